@@ -1,0 +1,34 @@
+#include "SampleService.h"
+
+#include <QCommandLineParser>
+#include <QCoreApplication>
+#include <QGuiApplication>
+
+#include <cstdio>
+
+int main(int argc, char **argv)
+{
+    // A GUI application because the service draws its posters with QPainter.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QStringLiteral("The sample backend of the Tolva client."));
+    parser.addHelpOption();
+    QCommandLineOption portOption(QStringLiteral("port"), QStringLiteral("Port to listen on (0: any free port)."),
+                                  QStringLiteral("N"), QStringLiteral("0"));
+    QCommandLineOption dataOption(QStringLiteral("data"), QStringLiteral("Folder that keeps the service's state."),
+                                  QStringLiteral("DIR"));
+    parser.addOption(portOption);
+    parser.addOption(dataOption);
+    parser.process(app);
+
+    SampleService service;
+    if (!service.start(static_cast<quint16>(parser.value(portOption).toUInt()))) {
+        std::fprintf(stderr, "tolva-sample-service: cannot listen on port %s\n", qPrintable(parser.value(portOption)));
+        return 1;
+    }
+    std::printf("tolva-sample-service: listening on %s\n", qPrintable(service.baseUrl().toString()));
+    std::fflush(stdout);
+    return app.exec();
+}

@@ -1,0 +1,55 @@
+#include "AppPaths.h"
+
+#include <QDir>
+#include <QStandardPaths>
+
+namespace {
+
+QString &explicitRoot()
+{
+    static QString root;
+    return root;
+}
+
+QString ensured(const QString &path)
+{
+    QDir().mkpath(path);
+    return path;
+}
+
+} // namespace
+
+QString AppPaths::root()
+{
+    if (!explicitRoot().isEmpty())
+        return ensured(explicitRoot());
+    const QString fromEnv = qEnvironmentVariable("TOLVA_HOME");
+    if (!fromEnv.isEmpty())
+        return ensured(QDir(fromEnv).absolutePath());
+    return ensured(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QStringLiteral("/tolva"));
+}
+
+void AppPaths::setRoot(const QString &path)
+{
+    explicitRoot() = path.isEmpty() ? QString() : QDir(path).absolutePath();
+}
+
+QString AppPaths::documents()
+{
+    return ensured(root() + QStringLiteral("/Documents"));
+}
+
+QString AppPaths::library()
+{
+    return ensured(root() + QStringLiteral("/Library"));
+}
+
+QString AppPaths::caches()
+{
+    return ensured(root() + QStringLiteral("/Library/Caches"));
+}
+
+QString AppPaths::tmp()
+{
+    return ensured(root() + QStringLiteral("/tmp"));
+}

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QString>
+
+// The app's folders, all under one root: Documents, Library, Library/Caches and tmp.
+// The root is chosen by --home, else TOLVA_HOME, else a "tolva" folder in the XDG data folder.
+// Folders are created on first use.
+class AppPaths
+{
+public:
+    static QString root();
+    static void setRoot(const QString &path);
+
+    static QString documents();
+    static QString library();
+    static QString caches();
+    static QString tmp();
+
+    // A file name inside one of the folders.
+    static QString documentsFile(const QString &name) { return documents() + u'/' + name; }
+    static QString libraryFile(const QString &name) { return library() + u'/' + name; }
+    static QString cachesFile(const QString &name) { return caches() + u'/' + name; }
+    static QString tmpFile(const QString &name) { return tmp() + u'/' + name; }
+};

@@ -1,0 +1,111 @@
+#include "Scheduler.h"
+
+#include <QTest>
+
+#include <memory>
+
+class SchedulerTest : public QObject
+{
+    Q_OBJECT
+private slots:
+    void runsCallsInDueOrder();
+    void dropsCallWhoseContextIsGone();
+    void cancelAllOnlyTouchesThatContext();
+    void callScheduledByACallRunsInsideTheWindow();
+    void realTimeCallRunsFromTheEventLoop();
+    void repeatingTimerPauseAndResume();
+};
+
+void SchedulerTest::runsCallsInDueOrder()
+{
+    TestClock clock;
+    QObject owner;
+    QStringList ran;
+    Scheduler::after(2.0, &owner, [&] { ran << "toast gone"; });
+    Scheduler::after(0.5, &owner, [&] { ran << "list updated"; });
+    Scheduler::after(0.5, &owner, [&] { ran << "second at 0.5"; });
+    clock.advance(0.4);
+    QVERIFY(ran.isEmpty());
+    clock.advance(0.1);
+    QCOMPARE(ran, QStringList({"list updated", "second at 0.5"}));
+    clock.advance(1.5);
+    QCOMPARE(ran.size(), 3);
+}
+
+void SchedulerTest::dropsCallWhoseContextIsGone()
+{
+    TestClock clock;
+    bool ran = false;
+    auto screen = std::make_unique<QObject>();
+    Scheduler::after(1.0, screen.get(), [&] { ran = true; });
+    screen.reset();
+    clock.advance(5);
+    QVERIFY(!ran);
+}
+
+void SchedulerTest::cancelAllOnlyTouchesThatContext()
+{
+    TestClock clock;
+    QObject a, b;
+    int ranA = 0, ranB = 0;
+    Scheduler::after(1, &a, [&] { ++ranA; });
+    Scheduler::after(2, &a, [&] { ++ranA; });
+    Scheduler::after(1, &b, [&] { ++ranB; });
+    QCOMPARE(Scheduler::pendingCount(&a), 2);
+    Scheduler::cancelAll(&a);
+    QCOMPARE(Scheduler::pendingCount(&a), 0);
+    clock.advance(3);
+    QCOMPARE(ranA, 0);
+    QCOMPARE(ranB, 1);
+}
+
+void SchedulerTest::callScheduledByACallRunsInsideTheWindow()
+{
+    TestClock clock;
+    QObject owner;
+    QList<double> times;
+    const double start = clock.now();
+    Scheduler::after(1, &owner, [&] {
+        times << clock.now() - start;
+        Scheduler::after(1, &owner, [&] { times << clock.now() - start; });
+    });
+    clock.advance(1.5);
+    QCOMPARE(times.size(), 1);
+    clock.advance(0.5);
+    QCOMPARE(times.size(), 2);
+    QVERIFY(qAbs(times[1] - 2.0) < 1e-9);
+}
+
+void SchedulerTest::realTimeCallRunsFromTheEventLoop()
+{
+    QObject owner;
+    bool ran = false;
+    Scheduler::after(0.01, &owner, [&] { ran = true; });
+    QVERIFY(!ran);
+    QTRY_VERIFY_WITH_TIMEOUT(ran, 2000);
+}
+
+void SchedulerTest::repeatingTimerPauseAndResume()
+{
+    TestClock clock;
+    QObject owner;
+    int fired = 0;
+    RepeatingTimer timer(1.0, &owner, [&] { ++fired; });
+    timer.start();
+    clock.advance(1.0);
+    QCOMPARE(fired, 1);
+    timer.pause();
+    clock.advance(10);
+    QCOMPARE(fired, 1); // paused never fires
+    timer.resume();
+    clock.advance(0);
+    QCOMPARE(fired, 2); // resume fires at once
+    clock.advance(1.0);
+    QCOMPARE(fired, 3); // then every interval
+    timer.invalidate();
+    clock.advance(5);
+    QCOMPARE(fired, 3);
+}
+
+QTEST_MAIN(SchedulerTest)
+#include "tst_scheduler.moc"

@@ -1,0 +1,28 @@
+#!/usr/bin/env bash
+# Runs one test executable in a clean environment: offscreen, a fresh TOLVA_HOME and
+# XDG_RUNTIME_DIR, and for "keyring" tests a private D-Bus session with an unlocked
+# secret service. Usage: run-test.sh plain|keyring EXECUTABLE [ARGS...]
+set -uo pipefail
+mode=$1
+shift
+scratch=$(mktemp -d "${TMPDIR:-/tmp}/tolva-test.XXXXXX")
+trap 'rm -rf "$scratch"' EXIT
+export TOLVA_HOME="$scratch/home"
+export XDG_RUNTIME_DIR="$scratch/run"
+export XDG_DATA_HOME="$scratch/data"
+export XDG_CONFIG_HOME="$scratch/config"
+export XDG_CACHE_HOME="$scratch/cache"
+export HOME="$scratch/userhome"
+mkdir -p "$TOLVA_HOME" "$XDG_RUNTIME_DIR" "$XDG_DATA_HOME" "$XDG_CONFIG_HOME" "$XDG_CACHE_HOME" "$HOME"
+chmod 700 "$XDG_RUNTIME_DIR"
+export QT_QPA_PLATFORM=${QT_QPA_PLATFORM:-offscreen}
+export LC_NUMERIC=C
+
+if [ "$mode" = keyring ]; then
+    # The daemon reads the unlock password from standard input; an empty one is fine here.
+    dbus-run-session -- bash -c '
+        echo -n "" | gnome-keyring-daemon --unlock --components=secrets >/dev/null 2>&1
+        exec "$@"' keyring "$@"
+else
+    "$@"
+fi
