@@ -41,7 +41,8 @@ void NotificationCenter::post(const QString &name, QObject *object, const QVaria
         deliver(note);
         return;
     }
-    QMetaObject::invokeMethod(this, [this, note] { deliver(note); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this, [this, note] { deliver(note); }, Qt::QueuedConnection);
 }
 
 int NotificationCenter::observerCount(const QString &name) const
