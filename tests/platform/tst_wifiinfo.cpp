@@ -137,7 +137,8 @@ void WifiInfoTest::cleanupTestCase()
 {
     for (auto *object : {&root, &wired, &wifi, &accessPoint})
         if (*object)
-            QMetaObject::invokeMethod(object->get(), [object] { object->reset(); }, Qt::BlockingQueuedConnection);
+            QMetaObject::invokeMethod(
+                object->get(), [object] { object->reset(); }, Qt::BlockingQueuedConnection);
     serverThread.quit();
     serverThread.wait();
     bus.terminate();
