@@ -38,6 +38,7 @@ std::optional<QVariant> call(const QDBusConnection &bus, const QString &path, co
 {
     QDBusMessage message = QDBusMessage::createMethodCall(kService, path, interface, method);
     message.setArguments(arguments);
+    message.setAutoStartService(false); // asking for the SSID must not start NetworkManager
     const QDBusMessage reply = bus.call(message, QDBus::Block, kCallTimeoutMs);
     if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty()) {
         qCDebug(lcWifiInfo) << method << path << "failed:" << reply.errorName();
