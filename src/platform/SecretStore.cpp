@@ -57,7 +57,8 @@ private:
 // Only asked after a failure: tells "the service is missing" apart from other refusals.
 bool secretServiceReachable()
 {
-    QDBusConnection bus = QDBusConnection::connectToBus(QDBusConnection::SessionBus, QStringLiteral("tolva-secrets-probe"));
+    QDBusConnection bus =
+        QDBusConnection::connectToBus(QDBusConnection::SessionBus, QStringLiteral("tolva-secrets-probe"));
     bool reachable = false;
     if (bus.isConnected() && bus.interface()) {
         const QString name = QStringLiteral("org.freedesktop.secrets");

@@ -37,10 +37,18 @@ void AppPathsTest::rootChoice_data()
     QTest::addColumn<QString>("env");
     QTest::addColumn<QString>("explicitRoot");
     QTest::addColumn<QString>("expected");
-    QTest::newRow("--home wins over TOLVA_HOME") << "env" << "option" << "option";
-    QTest::newRow("TOLVA_HOME alone") << "env" << "" << "env";
-    QTest::newRow("--home alone") << "" << "option" << "option";
-    QTest::newRow("neither: the XDG data folder") << "" << "" << "xdg";
+    QTest::newRow("--home wins over TOLVA_HOME") << "env"
+                                                 << "option"
+                                                 << "option";
+    QTest::newRow("TOLVA_HOME alone") << "env"
+                                      << ""
+                                      << "env";
+    QTest::newRow("--home alone") << ""
+                                  << "option"
+                                  << "option";
+    QTest::newRow("neither: the XDG data folder") << ""
+                                                  << ""
+                                                  << "xdg";
 }
 
 void AppPathsTest::rootChoice()

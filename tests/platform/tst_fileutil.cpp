@@ -86,8 +86,8 @@ void FileUtilTest::failedWriteKeepsTheOldFile()
         QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     }
 
-    QVERIFY(!written); // reported as a failure ...
-    QCOMPARE(FileUtil::read(path).value_or("missing"), old); // ... and the old file untouched
+    QVERIFY(!written);                                                             // reported as a failure ...
+    QCOMPARE(FileUtil::read(path).value_or("missing"), old);                       // ... and the old file untouched
     QCOMPARE(QDir(folder).entryList(QDir::Files), QStringList{"modelArray0.swh"}); // no temporary left over
 }
 

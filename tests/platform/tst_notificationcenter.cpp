@@ -97,8 +97,8 @@ void NotificationCenterTest::objectFilter()
     QFETCH(bool, called);
     QObject observer, a, b;
     bool wasCalled = false;
-    center().addObserver(&observer, "accountUpdated", [&](const Notification &) { wasCalled = true; },
-                         filterOnA ? &a : nullptr);
+    center().addObserver(
+        &observer, "accountUpdated", [&](const Notification &) { wasCalled = true; }, filterOnA ? &a : nullptr);
     QObject *senders[] = {nullptr, &a, &b};
     center().post("accountUpdated", senders[postedBy]);
     QCOMPARE(wasCalled, called);

@@ -29,10 +29,13 @@ void SecretStoreTest::keepsReplacesAndForgets_data()
 {
     QTest::addColumn<QString>("key");
     QTest::addColumn<QString>("secret");
-    QTest::newRow("remembered password") << "userPassRem" << "p@ss w0rd&=+/";
+    QTest::newRow("remembered password") << "userPassRem"
+                                         << "p@ss w0rd&=+/";
     QTest::newRow("Chinese key and secret") << u"家里的WiFi"_s << u"密码123"_s;
-    QTest::newRow("empty secret") << "emptyOne" << "";
-    QTest::newRow("line breaks") << "multi" << "first\nsecond";
+    QTest::newRow("empty secret") << "emptyOne"
+                                  << "";
+    QTest::newRow("line breaks") << "multi"
+                                 << "first\nsecond";
 }
 
 void SecretStoreTest::keepsReplacesAndForgets()
@@ -74,7 +77,8 @@ void SecretStoreTest::callOnMainThreadProcessesNoEvents()
 {
     QObject owner;
     bool posted = false, timer = false;
-    QMetaObject::invokeMethod(&owner, [&] { posted = true; }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        &owner, [&] { posted = true; }, Qt::QueuedConnection);
     QTimer::singleShot(0, &owner, [&] { timer = true; });
     QVERIFY(SecretStore().set("quiet", "x").ok());
     QCOMPARE(SecretStore().get("quiet").value, "x");
