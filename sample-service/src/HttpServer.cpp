@@ -2,13 +2,12 @@
 
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QLoggingCategory>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTimer>
 #include <QUrl>
 
-Q_LOGGING_CATEGORY(lcSampleHttp, "tolva.sample.http")
+
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include <QLoggingCategory>
 #include <QStandardPaths>
 
-Q_LOGGING_CATEGORY(lcSample, "tolva.sample")
+Q_LOGGING_CATEGORY(lcSample, "tolva.sample", QtInfoMsg)
 
 #ifndef TOLVA_SAMPLE_MEDIA_CACHE
 #define TOLVA_SAMPLE_MEDIA_CACHE ""
@@ -505,6 +505,20 @@ bool SampleService::mediaGeneratedOnStart() const
     return d->mediaLibrary.generatedNow();
 }
 
+QString SampleService::mediaRoot() const
+{
+    QMutexLocker lock(&d->mutex);
+    return d->mediaLibrary.root();
+}
+
+QByteArray SampleService::livePlaylist(const QString &channelId, qint64 epochSeconds) const
+{
+    QMutexLocker lock(&d->mutex);
+    if (!d->catalogue.channel(channelId))
+        return {};
+    return d->mediaLibrary.livePlaylist(epochSeconds, d->base() + QStringLiteral("/media/vod/sd/"));
+}
+
 QList<HttpRequest> SampleService::requestLog() const
 {
     QMutexLocker lock(&d->mutex);
@@ -601,6 +615,7 @@ void SampleService::setBehaviors(const QString &userId, const QString &behaviorT
                      time.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"))});
         time = time.addSecs(-3600 * 13); // spread over days, so the list has date groups
     }
+    d->saveState();
 }
 
 QStringList SampleService::behaviors(const QString &userId, const QString &behaviorType) const

@@ -40,6 +40,10 @@ public:
     double startupSeconds() const;
     bool mediaReady() const;
     bool mediaGeneratedOnStart() const;
+    // Folder of the generated media (empty when there are none).
+    QString mediaRoot() const;
+    // The live playlist a channel serves at the given time (seconds since the epoch).
+    QByteArray livePlaylist(const QString &channelId, qint64 epochSeconds) const;
 
     // Request log: every request as it arrived, oldest first.
     QList<HttpRequest> requestLog() const;
