@@ -686,7 +686,7 @@ QJsonObject Catalogue::albumJson(const CatalogueAlbum &album, const QString &bas
     return QJsonObject{
         {"id", album.id},
         {"name", album.name},
-        {"videoType", album.column},
+        {"videoType", classOfColumn(album.column)},
         {"imageLink", imageUrl(base, "album", album.id, 300, 170)},
         {"normalImgLink", imageUrl(base, "album", album.id, 300, 170)},
         {"androidImgLink", imageUrl(base, "album", album.id, 300, 170)},

@@ -356,6 +356,8 @@ HttpReply SampleService::Private::behavioral(const HttpRequest &request)
         if (!video || !(videoType.isEmpty() || videoType == QLatin1String("all") || video->columns.contains(videoType)))
             continue;
         QJsonObject o = catalogue.videoJson(*video, base());
+        // Behaviour lists show the play count in allcount, and split by the record's time.
+        o.insert("allcount", QString::number(video->playCount));
         o.insert("updateTime", b.time);
         o.insert("breakPoint", b.breakPoint);
         list.append(o);

@@ -25,6 +25,38 @@ QString servicePath(const QString &name)
     return QStringLiteral("/api/v1/%1.json").arg(QString(name).replace(u'.', u'/'));
 }
 
+// The state file's fields, each declared once for reading and writing.
+template<typename Record>
+using FieldTable = std::initializer_list<std::pair<const char *, QString Record::*>>;
+
+const FieldTable<SampleUser> userFields{
+    {"userId", &SampleUser::userId},     {"salt", &SampleUser::passwordSalt},
+    {"hash", &SampleUser::passwordHash}, {"username", &SampleUser::username},
+    {"email", &SampleUser::email},       {"sex", &SampleUser::sex},
+    {"birthday", &SampleUser::birthday}, {"avatarLink", &SampleUser::avatarLink},
+    {"regType", &SampleUser::regType},   {"openName", &SampleUser::openName},
+    {"registorTime", &SampleUser::registorTime}, {"lastLoginTime", &SampleUser::lastLoginTime},
+};
+const FieldTable<SampleBehavior> behaviorFields{
+    {"videoId", &SampleBehavior::videoId}, {"classId", &SampleBehavior::classId},
+    {"subTitle", &SampleBehavior::subTitle}, {"source", &SampleBehavior::source},
+    {"breakPoint", &SampleBehavior::breakPoint}, {"time", &SampleBehavior::time},
+};
+const FieldTable<SampleComment> commentFields{
+    {"videoId", &SampleComment::videoId}, {"classId", &SampleComment::classId}, {"userId", &SampleComment::userId},
+    {"nick", &SampleComment::nick},       {"avatar", &SampleComment::avatar},   {"content", &SampleComment::content},
+    {"time", &SampleComment::time},
+};
+
+template<typename Record>
+QJsonObject toJson(const Record &record, const FieldTable<Record> &fields)
+{
+    QJsonObject object;
+    for (const auto &[key, member] : fields)
+        object.insert(QLatin1String(key), record.*member);
+    return object;
+}
+
 QString defaultMediaCache()
 {
     const QString built = QStringLiteral(TOLVA_SAMPLE_MEDIA_CACHE);
@@ -330,28 +362,18 @@ void SampleService::Private::loadState()
         const QJsonObject o = value.toObject();
         SampleUser user;
         user.id = o.value("id").toInt();
-        user.userId = o.value("userId").toString();
-        user.passwordSalt = o.value("salt").toString();
-        user.passwordHash = o.value("hash").toString();
-        user.username = o.value("username").toString();
-        user.email = o.value("email").toString();
-        user.sex = o.value("sex").toString();
-        user.birthday = o.value("birthday").toString();
-        user.avatarLink = o.value("avatarLink").toString();
-        user.regType = o.value("regType").toString();
-        user.openName = o.value("openName").toString();
-        user.registorTime = o.value("registorTime").toString();
-        user.lastLoginTime = o.value("lastLoginTime").toString();
+        for (const auto &[key, member] : userFields)
+            user.*member = o.value(QLatin1String(key)).toString();
         if (user.userId.isEmpty())
             continue;
         nextUserId = qMax(nextUserId, user.id + 1);
         const QJsonObject lists = o.value("behaviors").toObject();
         for (auto it = lists.begin(); it != lists.end(); ++it)
             for (const QJsonValue &entry : it.value().toArray()) {
-                const QJsonObject e = entry.toObject();
-                behaviorLists[user.userId][it.key()].append({e.value("videoId").toString(), e.value("classId").toString(),
-                                                            e.value("subTitle").toString(), e.value("source").toString(),
-                                                            e.value("breakPoint").toString(), e.value("time").toString()});
+                SampleBehavior behavior;
+                for (const auto &[key, member] : behaviorFields)
+                    behavior.*member = entry.toObject().value(QLatin1String(key)).toString();
+                behaviorLists[user.userId][it.key()].append(behavior);
             }
         users.insert(user.userId, user);
     }
@@ -359,10 +381,10 @@ void SampleService::Private::loadState()
     for (auto it = tokenTable.begin(); it != tokenTable.end(); ++it)
         tokens.insert(it.key(), it.value().toString());
     for (const QJsonValue &value : root.value("comments").toArray()) {
-        const QJsonObject o = value.toObject();
-        comments.append({o.value("videoId").toString(), o.value("classId").toString(), o.value("userId").toString(),
-                         o.value("nick").toString(), o.value("avatar").toString(), o.value("content").toString(),
-                         o.value("time").toString()});
+        SampleComment comment;
+        for (const auto &[key, member] : commentFields)
+            comment.*member = value.toObject().value(QLatin1String(key)).toString();
+        comments.append(comment);
     }
     feedbackList = root.value("feedback").toArray();
 }
@@ -378,23 +400,20 @@ void SampleService::Private::saveState() const
         for (auto it = behaviorsOfUser.begin(); it != behaviorsOfUser.end(); ++it) {
             QJsonArray entries;
             for (const SampleBehavior &b : it.value())
-                entries.append(QJsonObject{{"videoId", b.videoId}, {"classId", b.classId}, {"subTitle", b.subTitle},
-                                           {"source", b.source}, {"breakPoint", b.breakPoint}, {"time", b.time}});
+                entries.append(toJson(b, behaviorFields));
             lists.insert(it.key(), entries);
         }
-        userArray.append(QJsonObject{
-            {"id", user.id}, {"userId", user.userId}, {"salt", user.passwordSalt}, {"hash", user.passwordHash},
-            {"username", user.username}, {"email", user.email}, {"sex", user.sex}, {"birthday", user.birthday},
-            {"avatarLink", user.avatarLink}, {"regType", user.regType}, {"openName", user.openName},
-            {"registorTime", user.registorTime}, {"lastLoginTime", user.lastLoginTime}, {"behaviors", lists}});
+        QJsonObject entry = toJson(user, userFields);
+        entry.insert("id", user.id);
+        entry.insert("behaviors", lists);
+        userArray.append(entry);
     }
     QJsonObject tokenTable;
     for (auto it = tokens.begin(); it != tokens.end(); ++it)
         tokenTable.insert(it.key(), it.value());
     QJsonArray commentArray;
     for (const SampleComment &c : comments)
-        commentArray.append(QJsonObject{{"videoId", c.videoId}, {"classId", c.classId}, {"userId", c.userId},
-                                        {"nick", c.nick}, {"avatar", c.avatar}, {"content", c.content}, {"time", c.time}});
+        commentArray.append(toJson(c, commentFields));
     const QJsonObject root{{"users", userArray}, {"tokens", tokenTable}, {"comments", commentArray}, {"feedback", feedbackList}};
     QDir().mkpath(dataDir);
     if (!FileUtil::writeAtomically(QDir(dataDir).filePath(QStringLiteral("state.json")), QJsonDocument(root).toJson()))
