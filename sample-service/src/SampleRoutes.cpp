@@ -115,7 +115,8 @@ HttpReply SampleService::Private::openLogin(const HttpRequest &request)
     const QString userId = openName + u'_' + openId;
     SampleUser *user = findUser(userId);
     if (!user) {
-        user = &createUser(userId, Text::uuid());
+        // The client signs social accounts in again at start with one shared password.
+        user = &createUser(userId, socialLoginPassword);
         user->openName = openName;
         user->regType = QStringLiteral("2");
         user->username = info.value("nickname").toString(info.value("name").toString());
@@ -280,9 +281,9 @@ HttpReply SampleService::Private::posters(const HttpRequest &request)
     };
     const CatalogueVideo &film = catalogue.videos().at(1);
     const CatalogueVideo &tv = catalogue.videos().at(37);
-    poster(1, film.title, film.classId, film.id, QString());
+    poster(1, film.title, film.classId, film.videoId, QString());
     poster(2, QStringLiteral("澜图商城 新品上架"), QStringLiteral("AD"), QString(), base() + QStringLiteral("/site/shop.html"));
-    poster(3, tv.title, tv.classId, tv.id, QString());
+    poster(3, tv.title, tv.classId, tv.videoId, QString());
     poster(4, QStringLiteral("幸运大抽奖"), QStringLiteral("PRIZE"), QString(), QString());
     return tolva(list, request, 10, QStringLiteral("index"));
 }

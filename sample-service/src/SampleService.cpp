@@ -675,6 +675,12 @@ void SampleService::setLiveSwitch(const QString &value)
     d->liveSwitch = value;
 }
 
+void SampleService::setSocialLoginPassword(const QString &password)
+{
+    QMutexLocker lock(&d->mutex);
+    d->socialLoginPassword = password;
+}
+
 void SampleService::setStoreVersion(const QString &version, const QString &releaseNotes)
 {
     QMutexLocker lock(&d->mutex);

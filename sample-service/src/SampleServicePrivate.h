@@ -154,6 +154,7 @@ struct SampleService::Private
     QJsonArray feedbackList;
     QHash<QString, QByteArray> avatars; // userId -> picture bytes
     QString liveSwitch = QStringLiteral("0");
+    QString socialLoginPassword = QStringLiteral("580917");
     QString storeVersion = QStringLiteral("1.0.0");
     QString storeNotes = QStringLiteral("修复了一些问题，提升了播放体验。");
 };

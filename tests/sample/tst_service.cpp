@@ -127,6 +127,7 @@ private slots:
     void badTokenIsRefused();
     void commentsRoundTrip();
     void registrationAndProfile();
+    void socialLogin();
     void stateSurvivesRestartWithDataFolder();
 
     // Playback and live.
@@ -488,6 +489,18 @@ void SampleServiceTest::registrationAndProfile()
     QVERIFY(loginAs("s3cret+1").object()[QLatin1String("user")][QLatin1String("code")].toString().isEmpty());
     QVERIFY(!loginAs("next").object()[QLatin1String("user")][QLatin1String("code")].toString().isEmpty());
 
+    // Password reminder for a registered e-mail only; feedback is kept with its sender.
+    QCOMPARE(post(api("behavior.pwdForget", "&email=xm@tolva.test")).msg(), success);
+    QVERIFY(post(api("behavior.pwdForget", "&email=nobody@tolva.test")).msg() != success);
+    const QString feedback = R"({"contact":"","content":"%E5%A5%BD","title":"其他","device":"1.0.0"})";
+    QCOMPARE(postForm(service.serviceUrl("analyse.addFeedBack").path(),
+                      {{"appKey", ServiceConstants::appKey}, {"appScrect", ServiceConstants::appScrect},
+                       {"feedbackJson", feedback}, {"token", token}})
+                 .msg(),
+             success);
+    QCOMPARE(service.feedback().last()[QLatin1String("userId")].toString(), QStringLiteral("xiaoming"));
+    QCOMPARE(service.feedback().last()[QLatin1String("feedback")][QLatin1String("content")].toString(), QStringLiteral("%E5%A5%BD"));
+
     // The avatar upload is multipart with the token as a field; the new picture is served.
     QHttpMultiPart multipart(QHttpMultiPart::FormDataType);
     QHttpPart tokenPart;
@@ -507,6 +520,29 @@ void SampleServiceTest::registrationAndProfile()
     QCOMPARE(wait(upload.get(), 10000).msg(), success);
     const QUrl avatar(service.user("xiaoming")[QLatin1String("avatarImgLink")].toString());
     QCOMPARE(get(avatar.path() + '?' + avatar.query()).body, png);
+}
+
+void SampleServiceTest::socialLogin()
+{
+    const QString info = R"({"nickname":"青蛙王子","gender":"男","figureurl_qq_2":"http://127.0.0.1/q.png"})";
+    const Fetched first = postForm(ServiceConstants::openLoginPath, {{"appKey", ServiceConstants::appKey},
+                                                                     {"appScrect", ServiceConstants::appScrect},
+                                                                     {"openName", "QQ"}, {"userJson", info}});
+    const QJsonObject user = first.object()[QLatin1String("user")].toObject();
+    QVERIFY(!user[QLatin1String("code")].toString().isEmpty());
+    QCOMPARE(user[QLatin1String("username")].toString(), QStringLiteral("青蛙王子"));
+    // The same social account again is the same user, and the automatic sign-in at start works
+    // with the social password setting.
+    const QString userId = user[QLatin1String("userId")].toString();
+    QCOMPARE(postForm(ServiceConstants::openLoginPath, {{"appKey", ServiceConstants::appKey},
+                                                        {"appScrect", ServiceConstants::appScrect},
+                                                        {"openName", "QQ"}, {"userJson", info}})
+                 .object()[QLatin1String("user")][QLatin1String("id")],
+             user[QLatin1String("id")]);
+    const Fetched automatic = post(api("behavior.login", "&userId=" + Text::escapeComponent(userId) + "&userpwd=580917&isAuto=1"));
+    QVERIFY(!automatic.object()[QLatin1String("user")][QLatin1String("code")].toString().isEmpty());
+    // Own accounts do not open with it.
+    QVERIFY(post(api("behavior.login", "&userId=demo@tolva.test&userpwd=580917&isAuto=1")).object().value("user").isUndefined());
 }
 
 void SampleServiceTest::stateSurvivesRestartWithDataFolder()
