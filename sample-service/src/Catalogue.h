@@ -113,8 +113,8 @@ public:
     QJsonObject personJson(const CataloguePerson &person, const QString &base) const;
     QJsonObject newsJson(const CatalogueNews &item, const QString &base) const;
     QJsonObject channelJson(const CatalogueChannel &channel, const QString &base, const QDateTime &now) const;
-    QJsonObject programmeJson(const CatalogueProgramme &programme, const CatalogueChannel &channel,
-                              const QString &base, const QDateTime &now) const;
+    QJsonObject programmeJson(const CatalogueProgramme &programme, const CatalogueChannel &channel, const QString &base,
+                              const QDateTime &now) const;
     QJsonObject albumJson(const CatalogueAlbum &album, const QString &base) const;
     QJsonArray episodesJson(const CatalogueVideo &video, const QString &keyEn, const QString &base) const;
     static QString episodeLink(const QString &base, const QString &keyEn, const QString &videoId, int episode);

@@ -30,16 +30,22 @@ template<typename Record>
 using FieldTable = std::initializer_list<std::pair<const char *, QString Record::*>>;
 
 const FieldTable<SampleUser> userFields{
-    {"userId", &SampleUser::userId},     {"salt", &SampleUser::passwordSalt},
-    {"hash", &SampleUser::passwordHash}, {"username", &SampleUser::username},
-    {"email", &SampleUser::email},       {"sex", &SampleUser::sex},
-    {"birthday", &SampleUser::birthday}, {"avatarLink", &SampleUser::avatarLink},
-    {"regType", &SampleUser::regType},   {"openName", &SampleUser::openName},
-    {"registorTime", &SampleUser::registorTime}, {"lastLoginTime", &SampleUser::lastLoginTime},
+    {"userId", &SampleUser::userId},
+    {"salt", &SampleUser::passwordSalt},
+    {"hash", &SampleUser::passwordHash},
+    {"username", &SampleUser::username},
+    {"email", &SampleUser::email},
+    {"sex", &SampleUser::sex},
+    {"birthday", &SampleUser::birthday},
+    {"avatarLink", &SampleUser::avatarLink},
+    {"regType", &SampleUser::regType},
+    {"openName", &SampleUser::openName},
+    {"registorTime", &SampleUser::registorTime},
+    {"lastLoginTime", &SampleUser::lastLoginTime},
 };
 const FieldTable<SampleBehavior> behaviorFields{
-    {"videoId", &SampleBehavior::videoId}, {"classId", &SampleBehavior::classId},
-    {"subTitle", &SampleBehavior::subTitle}, {"source", &SampleBehavior::source},
+    {"videoId", &SampleBehavior::videoId},       {"classId", &SampleBehavior::classId},
+    {"subTitle", &SampleBehavior::subTitle},     {"source", &SampleBehavior::source},
     {"breakPoint", &SampleBehavior::breakPoint}, {"time", &SampleBehavior::time},
 };
 const FieldTable<SampleComment> commentFields{
@@ -100,9 +106,9 @@ HttpReply SampleService::Private::route(const HttpRequest &request)
     const QString &path = request.path;
     if (auto it = routes.find(path); it != routes.end()) {
         // Every API request carries the client key pair, but the upload sends only its fields.
-        const bool needsKeyPair = (path.startsWith(QLatin1String("/api/v1/")) &&
-                                   path != ServiceConstants::modifyAvatarPath) ||
-                                  path == ServiceConstants::playApiPath;
+        const bool needsKeyPair =
+            (path.startsWith(QLatin1String("/api/v1/")) && path != ServiceConstants::modifyAvatarPath) ||
+            path == ServiceConstants::playApiPath;
         if (needsKeyPair) {
             const QString key = request.hasParam("appKey") ? request.param("appKey") : request.param("AppKey");
             if (key != ServiceConstants::appKey || request.param("appScrect") != ServiceConstants::appScrect)
@@ -414,7 +420,8 @@ void SampleService::Private::saveState() const
     QJsonArray commentArray;
     for (const SampleComment &c : comments)
         commentArray.append(toJson(c, commentFields));
-    const QJsonObject root{{"users", userArray}, {"tokens", tokenTable}, {"comments", commentArray}, {"feedback", feedbackList}};
+    const QJsonObject root{
+        {"users", userArray}, {"tokens", tokenTable}, {"comments", commentArray}, {"feedback", feedbackList}};
     QDir().mkpath(dataDir);
     if (!FileUtil::writeAtomically(QDir(dataDir).filePath(QStringLiteral("state.json")), QJsonDocument(root).toJson()))
         qCWarning(lcSample) << "cannot write the state file in" << dataDir;
@@ -471,13 +478,13 @@ bool SampleService::start(quint16 port)
     d->server = std::make_unique<HttpServer>([this](const HttpRequest &request) { return d->handle(request); });
     d->server->moveToThread(&d->thread);
     // The server and its sockets belong to the thread: they go when its event loop has ended.
-    connect(&d->thread, &QThread::finished, &d->thread, [this] { d->server.reset(); }, Qt::DirectConnection);
+    connect(
+        &d->thread, &QThread::finished, &d->thread, [this] { d->server.reset(); }, Qt::DirectConnection);
     d->thread.setObjectName(QStringLiteral("sample-service"));
     d->thread.start();
     quint16 listened = 0;
     QMetaObject::invokeMethod(
-        d->server.get(), [this, port, &listened] { listened = d->server->listen(port); },
-        Qt::BlockingQueuedConnection);
+        d->server.get(), [this, port, &listened] { listened = d->server->listen(port); }, Qt::BlockingQueuedConnection);
     {
         QMutexLocker lock(&d->mutex);
         d->port = listened;
@@ -582,7 +589,8 @@ void SampleService::releaseHeld(const QString &path)
 {
     if (!d->server)
         return;
-    QMetaObject::invokeMethod(d->server.get(), [this, path] { d->server->releaseHeld(path); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        d->server.get(), [this, path] { d->server->releaseHeld(path); }, Qt::QueuedConnection);
 }
 
 void SampleService::setReplyBody(const QString &path, const QByteArray &body)
@@ -659,7 +667,8 @@ QJsonArray SampleService::addedComments(const QString &videoId) const
     QJsonArray found;
     for (const SampleComment &c : d->comments)
         if (c.videoId == videoId)
-            found.append(QJsonObject{{"userId", c.userId}, {"user_nick", c.nick}, {"content", c.content}, {"time", c.time}});
+            found.append(
+                QJsonObject{{"userId", c.userId}, {"user_nick", c.nick}, {"content", c.content}, {"time", c.time}});
     return found;
 }
 
