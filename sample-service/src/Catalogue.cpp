@@ -133,7 +133,7 @@ QStringList Catalogue::mainColumns()
 
 QStringList Catalogue::groupNames()
 {
-    return {"SATELLITE", "CCTV", "PLACE"};
+    return {"SATELLITE", "CCTV", "PLACE", "DIGITAL"};
 }
 
 void Catalogue::buildPeople()
@@ -246,6 +246,10 @@ void Catalogue::buildChannels()
         {"PLACE", "海港生活", "haigang", "广东"},
         {"PLACE", "雪原影视", "xueyuan", "黑龙江"},
         {"PLACE", "湖畔综合", "huban", "湖北"},
+        {"PLACE", "京华生活", "jinghua", "北京"},
+        {"PLACE", "山城夜话", "shancheng", "天津重庆"},
+        {"DIGITAL", "影迷数字", "yingmi", ""},
+        {"DIGITAL", "乐活数字", "lehuo", ""},
     };
     int i = 0;
     for (const Seed &seed : seeds)

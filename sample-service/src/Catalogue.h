@@ -78,7 +78,7 @@ public:
     static QString classOfColumn(const QString &column);
     static QString columnName(const QString &column);
     static QStringList mainColumns(); // film tv arts anime documentary
-    static QStringList groupNames();  // SATELLITE CCTV PLACE
+    static QStringList groupNames();  // SATELLITE CCTV PLACE DIGITAL
 
     const QList<CatalogueVideo> &videos() const { return videoList; }
     const CatalogueVideo *video(const QString &idOrVideoId) const;

@@ -642,16 +642,21 @@ HttpReply SampleService::Private::compose(const HttpRequest &request)
 
 HttpReply SampleService::Private::liveCate(const HttpRequest &request)
 {
-    const QStringList wanted = request.param(QStringLiteral("typeIds")).split(u',', Qt::SkipEmptyParts);
-    const QHash<QString, QString> groupNames{{"SATELLITE", "卫视"}, {"CCTV", "央视"}, {"PLACE", "地方"}};
+    const QHash<QString, QString> groupNames{
+        {"HOT", "热门"}, {"SATELLITE", "卫视"}, {"CCTV", "央视"}, {"PLACE", "地方"}, {"DIGITAL", "数字"}};
+    // Asked for one kind, that group comes first; asked for all, the groups stand where the
+    // client's records look for them: hot, national, satellite, digital, local.
+    QStringList wanted = request.param(QStringLiteral("typeIds")).split(u',', Qt::SkipEmptyParts);
+    if (wanted.isEmpty())
+        wanted = QStringList{"HOT", "CCTV", "SATELLITE", "DIGITAL", "PLACE"};
     const QDateTime at = QDateTime::currentDateTime();
     QJsonArray groups;
-    for (const QString &group : Catalogue::groupNames()) {
-        if (!wanted.isEmpty() && !wanted.contains(group))
+    for (const QString &group : wanted) {
+        if (!groupNames.contains(group))
             continue;
         QJsonArray channels;
         for (const CatalogueChannel &channel : catalogue.channels())
-            if (channel.group == group)
+            if (channel.group == group || (group == QLatin1String("HOT") && channel.id.toInt() % 4 == 1))
                 channels.append(catalogue.channelJson(channel, base(), at));
         groups.append(QJsonObject{{"type", group}, {"zh_name", groupNames.value(group)}, {"channels", channels}});
     }

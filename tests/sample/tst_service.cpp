@@ -144,6 +144,7 @@ private slots:
     void playSignature();
     void playEntriesArePlayable();
     void liveWindowMovesWithTheClock();
+    void channelGroups();
 
     // Test interface.
     void requestLogKeepsRawQuery();
@@ -756,6 +757,46 @@ void SampleServiceTest::liveWindowMovesWithTheClock()
     QCOMPARE(sequence(later), sequence(at) + 1);
     QCOMPARE(uris(later).first(), uris(at).at(1));
     QCOMPARE(uris(at).size(), 3);
+}
+
+void SampleServiceTest::channelGroups()
+{
+    // One kind asked: its group is the first of the list.
+    for (const QString &kind : {QStringLiteral("SATELLITE"), QStringLiteral("CCTV"), QStringLiteral("PLACE")}) {
+        const QJsonArray groups = post(api("epg.liveCate", "&typeIds=" + kind)).list();
+        QCOMPARE(groups.size(), 1);
+        QCOMPARE(groups.at(0)[QLatin1String("type")].toString(), kind);
+        QVERIFY(!groups.at(0)[QLatin1String("channels")].toArray().isEmpty());
+    }
+    // Local stations carry a province the channel list knows.
+    const QStringList provinces{"北京",   "上海", "天津重庆", "安徽", "福建", "甘肃", "贵州", "广东",
+                                "黑龙江", "河北", "河南",     "湖北", "湖南", "海南", "江苏", "江西",
+                                "吉林",   "辽宁", "青海",     "山东", "山西", "陕西", "四川", "台湾",
+                                "云南",   "浙江", "内蒙",     "宁夏", "新疆", "西藏", "广西", "其他"};
+    for (const QJsonValue &channel :
+         post(api("epg.liveCate", "&typeIds=PLACE")).list().at(0)[QLatin1String("channels")].toArray())
+        QVERIFY(provinces.contains(channel[QLatin1String("city")].toString()));
+    // All kinds: national, satellite and local stand at positions 1, 2 and 4.
+    const QJsonArray all = post(api("epg.liveCate")).list();
+    QCOMPARE(all.size(), 5);
+    QCOMPARE(all.at(1)[QLatin1String("type")].toString(), QStringLiteral("CCTV"));
+    QCOMPARE(all.at(2)[QLatin1String("type")].toString(), QStringLiteral("SATELLITE"));
+    QCOMPARE(all.at(4)[QLatin1String("type")].toString(), QStringLiteral("PLACE"));
+
+    // The guide covers this week only, with recordings for what has been shown.
+    const QDate today = QDate::currentDate();
+    const QDate monday = today.addDays(1 - today.dayOfWeek());
+    auto guide = [&](const QDate &day) {
+        return post(api("epg.channelEpg", "&channelId=301&dates=" + day.toString("yyyy-MM-dd") + "&type=iPhone"))
+            .list();
+    };
+    QCOMPARE(guide(monday).size(), 12);
+    QCOMPARE(guide(monday.addDays(6)).size(), 12);
+    QVERIFY(guide(monday.addDays(-1)).isEmpty());
+    QVERIFY(guide(monday.addDays(7)).isEmpty());
+    for (const QJsonValue &programme : guide(monday.addDays(6)))
+        if (monday.addDays(6) > today)
+            QCOMPARE(programme[QLatin1String("videoId")].toString(), QString());
 }
 
 void SampleServiceTest::requestLogKeepsRawQuery()
