@@ -802,7 +802,10 @@ HttpReply SampleService::Private::featureDetail(const HttpRequest &request)
                 if (item.column == QLatin1String("sports") && item.tag == section)
                     items.append(catalogue.newsJson(item, base()));
             if (!items.isEmpty())
-                list.append(QJsonObject{{"name_zh", section}, {"news", items}});
+                // Group names come as "<sport>--<league>", as the sports list's labels expect.
+                list.append(QJsonObject{
+                    {"name_zh", tag.isEmpty() || tag == section ? section : tag + QStringLiteral("--") + section},
+                    {"news", items}});
         }
         return tolva(list, request, 30, column);
     }
