@@ -972,6 +972,8 @@ HttpReply SampleService::Private::picture(const HttpRequest &request)
         title = QStringLiteral("头像");
     const QByteArray bytes = Pictures::card(title, m.captured(1) + m.captured(2), m.captured(3).toInt(),
                                             m.captured(4).toInt(), m.captured(5).toLatin1());
+    if (pictureCache.size() >= maxCachedPictures)
+        pictureCache.clear();
     pictureCache.insert(request.path, bytes);
     return HttpReply::text(200, bytes, m.captured(5) == QLatin1String("png") ? "image/png" : "image/jpeg");
 }

@@ -86,6 +86,9 @@ QString SampleService::Private::base() const
 HttpReply SampleService::Private::handle(const HttpRequest &request)
 {
     QMutexLocker lock(&mutex);
+    // A long manual run (a live stream polls every two seconds) keeps only the latest requests.
+    if (log.size() >= maxLoggedRequests)
+        log.remove(0, log.size() / 2);
     log.append(request);
     // The console gets the path only: queries and bodies carry tokens and passwords.
     qCDebug(lcSample).noquote() << request.method << request.path;

@@ -128,6 +128,9 @@ struct SampleService::Private
     HttpReply media(const HttpRequest &);
     HttpReply sitePage(const HttpRequest &);
 
+    static constexpr qsizetype maxLoggedRequests = 20000;
+    static constexpr qsizetype maxCachedPictures = 2000;
+
     mutable QMutex mutex;
     QThread thread;
     std::unique_ptr<HttpServer> server; // lives on the thread and is deleted there when it ends
