@@ -97,14 +97,18 @@ private:
         return service.startsWith(u'/') ? service + u'?' + pair + query
                                         : this->service.serviceUrl(service).path() + u'?' + pair + query;
     }
+    // Own-account sign-in as the login screen sends it: a form with the key pair first.
+    Fetched login(const QString &userId, const QString &password)
+    {
+        return postForm(service.serviceUrl("behavior.login").path(), {{"appKey", ServiceConstants::appKey},
+                                                                      {"appScrect", ServiceConstants::appScrect},
+                                                                      {"userId", userId},
+                                                                      {"userpwd", password},
+                                                                      {"isAuto", "1"}});
+    }
     QString signIn()
     {
-        const Fetched login =
-            postForm(service.serviceUrl("behavior.login").path(), {{"appKey", ServiceConstants::appKey},
-                                                                   {"appScrect", ServiceConstants::appScrect},
-                                                                   {"userId", "demo@tolva.test"},
-                                                                   {"userpwd", "tolva123"},
-                                                                   {"isAuto", "1"}});
+        const Fetched login = this->login("demo@tolva.test", "tolva123");
         const QString code = login.object().value("user").toObject().value("code").toString();
         return get(api("oauth.accessToken", "&code=" + code))
             .object()
@@ -389,12 +393,7 @@ void SampleServiceTest::paging()
 void SampleServiceTest::signInTokenHistoryRoundTrip()
 {
     // Sign-in gives a one-time code, never the password.
-    const Fetched login =
-        postForm(service.serviceUrl("behavior.login").path(), {{"appKey", ServiceConstants::appKey},
-                                                               {"appScrect", ServiceConstants::appScrect},
-                                                               {"userId", "demo@tolva.test"},
-                                                               {"userpwd", "tolva123"},
-                                                               {"isAuto", "1"}});
+    const Fetched login = this->login("demo@tolva.test", "tolva123");
     const QJsonObject user = login.object()[QLatin1String("user")].toObject();
     const QString code = user[QLatin1String("code")].toString();
     QVERIFY(!code.isEmpty());
@@ -526,13 +525,7 @@ void SampleServiceTest::registrationAndProfile()
              QStringLiteral("xiaoming"));
     QVERIFY(postForm(path, form).msg() != success); // taken
 
-    auto loginAs = [&](const QString &password) {
-        return postForm(service.serviceUrl("behavior.login").path(), {{"appKey", ServiceConstants::appKey},
-                                                                      {"appScrect", ServiceConstants::appScrect},
-                                                                      {"userId", "xiaoming"},
-                                                                      {"userpwd", password},
-                                                                      {"isAuto", "0"}});
-    };
+    auto loginAs = [&](const QString &password) { return login("xiaoming", password); };
     const QString code = loginAs("s3cret+1").object()[QLatin1String("user")][QLatin1String("code")].toString();
     QVERIFY(!code.isEmpty());
     const QString token = post(api("oauth.accessToken", "&code=" + code))
