@@ -61,7 +61,7 @@ struct HttpFault
 struct HttpReply
 {
     int status = 200;
-    QByteArray contentType = "application/json; charset=utf-8";
+    QByteArray contentType = "application/json"; // UTF-8 by definition; clients compare the type exactly
     QByteArray body;
     QList<QPair<QByteArray, QByteArray>> headers;
     HttpFault fault;

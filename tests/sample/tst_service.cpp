@@ -337,7 +337,7 @@ void SampleServiceTest::replyShapes()
     QFETCH(QStringList, keys);
     const Fetched reply = fetch(method, request);
     QCOMPARE(reply.status, 200);
-    QVERIFY(reply.contentType.startsWith("application/json"));
+    QCOMPARE(reply.contentType, QByteArray("application/json"));
     const QJsonObject object = reply.object();
     QJsonObject first;
     if (root == QLatin1String("tolva") || root == QLatin1String("list")) {
@@ -837,18 +837,16 @@ void SampleServiceTest::faults_data()
     dribbled.dribbleIntervalMs = 5;
     HttpFault delayed;
     delayed.delayMs = 150;
-    QTest::newRow("201") << created << 201 << QByteArray("application/json; charset=utf-8") << true
-                         << int(QNetworkReply::NoError);
-    QTest::newRow("500") << failed << 500 << QByteArray("application/json; charset=utf-8") << true
+    QTest::newRow("201") << created << 201 << QByteArray("application/json") << true << int(QNetworkReply::NoError);
+    QTest::newRow("500") << failed << 500 << QByteArray("application/json") << true
                          << int(QNetworkReply::InternalServerError);
     QTest::newRow("text/html") << html << 200 << QByteArray("text/html") << true << int(QNetworkReply::NoError);
-    QTest::newRow("malformed") << malformed << 200 << QByteArray("application/json; charset=utf-8") << false
+    QTest::newRow("malformed") << malformed << 200 << QByteArray("application/json") << false
                                << int(QNetworkReply::NoError);
     QTest::newRow("dropped") << dropped << 0 << QByteArray() << false << int(QNetworkReply::RemoteHostClosedError);
-    QTest::newRow("dribbled") << dribbled << 200 << QByteArray("application/json; charset=utf-8") << true
+    QTest::newRow("dribbled") << dribbled << 200 << QByteArray("application/json") << true
                               << int(QNetworkReply::NoError);
-    QTest::newRow("delayed") << delayed << 200 << QByteArray("application/json; charset=utf-8") << true
-                             << int(QNetworkReply::NoError);
+    QTest::newRow("delayed") << delayed << 200 << QByteArray("application/json") << true << int(QNetworkReply::NoError);
 }
 
 void SampleServiceTest::faults()
