@@ -1,11 +1,11 @@
 #pragma once
 
+#include "HttpClient.h"
+
 #include <QByteArray>
 #include <QString>
 
 #include <optional>
-
-struct HttpRequest;
 
 // Sends one prepared request and waits for its answer on the calling thread (the dongle's
 // control page is asked from a worker thread). It refuses to send when the phone has no usable

@@ -90,6 +90,7 @@ HttpRequest syncPost(const QUrl &url, const RemoteServerManager::Parameters &par
     HttpRequest request;
     request.url = url;
     request.method = QByteArrayLiteral("POST");
+    request.contentType = QByteArrayLiteral("application/json"); // the writer's type, with no body
     return request;
 }
 
@@ -112,6 +113,11 @@ std::optional<QByteArray> encodedPicture(const QString &path)
 }
 
 } // namespace
+
+struct RemoteServerManager::Exchange
+{
+    HttpRequest request; // an empty URL: nothing that can be sent
+};
 
 RemoteServerManager::RemoteServerManager()
     : apiBase(QStringLiteral("http://127.0.0.1:%1").arg(ServiceConstants::defaultSamplePort))
@@ -168,22 +174,22 @@ QString RemoteServerManager::baseRequestURLString(const QString &serviceName)
 void RemoteServerManager::asyncGetRequestWithString(const QString &url, const QString &identity)
 {
     const QUrl address(url);
-    sendAsync(sendable(address) ? HttpRequest::get(address) : HttpRequest(), identity);
+    sendAsync({sendable(address) ? HttpRequest::get(address) : HttpRequest()}, identity);
 }
 
 void RemoteServerManager::asyncPostRequestWithString(const QString &url, const Parameters &parameters,
                                                      const QString &identity)
 {
     const QUrl address(url);
-    sendAsync(sendable(address) ? HttpRequest::postForm(address, parameters) : HttpRequest(), identity);
+    sendAsync({sendable(address) ? HttpRequest::postForm(address, parameters) : HttpRequest()}, identity);
 }
 
-void RemoteServerManager::sendAsync(const HttpRequest &request, const QString &identity)
+void RemoteServerManager::sendAsync(const Exchange &exchange, const QString &identity)
 {
     Q_ASSERT_X(QThread::currentThread() == thread(), "RemoteServerManager", "asynchronous requests start on the main thread");
     const Target target = delegateTarget; // the reply belongs to the screen that asked
     ++active;
-    if (request.url.isEmpty()) {
+    if (exchange.request.url.isEmpty()) {
         QMetaObject::invokeMethod(
             this,
             [this, target, identity] {
@@ -193,8 +199,10 @@ void RemoteServerManager::sendAsync(const HttpRequest &request, const QString &i
             Qt::QueuedConnection);
         return;
     }
-    HttpRequest json = request;
+    HttpRequest json = exchange.request;
     json.expectJson(asyncContentTypes()).withTimeout(timeoutSeconds);
+    if (json.method == "POST" && json.contentType.isEmpty())
+        json.contentType = QByteArrayLiteral("application/x-www-form-urlencoded"); // the writer's type, with no body
     HttpClient::shared().send(json, this, [this, target, identity](const HttpResult &result) {
         --active;
         if (!result.ok())
@@ -207,7 +215,7 @@ void RemoteServerManager::sendAsync(const HttpRequest &request, const QString &i
 void RemoteServerManager::syncGetRequestWithString(const QString &url, const QString &identity)
 {
     const QUrl address(url);
-    sendSync(sendable(address) ? HttpRequest::get(address).expectJson() : HttpRequest(), Reading::SyncJson,
+    sendSync({sendable(address) ? HttpRequest::get(address).expectJson() : HttpRequest()}, Reading::SyncJson,
              identity);
 }
 
@@ -215,7 +223,7 @@ void RemoteServerManager::syncPostRequestWithString(const QString &url, const Pa
                                                     const QString &identity)
 {
     const QUrl address(url);
-    sendSync(sendable(address) ? syncPost(address, parameters).expectJson() : HttpRequest(), Reading::SyncJson,
+    sendSync({sendable(address) ? syncPost(address, parameters).expectJson() : HttpRequest()}, Reading::SyncJson,
              identity);
 }
 
@@ -223,16 +231,17 @@ void RemoteServerManager::syncPostRequestXMLWithString(const QString &url, const
                                                        const QString &identity)
 {
     const QUrl address(url);
-    sendSync(sendable(address) ? syncPost(address, parameters) : HttpRequest(), Reading::Raw, identity);
+    sendSync({sendable(address) ? syncPost(address, parameters) : HttpRequest()}, Reading::Raw, identity);
 }
 
-void RemoteServerManager::sendSync(HttpRequest request, Reading reading, const QString &identity)
+void RemoteServerManager::sendSync(const Exchange &exchange, Reading reading, const QString &identity)
 {
     const Target target = delegateTarget;
-    if (request.url.isEmpty()) {
+    if (exchange.request.url.isEmpty()) {
         fail(target, badUrlError(), identity);
         return;
     }
+    HttpRequest request = exchange.request;
     request.withTimeout(timeoutSeconds);
     const HttpResult result = HttpClient::shared().sendSync(request);
     if (result.ok())

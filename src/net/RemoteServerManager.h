@@ -13,7 +13,6 @@
 #include <functional>
 #include <optional>
 
-struct HttpRequest;
 struct HttpResult;
 
 // Why an exchange failed. description is the text the failure toast rule reads: a lost or
@@ -108,12 +107,13 @@ private:
     };
     enum class Reading { AsyncJson, SyncJson, Raw };
 
-    void sendSync(HttpRequest request, Reading reading, const QString &identity);
+    struct Exchange; // the client's request, kept out of this header
+    void sendSync(const Exchange &exchange, Reading reading, const QString &identity);
     void deliver(const Target &target, const HttpResult &result, Reading reading, const QString &identity);
     void fail(const Target &target, const RemoteError &error, const QString &identity);
     void showToast(const QString &text);
 
-    void sendAsync(const HttpRequest &request, const QString &identity);
+    void sendAsync(const Exchange &exchange, const QString &identity);
 
     Target delegateTarget;
     QUrl apiBase;

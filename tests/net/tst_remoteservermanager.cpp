@@ -56,6 +56,28 @@ public:
     void didReceiveResponse(const QJsonValue &, const QString &) override { ++replies; }
 };
 
+HttpFault dropped()
+{
+    HttpFault fault;
+    fault.dropConnection = true;
+    return fault;
+}
+
+HttpFault held()
+{
+    HttpFault fault;
+    fault.noAnswer = true;
+    return fault;
+}
+
+HttpFault answered(int status, const QByteArray &contentType = {})
+{
+    HttpFault fault;
+    fault.status = status;
+    fault.contentType = contentType;
+    return fault;
+}
+
 RemoteServerManager &manager()
 {
     return RemoteServerManager::shareInstance();
@@ -238,7 +260,7 @@ void RemoteServerManagerTest::syncFromAWorkerThreadDeliversOnThatThread()
 {
     RecordingScreen screen;
     manager().setRemoteDelegate(&screen);
-    service.setFault("/api/v1/video/q.json", HttpFault{.dropConnection = true});
+    service.setFault("/api/v1/video/q.json", dropped());
     std::unique_ptr<QThread> worker(QThread::create([&] {
         manager().syncGetRequestWithString(serviceUrl("video.detail"), "DETAIL_TYPE");
         manager().syncGetRequestWithString(serviceUrl("video.q"), "SEARCH_RESULT_TYPE");
@@ -300,10 +322,11 @@ void RemoteServerManagerTest::statusAndContentTypeRules()
     QFETCH(bool, sync);
     QFETCH(bool, delivered);
     QFETCH(int, failureKind);
-    service.setFault("/api/v1/video/drama.json", HttpFault{.status = status, .contentType = contentType});
+    service.setFault("/api/v1/video/drama.json", answered(status, contentType));
     RecordingScreen screen;
     manager().setRemoteDelegate(&screen);
-    const QString url = RequestQuery(serviceUrl("video.drama")).keyPair().url();
+    // One address per row, so no row is answered from an earlier row's cached reply.
+    const QString url = RequestQuery(serviceUrl("video.drama")).keyPair().add("row", QTest::currentDataTag()).url();
     if (sync) {
         manager().syncGetRequestWithString(url, "DRAMA_TYPE");
     } else {
@@ -336,10 +359,10 @@ void RemoteServerManagerTest::failuresGiveTheirToastsAndTheFailureCallback()
     QFETCH(bool, timeOut);
     QFETCH(QString, toast);
     const QString path = u"/api/v1/epg/liveCate.json"_s;
-    service.setFault(path, timeOut ? HttpFault{.noAnswer = true} : HttpFault{.dropConnection = true});
+    service.setFault(path, timeOut ? held() : dropped());
     RecordingScreen screen;
     manager().setRemoteDelegate(&screen);
-    const QString url = RequestQuery(serviceUrl("epg.liveCate")).keyPair().url();
+    const QString url = RequestQuery(serviceUrl("epg.liveCate")).keyPair().add("row", QTest::currentDataTag()).url();
 
     if (sync) {
         // A blocking call cannot be driven by the test clock: a short real deadline stands in.
@@ -349,7 +372,7 @@ void RemoteServerManagerTest::failuresGiveTheirToastsAndTheFailureCallback()
     } else {
         TestClock clock;
         manager().asyncPostRequestWithString(url, {}, "LIVE_CATE_TYPE");
-        waitForRequests(path, 1);
+        QTRY_VERIFY(!service.requestsTo(path).isEmpty());
         if (timeOut) {
             clock.advance(19.9);
             QVERIFY(screen.failures.isEmpty());
@@ -368,7 +391,7 @@ void RemoteServerManagerTest::failuresGiveTheirToastsAndTheFailureCallback()
     PlainScreen plain;
     manager().setRemoteDelegate(&plain);
     manager().setRequestTimeout(0.3);
-    service.setFault(path, HttpFault{.dropConnection = true});
+    service.setFault(path, dropped());
     manager().syncGetRequestWithString(url, "LIVE_CATE_TYPE");
     QCOMPARE(plain.replies, 0);
     QTRY_COMPARE(toasts, QStringList{u"网络连接已断开,请检查设置"_s});
@@ -397,7 +420,7 @@ void RemoteServerManagerTest::toastRuleReadsTheDescription()
 void RemoteServerManagerTest::replyGoesToItsSenderOnly()
 {
     const QString path = u"/api/v1/video/comment.json"_s;
-    service.setFault(path, HttpFault{.noAnswer = true});
+    service.setFault(path, held());
     RecordingScreen a, b;
     manager().setRemoteDelegate(&a);
     manager().asyncGetRequestWithString(RequestQuery(serviceUrl("video.comment")).keyPair().url(), "COMMENT_TYPE");
@@ -414,7 +437,7 @@ void RemoteServerManagerTest::replyGoesToItsSenderOnly()
 void RemoteServerManagerTest::replyWhoseSenderIsGoneReachesNobody()
 {
     const QString path = u"/api/v1/video/comment.json"_s;
-    service.setFault(path, HttpFault{.noAnswer = true});
+    service.setFault(path, held());
     auto sender = std::make_unique<RecordingScreen>();
     manager().setRemoteDelegate(sender.get());
     manager().asyncGetRequestWithString(RequestQuery(serviceUrl("video.comment")).keyPair().url(), "COMMENT_TYPE");
@@ -432,7 +455,7 @@ void RemoteServerManagerTest::emptyServiceTableIsFetchedOnEveryLookup()
 {
     auto &table = AppManager::instance().urlDictionary;
     table.clear();
-    service.setFault("/api/init.json", HttpFault{.status = 500});
+    service.setFault("/api/init.json", answered(500));
     QCOMPARE(manager().baseRequestURLString("video.q"), QString());
     QCOMPARE(manager().baseRequestURLString("video.q"), QString());
     const auto fetches = service.requestsTo("/api/init.json");
@@ -521,7 +544,7 @@ void RemoteServerManagerTest::uploadNeverLogsFieldValues()
         [](QtMsgType, const QMessageLogContext &, const QString &message) { lines.append(message); });
     manager().postImageRequestWithURL(service.baseUrl().toString() + "/api/v1/behavior/modifyAvatar.json",
                                       {{"token", "SECRET-TOKEN-42"}}, QString(), "a.png");
-    service.setFault("/api/v1/behavior/modifyAvatar.json", HttpFault{.dropConnection = true});
+    service.setFault("/api/v1/behavior/modifyAvatar.json", dropped());
     manager().postImageRequestWithURL(service.baseUrl().toString() + "/api/v1/behavior/modifyAvatar.json",
                                       {{"token", "SECRET-TOKEN-42"}}, QString(), "a.png");
     qInstallMessageHandler(previous);
