@@ -348,7 +348,7 @@ std::optional<QString> RemoteServerManager::postImageRequestWithURL(const QStrin
     request.useCache = false;
     request.timeoutSeconds = timeoutSeconds / 2;
     const HttpResult result = HttpClient::shared().sendSync(request);
-    if (result.status < 200 || result.status > 299)
+    if (!result.ok()) // a status outside 200..299 or a broken transfer
         return std::nullopt;
     return QString::fromUtf8(result.body);
 }

@@ -1,8 +1,8 @@
 #include "RequestQuery.h"
 
 #include "AppManager.h"
+#include "HttpClient.h"
 #include "ServiceConstants.h"
-#include "Text.h"
 
 RequestQuery::RequestQuery(QString base)
     : base(std::move(base))
@@ -33,13 +33,8 @@ RequestQuery &RequestQuery::token()
 
 QString RequestQuery::encode(const Items &items)
 {
-    QString text;
-    for (const auto &[key, value] : items) {
-        if (!text.isEmpty())
-            text += u'&';
-        text += Text::escapeComponent(key) + u'=' + Text::escapeComponent(value);
-    }
-    return text;
+    // The form writer's encoding is the query's: both escape every key and value in full.
+    return QString::fromLatin1(HttpBody::form(items));
 }
 
 QString RequestQuery::url() const
@@ -50,9 +45,4 @@ QString RequestQuery::url() const
     if (base.contains(u'?'))
         separator = (base.endsWith(u'?') || base.endsWith(u'&')) ? QString() : QStringLiteral("&");
     return base + separator + encode(pairs);
-}
-
-QByteArray RequestQuery::formBody() const
-{
-    return encode(pairs).toLatin1();
 }

@@ -32,11 +32,10 @@ public:
     // base, "?" (or "&" when the base has a query already), then the pairs. With no pairs
     // the base comes back unchanged.
     QString url() const;
-    // The pairs alone, "k=v&k=v": an application/x-www-form-urlencoded body.
-    QByteArray formBody() const;
+    // The pairs alone, for a form post (the form writer escapes them the same way).
     const Items &items() const { return pairs; }
 
-    // The same escaped "k=v&k=v" text for pairs built elsewhere.
+    // "k=v&k=v", every key and value escaped.
     static QString encode(const Items &items);
 
 private:

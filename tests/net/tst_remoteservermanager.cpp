@@ -4,7 +4,7 @@
 #include "SampleService.h"
 #include "Scheduler.h"
 
-#include <QBuffer>
+#include <QElapsedTimer>
 #include <QImage>
 #include <QJsonArray>
 #include <QJsonObject>
@@ -464,10 +464,20 @@ void RemoteServerManagerTest::emptyServiceTableIsFetchedOnEveryLookup()
     QVERIFY(fetches.first().rawQuery.isEmpty()); // the table takes no key pair
     QVERIFY(toasts.isEmpty());
 
+    // A server that never answers holds the lookup only as long as any request's time-out.
+    service.setFault("/api/init.json", held());
+    manager().setRequestTimeout(0.3);
+    QElapsedTimer waited;
+    waited.start();
+    QCOMPARE(manager().baseRequestURLString("video.q"), QString());
+    QVERIFY(waited.elapsed() < 5000);
+    manager().setRequestTimeout(20);
+
     service.clearFaults();
+    service.releaseHeld();
     QCOMPARE(manager().baseRequestURLString("video.q"), serviceUrl("video.q"));
     QCOMPARE(manager().baseRequestURLString("no.such.service"), QString());
-    QCOMPARE(service.requestsTo("/api/init.json").size(), 3); // a filled table is not fetched again
+    QCOMPARE(service.requestsTo("/api/init.json").size(), 4); // a filled table is not fetched again
 }
 
 void RemoteServerManagerTest::unknownServiceEndsOnTheFailureRoad()
