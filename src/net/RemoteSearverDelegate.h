@@ -4,7 +4,23 @@
 #include <QJsonValue>
 #include <QString>
 
-struct RemoteError;
+// Why an exchange failed. description is the text the failure toast rule reads: a lost or
+// refused connection says "网络连接已中断", a time-out says "请求超时".
+struct RemoteError
+{
+    enum class Kind {
+        ConnectionLost, // refused, dropped, host not found
+        TimedOut,
+        HttpStatus,  // a status outside 200..299
+        ContentType, // a content type the reader does not accept
+        Undecodable, // the body is not JSON
+        BadUrl,      // nothing to send to (e.g. a service missing from the table)
+        Other,
+    };
+    Kind kind = Kind::Other;
+    int status = 0; // the HTTP status when one arrived
+    QString description;
+};
 
 // The reply protocol of RemoteServerManager. An object that sends requests derives from QObject
 // and from this interface, makes itself the manager's delegate and then sends; every reply comes

@@ -15,24 +15,6 @@
 
 struct HttpResult;
 
-// Why an exchange failed. description is the text the failure toast rule reads: a lost or
-// refused connection says "网络连接已中断", a time-out says "请求超时".
-struct RemoteError
-{
-    enum class Kind {
-        ConnectionLost, // refused, dropped, host not found
-        TimedOut,
-        HttpStatus,  // a status outside 200..299
-        ContentType, // a content type the reader does not accept
-        Undecodable, // the body is not JSON
-        BadUrl,      // nothing to send to (e.g. a service missing from the table)
-        Other,
-    };
-    Kind kind = Kind::Other;
-    int status = 0; // the HTTP status when one arrived
-    QString description;
-};
-
 // The one gate through which the screens talk to the API server.
 //
 // A screen makes itself the delegate, then sends with an identity string; the reply comes back

@@ -5,6 +5,7 @@
 #include "Scheduler.h"
 
 #include <QElapsedTimer>
+#include <QFile>
 #include <QImage>
 #include <QJsonArray>
 #include <QJsonObject>
@@ -496,25 +497,35 @@ void RemoteServerManagerTest::unknownServiceEndsOnTheFailureRoad()
 
 void RemoteServerManagerTest::uploadBodyIsByteExact_data()
 {
-    QTest::addColumn<bool>("withPicture");
-    QTest::newRow("fields only") << false;
-    QTest::newRow("fields and picture") << true;
+    QTest::addColumn<QString>("picture"); // "", a readable file or a file that is no picture
+    QTest::newRow("fields only") << QString();
+    QTest::newRow("fields and picture") << u"avatar.jpg"_s;
+    QTest::newRow("unreadable picture: nothing sent") << u"broken.jpg"_s;
 }
 
 void RemoteServerManagerTest::uploadBodyIsByteExact()
 {
-    QFETCH(bool, withPicture);
+    QFETCH(QString, picture);
+    service.clearRequestLog();
     const QString token = service.signIn("avatar@example.com");
-    QImage picture(4, 3, QImage::Format_RGB32);
-    picture.fill(QColor(79, 181, 49));
-    const QString path = dir.filePath("avatar.jpg");
-    QVERIFY(picture.save(path, "JPEG"));
+    QImage image(4, 3, QImage::Format_RGB32);
+    image.fill(QColor(79, 181, 49));
+    QVERIFY(image.save(dir.filePath("avatar.jpg"), "JPEG"));
+    QFile broken(dir.filePath("broken.jpg"));
+    QVERIFY(broken.open(QIODevice::WriteOnly));
+    broken.write("not a picture");
+    broken.close();
 
     const RemoteServerManager::Parameters fields{{"token", token}, {"name", "张 三"}};
     const auto result =
         manager().postImageRequestWithURL(service.baseUrl().toString() + "/api/v1/behavior/modifyAvatar.json",
-                                          fields, withPicture ? path : QString(), "avatar.png");
+                                          fields, picture.isEmpty() ? QString() : dir.filePath(picture), "avatar.png");
     const auto sent = service.requestsTo("/api/v1/behavior/modifyAvatar.json");
+    if (picture == u"broken.jpg"_s) {
+        QVERIFY(!result);
+        QVERIFY(sent.isEmpty());
+        return;
+    }
     QCOMPARE(sent.size(), 1);
     QCOMPARE(sent.first().header("Content-Type"), "multipart/form-data; boundary=0xKhTmLbOuNdArY");
     QVERIFY(result.has_value());
@@ -528,7 +539,7 @@ void RemoteServerManagerTest::uploadBodyIsByteExact()
                             "Content-Disposition: form-data; name=\"name\"\r\n\r\n" +
                             u"张 三"_s.toUtf8() + "\r\n";
     const QByteArray &body = sent.first().body;
-    if (!withPicture) {
+    if (picture.isEmpty()) {
         QCOMPARE(body, head + "\r\n--0xKhTmLbOuNdArY--");
         return;
     }
@@ -538,11 +549,12 @@ void RemoteServerManagerTest::uploadBodyIsByteExact()
     const QByteArray tail = "\r\n--0xKhTmLbOuNdArY--";
     QVERIFY(body.startsWith(head + fileHead));
     QVERIFY(body.endsWith(tail));
-    const QByteArray bytes = body.mid(head.size() + fileHead.size(), body.size() - head.size() - fileHead.size() - tail.size());
+    const QByteArray bytes =
+        body.mid(head.size() + fileHead.size(), body.size() - head.size() - fileHead.size() - tail.size());
     QVERIFY(bytes.startsWith("\x89PNG")); // sent as PNG whatever the file was
     QImage received;
     QVERIFY(received.loadFromData(bytes, "PNG"));
-    QCOMPARE(received.size(), picture.size());
+    QCOMPARE(received.size(), image.size());
 }
 
 void RemoteServerManagerTest::uploadNeverLogsFieldValues()
