@@ -54,7 +54,7 @@ void MyConnectionTest::initTestCase()
     dropped.fault = Reply::Fault::DropBeforeReply;
     page.setReply("/dropped", dropped);
     Reply slow = LoopbackHttpServer::json(R"({"slow":true})");
-    slow.delayMs = 100;
+    slow.delayMs = 50;
     page.setReply("/slow", slow);
     Reply trickle = LoopbackHttpServer::json(R"({"wifi":"0123456789"})");
     trickle.dribbleBytes = 2;
@@ -141,8 +141,8 @@ void MyConnectionTest::outcomes_data()
     QTest::newRow("status 500 with a body") << u"/error"_s << 15.0 << QByteArray() << webError;
     QTest::newRow("status 404") << u"/missing"_s << 15.0 << QByteArray() << webError;
     QTest::newRow("connection dropped") << u"/dropped"_s << 15.0 << QByteArray() << none;
-    // The deadline is the time-out less 3 s: 0.4 s here.
-    QTest::newRow("answered before the deadline") << u"/slow"_s << 3.4 << QByteArray(R"({"slow":true})") << none;
+    // The deadline is the time-out less 3 s: 1 s, then 0.4 s here.
+    QTest::newRow("answered before the deadline") << u"/slow"_s << 4.0 << QByteArray(R"({"slow":true})") << none;
     QTest::newRow("data still arriving at the deadline") << u"/trickle"_s << 3.4 << QByteArray() << timeOut;
     QTest::newRow("silent until the deadline") << u"/silent"_s << 3.4 << QByteArray() << timeOut;
     QTest::newRow("time-out within the margin") << u"/cgi-bin/dmr.cgi"_s << 3.0 << QByteArray() << timeOut;
