@@ -3,17 +3,17 @@
 // Some icon names carry a blank after the underscore: they are the artwork's file names.
 QStringList CategoryDefault::categoryTipsImageType()
 {
-    return {"Category_List",      "Category_TV",        "Category_Movie",
-            "Category_ variety",  "Category_ Anime",    "Category_Documentary@2x",
-            "Category_ Children", "Category_Old",       "Category_ Project",
-            "Category_ Information", "Category_Sports", "Category_Star",
+    return {"Category_List",           "Category_TV",     "Category_Movie",
+            "Category_ variety",       "Category_ Anime", "Category_Documentary@2x",
+            "Category_ Children",      "Category_Old",    "Category_ Project",
+            "Category_ Information",   "Category_Sports", "Category_Star",
             "Category_ Entertainment", "Category_custom"};
 }
 
 QStringList CategoryDefault::categoryTipsTitleType()
 {
-    return {"排行榜", "电视剧", "电影", "综艺", "动漫", "纪录片", "儿童",
-            "老年",   "专题",   "资讯", "体育", "明星秀", "娱乐", "私人定制"};
+    return {"排行榜", "电视剧", "电影", "综艺", "动漫",   "纪录片", "儿童",
+            "老年",   "专题",   "资讯", "体育", "明星秀", "娱乐",   "私人定制"};
 }
 
 QStringList CategoryDefault::categoryMovieType()
@@ -68,14 +68,13 @@ QStringList CategoryDefault::categorySpecialType()
 
 QStringList CategoryDefault::designColorType()
 {
-    return {"0x845d9d", "0xe25b4e", "0xd56b1d", "0xe69ebc", "0x5799bc", "0xd41d5c",
-            "0x76c2bd", "0xb7a793", "0xf2a8a0", "0xf2784a", "0x86d47b", "0x59ace3",
-            "0xf3b452", "0xf64845", "0x00b369", "0x535350", "0x19a59f", "0xd3537f"};
+    return {"0x845d9d", "0xe25b4e", "0xd56b1d", "0xe69ebc", "0x5799bc", "0xd41d5c", "0x76c2bd", "0xb7a793", "0xf2a8a0",
+            "0xf2784a", "0x86d47b", "0x59ace3", "0xf3b452", "0xf64845", "0x00b369", "0x535350", "0x19a59f", "0xd3537f"};
 }
 
 QMap<QString, QString> CategoryDefault::categoryMovieChineseType()
 {
-    return {{"tv", "电视剧"},         {"film", "电影"},      {"arts", "综艺"},  {"anime", "动漫"},
+    return {{"tv", "电视剧"},          {"film", "电影"},      {"arts", "综艺"},  {"anime", "动漫"},
             {"documentary", "纪录片"}, {"childTech", "儿童"}, {"older", "老年"}, {"star", "明星秀"}};
 }
 
@@ -97,6 +96,6 @@ QMap<QString, QString> CategoryDefault::categoryBigImageType()
 
 QMap<QString, QString> CategoryDefault::cateMovieClassType()
 {
-    return {{"T", "tv"},    {"M", "film"},   {"E", "arts"},       {"C", "anime"},
+    return {{"T", "tv"},          {"M", "film"},  {"E", "arts"},       {"C", "anime"},
             {"D", "documentary"}, {"O", "older"}, {"CT", "childTech"}, {"W", "wards"}};
 }

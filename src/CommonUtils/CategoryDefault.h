@@ -10,8 +10,8 @@ class CategoryDefault
 {
 public:
     static QStringList categoryTipsImageType();
-    static QStringList categoryTipsTitleType(); // parallel to the icons
-    static QStringList categoryMovieType();     // grid items 1 to 7, then item 11
+    static QStringList categoryTipsTitleType();  // parallel to the icons
+    static QStringList categoryMovieType();      // grid items 1 to 7, then item 11
     static QStringList categoryInfomationType(); // grid items 9 and 10, then item 12
     static QStringList categoryTopType();
     static QStringList categoryTopListType();

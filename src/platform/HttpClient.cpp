@@ -19,8 +19,8 @@
 
 #include <atomic>
 #include <cmath>
-#include <limits>
 #include <condition_variable>
+#include <limits>
 #include <map>
 #include <mutex>
 #include <optional>
@@ -343,13 +343,14 @@ struct HttpClient::Private
             return;
         Pending p = std::move(it->second);
         pending.erase(it);
-        QMetaObject::invokeMethod(engine, [e = engine, id] { e->drop(id); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            engine, [e = engine, id] { e->drop(id); }, Qt::QueuedConnection);
         qCDebug(lcHttp).noquote() << "timed out:" << loggable(p.url);
         if (p.context && p.callback) {
             HttpRequest request;
             request.url = p.url;
-            p.callback(failure(request, HttpResult::Error::TimedOut,
-                               QStringLiteral("timed out after %1 s").arg(seconds)));
+            p.callback(
+                failure(request, HttpResult::Error::TimedOut, QStringLiteral("timed out after %1 s").arg(seconds)));
         }
     }
 };
@@ -487,7 +488,8 @@ HttpClient::HttpClient(const QString &cacheDirectory, qint64 cacheBytes)
 
 HttpClient::~HttpClient()
 {
-    QMetaObject::invokeMethod(d->engine, [e = d->engine] { delete e; }, Qt::BlockingQueuedConnection);
+    QMetaObject::invokeMethod(
+        d->engine, [e = d->engine] { delete e; }, Qt::BlockingQueuedConnection);
     d->thread->quit();
     d->thread->wait();
     for (const auto &[id, p] : d->pending) {

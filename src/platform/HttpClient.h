@@ -48,7 +48,7 @@ struct HttpResult
     QByteArray body;
     QJsonValue json; // object or array when JSON was asked and decoded; Undefined otherwise
     HttpHeaders headers;
-    QUrl url;        // after redirects
+    QUrl url; // after redirects
     bool fromCache = false;
 
     bool ok() const { return error == Error::None; }
@@ -107,8 +107,9 @@ QByteArray newBoundary();
 //
 // - send(): asynchronous. Call it on the main thread; the callback runs on the main thread,
 //   and only while the context object still exists (a reply whose context is gone is dropped;
-//   the exchange itself still runs to its end, so a write reaches the server). The deadline
-//   runs on the Scheduler, so a TestClock drives it.
+//   the exchange itself still runs to its end, so a write reaches the server; a null context
+//   sends without wanting the reply). The deadline runs on the Scheduler, so a TestClock
+//   drives it.
 // - sendSync(): blocks the calling thread on a condition until the worker has the result,
 //   then returns it. The calling thread processes no events meanwhile (no nested event loop),
 //   so it is safe on the main thread. The deadline runs on the worker.

@@ -38,6 +38,7 @@ std::optional<QVariant> call(const QDBusConnection &bus, const QString &path, co
 {
     QDBusMessage message = QDBusMessage::createMethodCall(kService, path, interface, method);
     message.setArguments(arguments);
+    message.setAutoStartService(false); // asking for the SSID must not start NetworkManager
     const QDBusMessage reply = bus.call(message, QDBus::Block, kCallTimeoutMs);
     if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty()) {
         qCDebug(lcWifiInfo) << method << path << "failed:" << reply.errorName();
@@ -49,8 +50,8 @@ std::optional<QVariant> call(const QDBusConnection &bus, const QString &path, co
 std::optional<QVariant> property(const QDBusConnection &bus, const QString &path, const QString &interface,
                                  const QString &name)
 {
-    const auto value = call(bus, path, QStringLiteral("org.freedesktop.DBus.Properties"), QStringLiteral("Get"),
-                            {interface, name});
+    const auto value =
+        call(bus, path, QStringLiteral("org.freedesktop.DBus.Properties"), QStringLiteral("Get"), {interface, name});
     if (!value)
         return std::nullopt;
     return qvariant_cast<QDBusVariant>(*value).variant();
@@ -63,8 +64,8 @@ QString objectPath(const QVariant &value)
 
 QList<QString> devicePaths(const QDBusConnection &bus)
 {
-    const auto reply = call(bus, QStringLiteral("/org/freedesktop/NetworkManager"), kService,
-                            QStringLiteral("GetDevices"), {});
+    const auto reply =
+        call(bus, QStringLiteral("/org/freedesktop/NetworkManager"), kService, QStringLiteral("GetDevices"), {});
     QList<QString> paths;
     if (!reply)
         return paths;

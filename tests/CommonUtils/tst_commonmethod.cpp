@@ -92,14 +92,22 @@ void CommonMethodTest::playCountText_data()
 {
     QTest::addColumn<QString>("count");
     QTest::addColumn<QString>("text");
-    QTest::newRow("four digits") << "1234" << "播放: 1234";
-    QTest::newRow("zero") << "0" << "播放: 0";
-    QTest::newRow("ten thousand") << "10000" << "播放: 1.0万";
-    QTest::newRow("cut not rounded") << "12999" << "播放: 1.2万";
-    QTest::newRow("largest eight digits") << "99999999" << "播放: 9999.9万";
-    QTest::newRow("nine digits") << "123456789" << "播放: 1.2亿";
-    QTest::newRow("hundred million") << "100000000" << "播放: 1.0亿";
-    QTest::newRow("eleven digits") << "98765432100" << "播放: 987.6亿";
+    QTest::newRow("four digits") << "1234"
+                                 << "播放: 1234";
+    QTest::newRow("zero") << "0"
+                          << "播放: 0";
+    QTest::newRow("ten thousand") << "10000"
+                                  << "播放: 1.0万";
+    QTest::newRow("cut not rounded") << "12999"
+                                     << "播放: 1.2万";
+    QTest::newRow("largest eight digits") << "99999999"
+                                          << "播放: 9999.9万";
+    QTest::newRow("nine digits") << "123456789"
+                                 << "播放: 1.2亿";
+    QTest::newRow("hundred million") << "100000000"
+                                     << "播放: 1.0亿";
+    QTest::newRow("eleven digits") << "98765432100"
+                                   << "播放: 987.6亿";
 }
 
 void CommonMethodTest::playCountText()
@@ -131,12 +139,18 @@ void CommonMethodTest::percentEscaping_data()
 {
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("escaped");
-    QTest::newRow("blank") << " " << "%20";
-    QTest::newRow("ampersand") << "&" << "%26";
-    QTest::newRow("chinese") << "中" << "%E4%B8%AD";
-    QTest::newRow("unreserved") << "-._~" << "-._~";
-    QTest::newRow("reserved") << "!*'();:@&=+$,/?%#[]" << "%21%2A%27%28%29%3B%3A%40%26%3D%2B%24%2C%2F%3F%25%23%5B%5D";
-    QTest::newRow("account") << "user@example.com" << "user%40example.com";
+    QTest::newRow("blank") << " "
+                           << "%20";
+    QTest::newRow("ampersand") << "&"
+                               << "%26";
+    QTest::newRow("chinese") << "中"
+                             << "%E4%B8%AD";
+    QTest::newRow("unreserved") << "-._~"
+                                << "-._~";
+    QTest::newRow("reserved") << "!*'();:@&=+$,/?%#[]"
+                              << "%21%2A%27%28%29%3B%3A%40%26%3D%2B%24%2C%2F%3F%25%23%5B%5D";
+    QTest::newRow("account") << "user@example.com"
+                             << "user%40example.com";
 }
 
 void CommonMethodTest::percentEscaping()
@@ -150,13 +164,18 @@ void CommonMethodTest::md5Vectors_data()
 {
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("digest");
-    QTest::newRow("empty") << "" << "d41d8cd98f00b204e9800998ecf8427e";
-    QTest::newRow("a") << "a" << "0cc175b9c0f1b6a831c399e269772661";
-    QTest::newRow("abc") << "abc" << "900150983cd24fb0d6963f7d28e17f72";
-    QTest::newRow("message digest") << "message digest" << "f96b697d7cb7938d525a2f31aaf161d0";
+    QTest::newRow("empty") << ""
+                           << "d41d8cd98f00b204e9800998ecf8427e";
+    QTest::newRow("a") << "a"
+                       << "0cc175b9c0f1b6a831c399e269772661";
+    QTest::newRow("abc") << "abc"
+                         << "900150983cd24fb0d6963f7d28e17f72";
+    QTest::newRow("message digest") << "message digest"
+                                    << "f96b697d7cb7938d525a2f31aaf161d0";
     QTest::newRow("digits") << "12345678901234567890123456789012345678901234567890123456789012345678901234567890"
                             << "57edf4a22be3c955ac49da2e2107b67a";
-    QTest::newRow("utf-8") << "中" << "aed1dfbc31703955e64806b799b67645";
+    QTest::newRow("utf-8") << "中"
+                           << "aed1dfbc31703955e64806b799b67645";
     QTest::newRow("stops at zero") << QString::fromUtf8("a\0bc", 4) << "0cc175b9c0f1b6a831c399e269772661";
 }
 
@@ -178,8 +197,7 @@ void CommonMethodTest::dateTextsUseCalendarYearInLocalZone_data()
     QTest::newRow("2014-12-29") << QDateTime(QDate(2014, 12, 29), QTime(1, 2, 3), utc) << "2014-12-29"
                                 << "09:02"
                                 << "2014-12-29 09:02:03";
-    QTest::newRow("new year by the local zone") << QDateTime(QDate(2014, 12, 31), QTime(20, 0, 0), utc)
-                                                << "2015-01-01"
+    QTest::newRow("new year by the local zone") << QDateTime(QDate(2014, 12, 31), QTime(20, 0, 0), utc) << "2015-01-01"
                                                 << "04:00"
                                                 << "2015-01-01 04:00:00";
     // 2016-01-01 belongs to week 53 of 2015.
@@ -203,12 +221,18 @@ void CommonMethodTest::millisecondTexts_data()
 {
     QTest::addColumn<QString>("milliseconds");
     QTest::addColumn<QString>("text");
-    QTest::newRow("midnight UTC") << "1419811200000" << "2014-12-29 08:00:00";
-    QTest::newRow("milliseconds dropped") << "1419811200999" << "2014-12-29 08:00:00";
-    QTest::newRow("after 2038") << "4102444800000" << "2100-01-01 08:00:00";
-    QTest::newRow("epoch") << "0000" << "1970-01-01 08:00:00";
-    QTest::newRow("too short") << "123" << "";
-    QTest::newRow("not a number") << "abc1000" << "";
+    QTest::newRow("midnight UTC") << "1419811200000"
+                                  << "2014-12-29 08:00:00";
+    QTest::newRow("milliseconds dropped") << "1419811200999"
+                                          << "2014-12-29 08:00:00";
+    QTest::newRow("after 2038") << "4102444800000"
+                                << "2100-01-01 08:00:00";
+    QTest::newRow("epoch") << "0000"
+                           << "1970-01-01 08:00:00";
+    QTest::newRow("too short") << "123"
+                               << "";
+    QTest::newRow("not a number") << "abc1000"
+                                  << "";
 }
 
 void CommonMethodTest::millisecondTexts()
@@ -257,9 +281,8 @@ void CommonMethodTest::currentWifi()
 
 void CommonMethodTest::firstJoinedInterfaceWins()
 {
-    WifiInfo::setFake({{"wlan0", {}},
-                       {"wlan1", {{"SSID", QString("Beamo_A")}}},
-                       {"wlan2", {{"SSID", QString("Other")}}}});
+    WifiInfo::setFake(
+        {{"wlan0", {}}, {"wlan1", {{"SSID", QString("Beamo_A")}}}, {"wlan2", {{"SSID", QString("Other")}}}});
     QCOMPARE(CommonMethod::getDeviceCurrentWifi(), QString("Beamo_A"));
     QVERIFY(CommonMethod::checkBeamo());
 

@@ -98,6 +98,9 @@ void ToolUtilTest::history()
     const bool search = key == "SearchHistory";
     for (const QString &word : added)
         search ? ToolUtil::writeSearchHistoryPlist(word) : ToolUtil::writeTVHistoryPlist(word);
+    // Read back from the file, as the next launch does.
+    UserDefaults::standard().synchronize();
+    UserDefaults::reset();
     QCOMPARE(search ? ToolUtil::readSearchHistoryPlist() : ToolUtil::readTVHistoryPlist(), read);
     QCOMPARE(UserDefaults::standard().stringForKey(key), stored);
     // The other history is untouched.

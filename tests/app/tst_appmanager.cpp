@@ -20,9 +20,9 @@ namespace {
 
 QList<bool> otherFlags(const AppManager &m)
 {
-    return {m.isUserLogin,       m.isThirdLogin,         m.isHandRotationLangscape, m.isHandRotationPortrait,
-            m.isPlayVideoChange, m.isBeamoPlay,          m.isMoviePlay,             m.isUserComment,
-            m.isCustomItemChange, m.isHistoryChange,     m.isShake};
+    return {m.isUserLogin, m.isThirdLogin, m.isHandRotationLangscape, m.isHandRotationPortrait, m.isPlayVideoChange,
+            m.isBeamoPlay, m.isMoviePlay,  m.isUserComment,           m.isCustomItemChange,     m.isHistoryChange,
+            m.isShake};
 }
 
 void verifyEmpty(const AppManager &m)
@@ -37,30 +37,31 @@ void verifyEmpty(const AppManager &m)
     QVERIFY(m.starNameArray.isEmpty());
 }
 
-} // namespace
-
-void AppManagerTest::beforePrepareData()
+// Empty containers, no user, no dongle, every flag but the portrait hold off.
+void verifyFresh(const AppManager &m, bool portrait)
 {
-    AppManager &m = AppManager::instance();
-    QCOMPARE(&AppManager::instance(), &m);
     verifyEmpty(m);
-    QVERIFY(!m.isScreenPortrait);
+    QCOMPARE(m.isScreenPortrait, portrait);
     QVERIFY(!otherFlags(m).contains(true));
     QVERIFY(m.accessToken.isNull());
     QVERIFY(m.ipString.isNull());
     QVERIFY(!m.userLoginModel);
 }
 
+} // namespace
+
+void AppManagerTest::beforePrepareData()
+{
+    AppManager &m = AppManager::instance();
+    QCOMPARE(&AppManager::instance(), &m);
+    verifyFresh(m, false);
+}
+
 void AppManagerTest::afterPrepareData()
 {
     AppManager &m = AppManager::instance();
     m.prepareData();
-    verifyEmpty(m);
-    QVERIFY(m.isScreenPortrait);
-    QVERIFY(!otherFlags(m).contains(true));
-    QVERIFY(m.accessToken.isNull());
-    QVERIFY(m.ipString.isNull());
-    QVERIFY(!m.userLoginModel);
+    verifyFresh(m, true);
 }
 
 void AppManagerTest::prepareDataAgainResetsEverything()

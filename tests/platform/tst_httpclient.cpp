@@ -119,7 +119,8 @@ void HttpClientTest::syncCallOnMainThreadProcessesNoEvents()
     // A reply that is surely back on the network thread while the synchronous call waits.
     client->send(get("/json"), &screen, [&](const HttpResult &) { asyncDelivered = true; });
     QTimer::singleShot(0, &screen, [&] { timerRan = true; });
-    QMetaObject::invokeMethod(&screen, [&] { postedRan = true; }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        &screen, [&] { postedRan = true; }, Qt::QueuedConnection);
 
     const HttpResult result = client->sendSync(get("/slow").expectJson());
 
@@ -164,12 +165,12 @@ void HttpClientTest::classifiesOutcomes_data()
     QTest::newRow("other 2xx") << "/201" << true << standard << 5.0 << E::None << 201 << R"({"created":1})"_ba;
     QTest::newRow("status 500 keeps its body")
         << "/500" << true << standard << 5.0 << E::HttpStatus << 500 << R"({"error":"boom"})"_ba;
-    QTest::newRow("status 404 without JSON") << "/nowhere" << false << standard << 5.0 << E::HttpStatus << 404
-                                             << "not found"_ba;
+    QTest::newRow("status 404 without JSON")
+        << "/nowhere" << false << standard << 5.0 << E::HttpStatus << 404 << "not found"_ba;
     QTest::newRow("undecodable body") << "/bad-json" << true << standard << 5.0 << E::UndecodableBody << 200
                                       << "{\"tolva\": [1, 2"_ba;
-    QTest::newRow("bare number is no reply") << "/scalar" << true << standard << 5.0 << E::UndecodableBody << 200
-                                             << "42"_ba;
+    QTest::newRow("bare number is no reply")
+        << "/scalar" << true << standard << 5.0 << E::UndecodableBody << 200 << "42"_ba;
     QTest::newRow("undecodable is fine when JSON not asked")
         << "/bad-json" << false << standard << 5.0 << E::None << 200 << "{\"tolva\": [1, 2"_ba;
     QTest::newRow("text/html refused by the standard types")
@@ -177,8 +178,8 @@ void HttpClientTest::classifiesOutcomes_data()
     QTest::newRow("text/html accepted when listed")
         << "/html" << true << withHtml << 5.0 << E::None << 200 << R"({"html":1})"_ba;
     QTest::newRow("empty reply without type") << "/empty" << true << standard << 5.0 << E::None << 200 << ""_ba;
-    QTest::newRow("dropped before the reply") << "/drop" << true << standard << 5.0 << E::ConnectionLost << 0
-                                              << QByteArray();
+    QTest::newRow("dropped before the reply")
+        << "/drop" << true << standard << 5.0 << E::ConnectionLost << 0 << QByteArray();
     QTest::newRow("dropped in the middle of the body")
         << "/drop-mid-body" << true << standard << 5.0 << E::ConnectionLost << 200 << QByteArray();
     QTest::newRow("never answered") << "/never" << true << standard << 0.3 << E::TimedOut << 0 << QByteArray();
@@ -269,21 +270,22 @@ void HttpClientTest::bodiesReachTheServerByteExact_data()
 
     QTest::newRow("form, every value escaped")
         << HttpRequest::postForm(url, {{"appKey", "C1E7A05D28F4E6B0"}, {"userId", "a b"}, {"userpwd", u"p&w=d+/中"_s}})
-        << "application/x-www-form-urlencoded"_ba << "appKey=C1E7A05D28F4E6B0&userId=a%20b&userpwd=p%26w%3Dd%2B%2F%E4%B8%AD"_ba;
+        << "application/x-www-form-urlencoded"_ba
+        << "appKey=C1E7A05D28F4E6B0&userId=a%20b&userpwd=p%26w%3Dd%2B%2F%E4%B8%AD"_ba;
     QTest::newRow("form without fields has no body") << HttpRequest::postForm(url, {}) << QByteArray() << QByteArray();
     QTest::newRow("JSON written by hand keeps its key order")
         << HttpRequest::postJson(url, R"({"method":"scan-wifi","arguments":{}})"_ba) << "application/json"_ba
         << R"({"method":"scan-wifi","arguments":{}})"_ba;
     QTest::newRow("JSON document, compact")
         << HttpRequest::postJson(url, QJsonDocument(QJsonObject{{"videoId", "42"}, {"breakPoint", 7}}))
-        << "application/json"_ba << R"({"breakPoint":7,"videoId":"42"})"_ba;
+        << "application/json"_ba
+        << R"({"breakPoint":7,"videoId":"42"})"_ba;
     QTest::newRow("multipart with a file")
-        << HttpRequest::postMultipart(
-               url,
-               {{"token", "abc", {}, {}},
-                {"myfile", "\x89PNG\r\n\x00\xff"_ba, "avatar.png",
-                 "image/jpge,image/gif, image/jpeg, image/pjpeg, image/pjpeg"}},
-               "0xKhTmLbOuNdArY")
+        << HttpRequest::postMultipart(url,
+                                      {{"token", "abc", {}, {}},
+                                       {"myfile", "\x89PNG\r\n\x00\xff"_ba, "avatar.png",
+                                        "image/jpge,image/gif, image/jpeg, image/pjpeg, image/pjpeg"}},
+                                      "0xKhTmLbOuNdArY")
         << "multipart/form-data; boundary=0xKhTmLbOuNdArY"_ba
         << "--0xKhTmLbOuNdArY\r\n"
            "Content-Disposition: form-data; name=\"token\"\r\n\r\n"

@@ -74,8 +74,7 @@ void XmlDictionaryTest::refusesEntitiesAndBadInput_data()
     QTest::newRow("mismatched end tag") << "<a><b></a></b>"_ba;
     QTest::newRow("two roots") << "<a/><b/>"_ba;
     QTest::newRow("undeclared entity") << "<a>&secret;</a>"_ba;
-    QTest::newRow("internal entity in a DTD")
-        << "<!DOCTYPE a [<!ENTITY x \"expanded\">]><a v=\"&x;\">&x;</a>"_ba;
+    QTest::newRow("internal entity in a DTD") << "<!DOCTYPE a [<!ENTITY x \"expanded\">]><a v=\"&x;\">&x;</a>"_ba;
     QTest::newRow("entity expansion bomb")
         << "<!DOCTYPE a [<!ENTITY l \"lol\"><!ENTITY l2 \"&l;&l;&l;&l;&l;&l;&l;&l;\">]><a>&l2;</a>"_ba;
     QTest::newRow("external entity") << "<!DOCTYPE a [<!ENTITY f SYSTEM \"file:///etc/passwd\">]><a>&f;</a>"_ba;

@@ -184,12 +184,14 @@ LoopbackHttpServer::LoopbackHttpServer()
     core = new LoopbackHttpCore(this);
     core->moveToThread(thread.get());
     thread->start();
-    QMetaObject::invokeMethod(core, [this] { listeningPort = core->listen(); }, Qt::BlockingQueuedConnection);
+    QMetaObject::invokeMethod(
+        core, [this] { listeningPort = core->listen(); }, Qt::BlockingQueuedConnection);
 }
 
 LoopbackHttpServer::~LoopbackHttpServer()
 {
-    QMetaObject::invokeMethod(core, [this] { delete core; }, Qt::BlockingQueuedConnection);
+    QMetaObject::invokeMethod(
+        core, [this] { delete core; }, Qt::BlockingQueuedConnection);
     thread->quit();
     thread->wait();
 }
@@ -224,7 +226,8 @@ LoopbackHttpServer::Reply LoopbackHttpServer::redirect(const QByteArray &locatio
 
 void LoopbackHttpServer::release(const QString &path)
 {
-    QMetaObject::invokeMethod(core, [this, path = path.toUtf8()] { core->release(path); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        core, [this, path = path.toUtf8()] { core->release(path); }, Qt::QueuedConnection);
 }
 
 QList<LoopbackHttpServer::Request> LoopbackHttpServer::requests() const

@@ -32,13 +32,13 @@ public:
             Hold,            // answer only after release()
         };
         int status = 200;
-        Headers headers;        // sent as given; Content-Length and Connection added when absent
+        Headers headers; // sent as given; Content-Length and Connection added when absent
         QByteArray body;
-        int delayMs = 0;        // before the first byte
-        int dribbleBytes = 0;   // > 0: the body goes out in pieces of this size ...
+        int delayMs = 0;           // before the first byte
+        int dribbleBytes = 0;      // > 0: the body goes out in pieces of this size ...
         int dribbleIntervalMs = 0; // ... this far apart
         Fault fault = Fault::None;
-        QByteArray raw;         // when set, written verbatim instead of head and body
+        QByteArray raw; // when set, written verbatim instead of head and body
     };
 
     struct Request
