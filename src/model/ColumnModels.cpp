@@ -70,10 +70,9 @@ const FieldTable<FilterDetailModel> &FilterDetailModel::fields()
 
 FilterDetailModel::FilterDetailModel(const QJsonValue &json)
 {
-    const QJsonObject object = fillRecord(*this, json);
-    const auto it = object.constFind(QLatin1String("values"));
-    if (it != object.constEnd())
-        valuesArray = QJsonValue(*it);
+    const QJsonValue value = fillRecord(*this, json).value(QLatin1String("values"));
+    if (!value.isUndefined())
+        valuesArray = value;
 }
 
 const FieldTable<FilterListModel> &FilterListModel::fields()

@@ -7,7 +7,7 @@
 // One section block of the home reply.
 struct HomeMovieListModel : RemoteModel
 {
-    QJsonValue name, name_zh;
+    FieldValue name, name_zh;
     QList<MovieListModel> mListArray;
 
     HomeMovieListModel() = default;
@@ -31,7 +31,7 @@ struct HomeMovieModel : RemoteModel
 // One banner poster. Not a RemoteModel; a missing key gives null, not "".
 struct PosterListModel
 {
-    QJsonValue ids, title, position, bImage, sImage, videoType, videoId, webId, linkUrl, descriptions, sort;
+    FieldValue ids, title, position, bImage, sImage, videoType, videoId, webId, linkUrl, descriptions, sort;
 
     PosterListModel() = default;
     explicit PosterListModel(const QJsonValue &json) { fillRecord(*this, json, Paging::Skip, QJsonValue::Null); }
@@ -67,7 +67,7 @@ struct CategoryBigModel : RemoteModel
 // One group of recommended videos.
 struct RecommendForYouListModel : RemoteModel
 {
-    QJsonValue label;
+    FieldValue label;
     QList<MovieListModel> videoArray;
 
     RecommendForYouListModel() = default;
@@ -90,7 +90,7 @@ struct RecommendForYouModel : RemoteModel
 // One hot search word.
 struct HotSearchListModel : RemoteModel
 {
-    QJsonValue word, classId, videoId, imageLink;
+    FieldValue word, classId, videoId, imageLink;
 
     HotSearchListModel() = default;
     explicit HotSearchListModel(const QJsonValue &json) { fillRecord(*this, json); }

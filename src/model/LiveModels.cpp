@@ -32,10 +32,9 @@ const FieldTable<ChannelEpgModel> &ChannelEpgModel::fields()
 
 ChannelEpgModel::ChannelEpgModel(const QJsonValue &json)
 {
-    const QJsonObject object = fillRecord(*this, json);
-    const auto it = object.constFind(QLatin1String("m3u8"));
-    if (it != object.constEnd())
-        m3u8Arr = QJsonValue(*it);
+    const QJsonValue value = fillRecord(*this, json).value(QLatin1String("m3u8"));
+    if (!value.isUndefined())
+        m3u8Arr = value;
 }
 
 const FieldTable<ChannelListModel> &ChannelListModel::fields()

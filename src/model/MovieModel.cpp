@@ -45,12 +45,11 @@ const FieldTable<MovieListModel> &MovieListModel::fields()
 
 MovieListModel::MovieListModel(const QJsonValue &json)
 {
-    const QJsonObject object = fillRecord(*this, json);
-    const auto it = object.constFind(QLatin1String("details"));
-    if (it != object.constEnd() && it->isArray())
-        details = RecordJson::listOf<MoviePlayDetailModel>(it->toArray());
+    const QJsonValue value = fillRecord(*this, json).value(QLatin1String("details"));
+    if (value.isArray())
+        details = RecordJson::listOf<MoviePlayDetailModel>(value.toArray());
     else
-        detailString = it != object.constEnd() ? QJsonValue(*it) : RecordJson::emptyText();
+        detailString = value.isUndefined() ? RecordJson::emptyText() : value;
 }
 
 const FieldTable<MovieModel> &MovieModel::fields()

@@ -10,14 +10,34 @@
 
 #include <functional>
 #include <type_traits>
+#include <utility>
 #include <initializer_list>
 #include <vector>
 
 Q_DECLARE_LOGGING_CATEGORY(lcModel)
 
+// A record field: the value exactly as decoded. It starts unset (Undefined), which differs
+// from null (the server sent null) and from "" (the key was missing).
+class FieldValue : public QJsonValue
+{
+public:
+    FieldValue() noexcept
+        : QJsonValue(QJsonValue::Undefined)
+    {
+    }
+    FieldValue(const QJsonValue &other)
+        : QJsonValue(other)
+    {
+    }
+    FieldValue(QJsonValue &&other) noexcept
+        : QJsonValue(std::move(other))
+    {
+    }
+    using QJsonValue::QJsonValue;
+};
+
 // Records hold reply values exactly as decoded: a field meant as text may hold a number or
-// null. Three states stay apart: Undefined (the field was never filled), null (the server
-// sent null) and "" (the key was missing).
+// null, and every reader that needs text converts it itself.
 namespace RecordJson {
 
 // The value a missing key leaves in a field.
@@ -62,7 +82,7 @@ class FieldTable
 public:
     struct Field
     {
-        Field(const char *key, QJsonValue R::*member)
+        Field(const char *key, FieldValue R::*member)
             : key(key)
             , value(member)
         {
@@ -77,7 +97,7 @@ public:
         }
 
         QLatin1String key;
-        QJsonValue R::*value = nullptr;
+        FieldValue R::*value = nullptr;
         std::function<void(R &, const QJsonValue &)> list;
     };
 
@@ -116,7 +136,7 @@ private:
 // the keys; a reply record reads them before its own fields.
 struct RemoteModel
 {
-    QJsonValue totalPage, currentPage, pageSize, totalrecords, systemTime, videoType;
+    FieldValue totalPage, currentPage, pageSize, totalrecords, systemTime, videoType;
 
     static const FieldTable<RemoteModel> &pagingFields();
 

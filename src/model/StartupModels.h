@@ -20,7 +20,7 @@ struct InitModuleModel : RemoteModel
 // attribute keys begin with "_".
 struct LoadImageModel : RemoteModel
 {
-    QJsonValue phoneType, loadImageUrl;
+    FieldValue phoneType, loadImageUrl;
 
     LoadImageModel() = default;
     explicit LoadImageModel(const QJsonValue &json) { fillRecord(*this, json); }
@@ -32,7 +32,7 @@ struct LoadImageModel : RemoteModel
 // memory only: nothing here stores or logs them.
 struct UserMessageModel : RemoteModel
 {
-    QJsonValue address, age, auto_reg_status, avatarImgLink, birthday, code, email, ids, interest, isFirst,
+    FieldValue address, age, auto_reg_status, avatarImgLink, birthday, code, email, ids, interest, isFirst,
         lastLoginTime, platForm, profession, pwd, regType, registorTime, sex, time, status, username, userId, userpwd;
 
     UserMessageModel() = default;
@@ -44,7 +44,7 @@ struct UserMessageModel : RemoteModel
 // The access-token reply (the object under "VOauth"); only token is used.
 struct VOauthModel : RemoteModel
 {
-    QJsonValue freshToken, timeInit, timeStr, token;
+    FieldValue freshToken, timeInit, timeStr, token;
 
     VOauthModel() = default;
     explicit VOauthModel(const QJsonValue &json) { fillRecord(*this, json); }
