@@ -36,7 +36,6 @@ const FieldTable<SinaLoginInfoModel> &SinaLoginInfoModel::fields()
     return table;
 }
 
-#ifdef TOLVA_HAVE_PLIST
 namespace AuthListCache {
 
 QString path()
@@ -44,6 +43,7 @@ QString path()
     return AppPaths::tmpFile(QStringLiteral("authListCache.plist"));
 }
 
+#ifdef TOLVA_HAVE_PLIST
 QVariantList read()
 {
     bool ok = false;
@@ -60,6 +60,7 @@ bool write(const QVariantList &accounts)
         qCWarning(lcModel) << "social account cache not written";
     return ok;
 }
+#endif
 
 QString platformTitle(qint64 type)
 {
@@ -73,6 +74,7 @@ QString platformTitle(qint64 type)
     }
 }
 
+#ifdef TOLVA_HAVE_PLIST
 void updateAccount(qint64 type, const QString &nickname)
 {
     QVariantList accounts = read();
@@ -100,5 +102,6 @@ void updateAccount(qint64 type, const QString &nickname)
     write(accounts);
 }
 
-} // namespace AuthListCache
 #endif
+
+} // namespace AuthListCache
