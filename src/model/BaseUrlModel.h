@@ -19,6 +19,4 @@ struct BaseUrlModel : RemoteModel
 {
     BaseUrlModel() = default;
     explicit BaseUrlModel(const QJsonValue &json);
-
-    static const FieldTable<BaseUrlModel> &fields();
 };

@@ -25,8 +25,6 @@ struct SubItemModel : RemoteModel
 
     SubItemModel() = default;
     explicit SubItemModel(const QJsonValue &json);
-
-    static const FieldTable<SubItemModel> &fields();
 };
 
 // One filter dimension. valuesArray is the raw "values", or an empty array when missing.

@@ -7,12 +7,6 @@ const FieldTable<HomeMovieListModel> &HomeMovieListModel::fields()
     return table;
 }
 
-const FieldTable<HomeMovieModel> &HomeMovieModel::fields()
-{
-    static const FieldTable<HomeMovieModel> table{};
-    return table;
-}
-
 HomeMovieModel::HomeMovieModel(const QJsonValue &json)
 {
     const QJsonObject object = fillRecord(*this, json, Paging::Read);
@@ -38,12 +32,6 @@ const FieldTable<PosterModel> &PosterModel::fields()
     return table;
 }
 
-const FieldTable<CategoryBigModel> &CategoryBigModel::fields()
-{
-    static const FieldTable<CategoryBigModel> table{};
-    return table;
-}
-
 CategoryBigModel::CategoryBigModel(const QJsonValue &json)
 {
     const QJsonObject object = fillRecord(*this, json, Paging::Read);
@@ -63,12 +51,6 @@ const FieldTable<RecommendForYouListModel> &RecommendForYouListModel::fields()
     return table;
 }
 
-const FieldTable<RecommendForYouModel> &RecommendForYouModel::fields()
-{
-    static const FieldTable<RecommendForYouModel> table{};
-    return table;
-}
-
 RecommendForYouModel::RecommendForYouModel(const QJsonValue &json)
 {
     const QJsonObject object = fillRecord(*this, json, Paging::Read);
@@ -85,12 +67,6 @@ const FieldTable<HotSearchListModel> &HotSearchListModel::fields()
         {"videoId", &M::videoId},
         {"imageLink", &M::imageLink},
     };
-    return table;
-}
-
-const FieldTable<HotSeachModel> &HotSeachModel::fields()
-{
-    static const FieldTable<HotSeachModel> table{};
     return table;
 }
 

@@ -24,8 +24,6 @@ struct HomeMovieModel : RemoteModel
 
     HomeMovieModel() = default;
     explicit HomeMovieModel(const QJsonValue &json);
-
-    static const FieldTable<HomeMovieModel> &fields();
 };
 
 // One banner poster. Not a RemoteModel; a missing key gives null, not "".
@@ -60,8 +58,6 @@ struct CategoryBigModel : RemoteModel
 
     CategoryBigModel() = default;
     explicit CategoryBigModel(const QJsonValue &json);
-
-    static const FieldTable<CategoryBigModel> &fields();
 };
 
 // One group of recommended videos.
@@ -83,8 +79,6 @@ struct RecommendForYouModel : RemoteModel
 
     RecommendForYouModel() = default;
     explicit RecommendForYouModel(const QJsonValue &json);
-
-    static const FieldTable<RecommendForYouModel> &fields();
 };
 
 // One hot search word.
@@ -106,6 +100,4 @@ struct HotSeachModel : RemoteModel
 
     HotSeachModel() = default;
     explicit HotSeachModel(const QJsonValue &json);
-
-    static const FieldTable<HotSeachModel> &fields();
 };

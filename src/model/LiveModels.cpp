@@ -44,12 +44,6 @@ const FieldTable<ChannelListModel> &ChannelListModel::fields()
     return table;
 }
 
-const FieldTable<ChannelModel> &ChannelModel::fields()
-{
-    static const FieldTable<ChannelModel> table{};
-    return table;
-}
-
 ChannelModel::ChannelModel(const QJsonValue &json)
 {
     const QJsonObject object = fillRecord(*this, json, Paging::Read);
@@ -65,12 +59,6 @@ ChannelModel::ChannelModel(const QJsonValue &json)
         else
             localArray.append(std::move(group));
     }
-}
-
-const FieldTable<ChannelHistoryModel> &ChannelHistoryModel::fields()
-{
-    static const FieldTable<ChannelHistoryModel> table{};
-    return table;
 }
 
 ChannelHistoryModel::ChannelHistoryModel(const QJsonValue &json)

@@ -52,8 +52,6 @@ struct ChannelModel : RemoteModel
 
     ChannelModel() = default;
     explicit ChannelModel(const QJsonValue &json);
-
-    static const FieldTable<ChannelModel> &fields();
 };
 
 // Every channel of the groups at positions 1, 2 and 4 under its zh_name; a later channel
@@ -64,8 +62,6 @@ struct ChannelHistoryModel : RemoteModel
 
     ChannelHistoryModel() = default;
     explicit ChannelHistoryModel(const QJsonValue &json);
-
-    static const FieldTable<ChannelHistoryModel> &fields();
 };
 
 // The channels of a live play request.

@@ -146,8 +146,8 @@ struct RemoteModel
     }
 };
 
-// The one construction routine: an item record fills its table, a reply record reads the
-// paging fields first. Anything that is not a dictionary counts as an empty one, so a
+// The one construction routine: an item record fills its table (a record made only of
+// special rules has none), a reply record reads the paging fields first. Anything that is not a dictionary counts as an empty one, so a
 // record built from nothing has "" in every field and empty lists.
 enum class Paging { Skip, Read };
 
@@ -160,6 +160,7 @@ QJsonObject fillRecord(R &record, const QJsonValue &json, Paging paging = Paging
         if (paging == Paging::Read)
             record.readPaging(object, missing);
     }
-    R::fields().fill(record, object, missing);
+    if constexpr (requires { R::fields(); })
+        R::fields().fill(record, object, missing);
     return object;
 }

@@ -12,8 +12,6 @@ struct InitModuleModel : RemoteModel
 
     InitModuleModel() = default;
     explicit InitModuleModel(const QJsonValue &json);
-
-    static const FieldTable<InitModuleModel> &fields();
 };
 
 // The loading image, from the ad server's Background element read into a dictionary whose

@@ -95,12 +95,6 @@ const FieldTable<InformationModel> &InformationModel::fields()
     return table;
 }
 
-const FieldTable<SportsTagModel> &SportsTagModel::fields()
-{
-    static const FieldTable<SportsTagModel> table{};
-    return table;
-}
-
 QString SportsTagModel::label(const QJsonValue &nameZh)
 {
     QString text;

@@ -108,6 +108,4 @@ struct SportsTagModel : RemoteModel
 
     // A group's label: "name_zh" as text ("(null)" when missing), "--" turned into "-".
     static QString label(const QJsonValue &nameZh);
-
-    static const FieldTable<SportsTagModel> &fields();
 };
