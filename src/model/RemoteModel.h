@@ -112,7 +112,8 @@ public:
         }
     }
 
-    // The JSON keys the table reads, in declaration order.
+    // The JSON keys the table reads, in declaration order (to find keys a reply carries
+    // that no record reads).
     QList<QLatin1String> keys() const
     {
         QList<QLatin1String> out;
@@ -141,8 +142,9 @@ struct RemoteModel
 };
 
 // The one construction routine: an item record fills its table (a record made only of
-// special rules has none), a reply record reads the paging fields first. Anything that is not a dictionary counts as an
-// empty one, so a record built from nothing has "" in every field and empty lists.
+// special rules has none), a reply record reads the paging fields first. Anything that is
+// not a dictionary counts as an empty one, so a record built from nothing has "" in every
+// field and empty lists.
 enum class Paging { Skip, Read };
 
 template<class R>
