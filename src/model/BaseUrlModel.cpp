@@ -12,12 +12,6 @@ const FieldTable<UrlListModel> &UrlListModel::fields()
     return table;
 }
 
-const FieldTable<BaseUrlModel> &BaseUrlModel::fields()
-{
-    static const FieldTable<BaseUrlModel> table{};
-    return table;
-}
-
 BaseUrlModel::BaseUrlModel(const QJsonValue &json)
 {
     const QJsonObject object = fillRecord(*this, json, Paging::Read);

@@ -5,7 +5,7 @@
 // One entry of the service table: a dotted service name and its URL without query.
 struct UrlListModel : RemoteModel
 {
-    QJsonValue explain, key, value;
+    FieldValue explain, key, value;
 
     UrlListModel() = default;
     explicit UrlListModel(const QJsonValue &json) { fillRecord(*this, json); }
@@ -19,6 +19,4 @@ struct BaseUrlModel : RemoteModel
 {
     BaseUrlModel() = default;
     explicit BaseUrlModel(const QJsonValue &json);
-
-    static const FieldTable<BaseUrlModel> &fields();
 };

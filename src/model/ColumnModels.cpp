@@ -4,22 +4,16 @@
 
 namespace {
 
-// The "value" of every entry that has a text (or number) one; the tab lists hold texts only.
-QStringList valuesOf(const QJsonArray &entries, const std::function<void(const QJsonObject &)> &each = {})
+// Appends an entry's "value" when it is a text (or a number); the tab lists hold texts only.
+bool appendValue(QStringList &values, const QJsonValue &entry)
 {
-    QStringList values;
-    for (const auto &element : entries) {
-        const QJsonObject entry = element.toObject();
-        const QJsonValue value = entry.value(QLatin1String("value"));
-        if (!value.isString() && !value.isDouble()) {
-            qCDebug(lcModel) << "tab entry without a text value skipped";
-            continue;
-        }
-        values.append(RecordJson::keyText(value));
-        if (each)
-            each(entry);
+    const QJsonValue value = entry.toObject().value(QLatin1String("value"));
+    if (!value.isString() && !value.isDouble()) {
+        qCDebug(lcModel) << "tab entry without a text value skipped";
+        return false;
     }
-    return values;
+    values.append(RecordJson::keyText(value));
+    return true;
 }
 
 } // namespace
@@ -36,16 +30,12 @@ const FieldTable<SubItemListModel> &SubItemListModel::fields()
 SubItemListModel::SubItemListModel(const QJsonValue &json)
 {
     const QJsonObject object = fillRecord(*this, json);
-    itemsArr = valuesOf(RecordJson::arrayAt(object, QLatin1String("tagValue")), [this](const QJsonObject &entry) {
-        if (entry.value(QLatin1String("value")) == QJsonValue(QStringLiteral("足球")))
-            footballArr += valuesOf(RecordJson::arrayAt(entry, QLatin1String("tagSecValue")));
-    });
-}
-
-const FieldTable<SubItemModel> &SubItemModel::fields()
-{
-    static const FieldTable<SubItemModel> table{};
-    return table;
+    for (const auto &entry : RecordJson::arrayAt(object, QLatin1String("tagValue"))) {
+        if (!appendValue(itemsArr, entry) || itemsArr.last() != QStringLiteral("足球"))
+            continue;
+        for (const auto &sub : RecordJson::arrayAt(entry, QLatin1String("tagSecValue")))
+            appendValue(footballArr, sub);
+    }
 }
 
 SubItemModel::SubItemModel(const QJsonValue &json)
@@ -70,10 +60,9 @@ const FieldTable<FilterDetailModel> &FilterDetailModel::fields()
 
 FilterDetailModel::FilterDetailModel(const QJsonValue &json)
 {
-    const QJsonObject object = fillRecord(*this, json);
-    const auto it = object.constFind(QLatin1String("values"));
-    if (it != object.constEnd())
-        valuesArray = QJsonValue(*it);
+    const QJsonValue value = fillRecord(*this, json).value(QLatin1String("values"));
+    if (!value.isUndefined())
+        valuesArray = value;
 }
 
 const FieldTable<FilterListModel> &FilterListModel::fields()
@@ -106,14 +95,17 @@ const FieldTable<TopListModel> &TopListModel::fields()
 {
     using M = TopListModel;
     static const FieldTable<M> table{
-        {"bpic", &M::bpic},           {"channel", &M::channel},       {"channelId", &M::channelId},
-        {"channelName", &M::channelName}, {"dimension", &M::dimension}, {"endDate", &M::endDate},
-        {"flag", &M::flag},           {"floating", &M::floating},     {"hpic", &M::hpic},
-        {"id", &M::ids},              {"imageLink", &M::imageLink},   {"lpic", &M::lpic},
-        {"mpic", &M::mpic},           {"rank", &M::rank},             {"startDate", &M::startDate},
-        {"title", &M::title},         {"type", &M::type},             {"value", &M::value},
-        {"videoId", &M::videoId},     {"week", &M::week},             {"year", &M::year},
-        {"videoType", &M::videoType},
+        {"bpic", &M::bpic},           {"channel", &M::channel},
+        {"channelId", &M::channelId}, {"channelName", &M::channelName},
+        {"dimension", &M::dimension}, {"endDate", &M::endDate},
+        {"flag", &M::flag},           {"floating", &M::floating},
+        {"hpic", &M::hpic},           {"id", &M::ids},
+        {"imageLink", &M::imageLink}, {"lpic", &M::lpic},
+        {"mpic", &M::mpic},           {"rank", &M::rank},
+        {"startDate", &M::startDate}, {"title", &M::title},
+        {"type", &M::type},           {"value", &M::value},
+        {"videoId", &M::videoId},     {"week", &M::week},
+        {"year", &M::year},           {"videoType", &M::videoType},
     };
     return table;
 }

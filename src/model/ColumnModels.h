@@ -8,7 +8,7 @@
 // The tabs of one column, and the sub-tabs of its "足球" tab.
 struct SubItemListModel : RemoteModel
 {
-    QJsonValue name, name_zh;
+    FieldValue name, name_zh;
     QStringList itemsArr, footballArr;
 
     SubItemListModel() = default;
@@ -25,15 +25,13 @@ struct SubItemModel : RemoteModel
 
     SubItemModel() = default;
     explicit SubItemModel(const QJsonValue &json);
-
-    static const FieldTable<SubItemModel> &fields();
 };
 
 // One filter dimension. valuesArray is the raw "values", or an empty array when missing.
 struct FilterDetailModel : RemoteModel
 {
-    QJsonValue name, filed;
-    QJsonValue valuesArray = QJsonArray();
+    FieldValue name, filed;
+    FieldValue valuesArray = QJsonArray();
 
     FilterDetailModel() = default;
     explicit FilterDetailModel(const QJsonValue &json);
@@ -44,7 +42,7 @@ struct FilterDetailModel : RemoteModel
 // The filters of one column.
 struct FilterListModel : RemoteModel
 {
-    QJsonValue ids, name, name_zh;
+    FieldValue ids, name, name_zh;
     QList<FilterDetailModel> filterDataArr;
 
     FilterListModel() = default;
@@ -68,7 +66,7 @@ struct FilterModel : RemoteModel
 // One entry of a top list. "type" stays in type, "videoType" fills videoType.
 struct TopListModel : RemoteModel
 {
-    QJsonValue bpic, channel, channelId, channelName, dimension, endDate, flag, floating, hpic, ids, imageLink, lpic,
+    FieldValue bpic, channel, channelId, channelName, dimension, endDate, flag, floating, hpic, ids, imageLink, lpic,
         mpic, rank, startDate, title, type, value, videoId, week, year;
 
     TopListModel() = default;

@@ -7,7 +7,7 @@
 // One custom tag of the tag reply.
 struct CustomTagModel : RemoteModel
 {
-    QJsonValue addtime, editime, ids, idlist, online, rule, sort, tag, type;
+    FieldValue addtime, editime, ids, idlist, online, rule, sort, tag, type;
 
     CustomTagModel() = default;
     explicit CustomTagModel(const QJsonValue &json) { fillRecord(*this, json); }
@@ -39,8 +39,7 @@ struct TouchViewModel
     TouchViewModel(const QString &title, const QString &urlString)
         : title(title)
         , urlString(urlString)
-    {
-    }
+    {}
     bool operator==(const TouchViewModel &) const = default;
 };
 

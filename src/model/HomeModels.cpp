@@ -7,12 +7,6 @@ const FieldTable<HomeMovieListModel> &HomeMovieListModel::fields()
     return table;
 }
 
-const FieldTable<HomeMovieModel> &HomeMovieModel::fields()
-{
-    static const FieldTable<HomeMovieModel> table{};
-    return table;
-}
-
 HomeMovieModel::HomeMovieModel(const QJsonValue &json)
 {
     const QJsonObject object = fillRecord(*this, json, Paging::Read);
@@ -24,10 +18,17 @@ const FieldTable<PosterListModel> &PosterListModel::fields()
 {
     using M = PosterListModel;
     static const FieldTable<M> table{
-        {"id", &M::ids},         {"title", &M::title},     {"position", &M::position},
-        {"bImage", &M::bImage},  {"sImage", &M::sImage},   {"videoType", &M::videoType},
-        {"videoId", &M::videoId}, {"webId", &M::webId},    {"linkUrl", &M::linkUrl},
-        {"description", &M::descriptions}, {"sort", &M::sort},
+        {"id", &M::ids},
+        {"title", &M::title},
+        {"position", &M::position},
+        {"bImage", &M::bImage},
+        {"sImage", &M::sImage},
+        {"videoType", &M::videoType},
+        {"videoId", &M::videoId},
+        {"webId", &M::webId},
+        {"linkUrl", &M::linkUrl},
+        {"description", &M::descriptions},
+        {"sort", &M::sort},
     };
     return table;
 }
@@ -35,12 +36,6 @@ const FieldTable<PosterListModel> &PosterListModel::fields()
 const FieldTable<PosterModel> &PosterModel::fields()
 {
     static const FieldTable<PosterModel> table{{"list", &PosterModel::pListArray}};
-    return table;
-}
-
-const FieldTable<CategoryBigModel> &CategoryBigModel::fields()
-{
-    static const FieldTable<CategoryBigModel> table{};
     return table;
 }
 
@@ -63,12 +58,6 @@ const FieldTable<RecommendForYouListModel> &RecommendForYouListModel::fields()
     return table;
 }
 
-const FieldTable<RecommendForYouModel> &RecommendForYouModel::fields()
-{
-    static const FieldTable<RecommendForYouModel> table{};
-    return table;
-}
-
 RecommendForYouModel::RecommendForYouModel(const QJsonValue &json)
 {
     const QJsonObject object = fillRecord(*this, json, Paging::Read);
@@ -85,12 +74,6 @@ const FieldTable<HotSearchListModel> &HotSearchListModel::fields()
         {"videoId", &M::videoId},
         {"imageLink", &M::imageLink},
     };
-    return table;
-}
-
-const FieldTable<HotSeachModel> &HotSeachModel::fields()
-{
-    static const FieldTable<HotSeachModel> table{};
     return table;
 }
 

@@ -7,7 +7,7 @@
 // One section block of the home reply.
 struct HomeMovieListModel : RemoteModel
 {
-    QJsonValue name, name_zh;
+    FieldValue name, name_zh;
     QList<MovieListModel> mListArray;
 
     HomeMovieListModel() = default;
@@ -24,14 +24,12 @@ struct HomeMovieModel : RemoteModel
 
     HomeMovieModel() = default;
     explicit HomeMovieModel(const QJsonValue &json);
-
-    static const FieldTable<HomeMovieModel> &fields();
 };
 
 // One banner poster. Not a RemoteModel; a missing key gives null, not "".
 struct PosterListModel
 {
-    QJsonValue ids, title, position, bImage, sImage, videoType, videoId, webId, linkUrl, descriptions, sort;
+    FieldValue ids, title, position, bImage, sImage, videoType, videoId, webId, linkUrl, descriptions, sort;
 
     PosterListModel() = default;
     explicit PosterListModel(const QJsonValue &json) { fillRecord(*this, json, Paging::Skip, QJsonValue::Null); }
@@ -60,14 +58,12 @@ struct CategoryBigModel : RemoteModel
 
     CategoryBigModel() = default;
     explicit CategoryBigModel(const QJsonValue &json);
-
-    static const FieldTable<CategoryBigModel> &fields();
 };
 
 // One group of recommended videos.
 struct RecommendForYouListModel : RemoteModel
 {
-    QJsonValue label;
+    FieldValue label;
     QList<MovieListModel> videoArray;
 
     RecommendForYouListModel() = default;
@@ -83,14 +79,12 @@ struct RecommendForYouModel : RemoteModel
 
     RecommendForYouModel() = default;
     explicit RecommendForYouModel(const QJsonValue &json);
-
-    static const FieldTable<RecommendForYouModel> &fields();
 };
 
 // One hot search word.
 struct HotSearchListModel : RemoteModel
 {
-    QJsonValue word, classId, videoId, imageLink;
+    FieldValue word, classId, videoId, imageLink;
 
     HotSearchListModel() = default;
     explicit HotSearchListModel(const QJsonValue &json) { fillRecord(*this, json); }
@@ -106,6 +100,4 @@ struct HotSeachModel : RemoteModel
 
     HotSeachModel() = default;
     explicit HotSeachModel(const QJsonValue &json);
-
-    static const FieldTable<HotSeachModel> &fields();
 };

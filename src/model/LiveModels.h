@@ -8,7 +8,7 @@
 // videoType is never filled.
 struct VideoListModel : RemoteModel
 {
-    QJsonValue startTime, endTime, percentage, intervalTime, englishName, chaneseName, imageLink, lpic, bpic, mpic,
+    FieldValue startTime, endTime, percentage, intervalTime, englishName, chaneseName, imageLink, lpic, bpic, mpic,
         title, classId, videoId, director, actor, desc, oriTitle, now, next, icon, webImgLink, actorId, ctitle,
         descriptions, directorId, ids, label, origion, playInfo, score, type, year;
 
@@ -22,8 +22,8 @@ struct VideoListModel : RemoteModel
 // since the video screen counts it; m3u8JsonArr is "" then, as any raw value.
 struct ChannelEpgModel : RemoteModel
 {
-    QJsonValue channelId, zh_name, en_name, icon, icon2, city, title, m3u8JsonArr;
-    QJsonValue m3u8Arr = QJsonArray();
+    FieldValue channelId, zh_name, en_name, icon, icon2, city, title, m3u8JsonArr;
+    FieldValue m3u8Arr = QJsonArray();
     QList<VideoListModel> epgsArr;
 
     ChannelEpgModel() = default;
@@ -35,7 +35,7 @@ struct ChannelEpgModel : RemoteModel
 // One channel group.
 struct ChannelListModel : RemoteModel
 {
-    QJsonValue type, zh_name;
+    FieldValue type, zh_name;
     QList<ChannelEpgModel> channelsArray;
 
     ChannelListModel() = default;
@@ -52,8 +52,6 @@ struct ChannelModel : RemoteModel
 
     ChannelModel() = default;
     explicit ChannelModel(const QJsonValue &json);
-
-    static const FieldTable<ChannelModel> &fields();
 };
 
 // Every channel of the groups at positions 1, 2 and 4 under its zh_name; a later channel
@@ -64,8 +62,6 @@ struct ChannelHistoryModel : RemoteModel
 
     ChannelHistoryModel() = default;
     explicit ChannelHistoryModel(const QJsonValue &json);
-
-    static const FieldTable<ChannelHistoryModel> &fields();
 };
 
 // The channels of a live play request.
@@ -104,7 +100,7 @@ struct VideoModel : RemoteModel
 // One programme on air now.
 struct RecommemndListModel : RemoteModel
 {
-    QJsonValue title, director, actor, classId, imageLink, lpic, videoId, desc, bpic, webImgLink, ids, type, playInfo;
+    FieldValue title, director, actor, classId, imageLink, lpic, videoId, desc, bpic, webImgLink, ids, type, playInfo;
     QList<VideoListModel> epgsArr;
 
     RecommemndListModel() = default;

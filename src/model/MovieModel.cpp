@@ -4,12 +4,22 @@ const FieldTable<MoviePlayDetailModel> &MoviePlayDetailModel::fields()
 {
     using M = MoviePlayDetailModel;
     static const FieldTable<M> table{
-        {"allCount", &M::allCount},   {"bHiden", &M::bHiden},     {"charge", &M::charge},
-        {"deTitle", &M::deTitle},     {"description", &M::descriptions},
-        {"failure", &M::failure},     {"high", &M::high},         {"id", &M::ids},
-        {"isTrailers", &M::isTrailers}, {"key", &M::key},         {"key_en", &M::key_en},
-        {"link", &M::link},           {"online", &M::online},     {"orderNum", &M::orderNum},
-        {"playerParam", &M::playerParam}, {"states", &M::states},
+        {"allCount", &M::allCount},
+        {"bHiden", &M::bHiden},
+        {"charge", &M::charge},
+        {"deTitle", &M::deTitle},
+        {"description", &M::descriptions},
+        {"failure", &M::failure},
+        {"high", &M::high},
+        {"id", &M::ids},
+        {"isTrailers", &M::isTrailers},
+        {"key", &M::key},
+        {"key_en", &M::key_en},
+        {"link", &M::link},
+        {"online", &M::online},
+        {"orderNum", &M::orderNum},
+        {"playerParam", &M::playerParam},
+        {"states", &M::states},
     };
     return table;
 }
@@ -18,39 +28,59 @@ const FieldTable<MovieListModel> &MovieListModel::fields()
 {
     using M = MovieListModel;
     static const FieldTable<M> table{
-        {"classId", &M::classId},         {"id", &M::ids},
-        {"title", &M::title},             {"alias", &M::alias},
-        {"imageLink", &M::imageLink},     {"desc", &M::desc},
-        {"lpic", &M::lpic},               {"bpic", &M::bpic},
-        {"hpic", &M::hpic},               {"mpic", &M::mpic},
-        {"year", &M::year},               {"score", &M::score},
-        {"allcount", &M::allcount},       {"videoId", &M::videoId},
-        {"videoType", &M::videoType},     {"states", &M::states},
-        {"publishTime", &M::publishTime}, {"updateTime", &M::updateTime},
-        {"playCount", &M::playCount},     {"director", &M::director},
-        {"actor", &M::actor},             {"channel_en", &M::channel_en},
-        {"channel_zh", &M::channel_zh},   {"douban_score", &M::douban_score},
-        {"bePlay", &M::bePlay},           {"type", &M::type},
-        {"origion", &M::origion},         {"videoLength", &M::videoLength},
-        {"webSites", &M::webSites},       {"webId", &M::webId},
-        {"classify", &M::classify},       {"url", &M::url},
-        {"birthday", &M::birthday},       {"firstLetter", &M::firstLetter},
-        {"image", &M::image},             {"name", &M::name},
-        {"profession", &M::profession},   {"profile", &M::profile},
-        {"region", &M::region},           {"sex", &M::sex},
-        {"sina_count", &M::sina_count},   {"otherName", &M::otherName},
+        {"classId", &M::classId},
+        {"id", &M::ids},
+        {"title", &M::title},
+        {"alias", &M::alias},
+        {"imageLink", &M::imageLink},
+        {"desc", &M::desc},
+        {"lpic", &M::lpic},
+        {"bpic", &M::bpic},
+        {"hpic", &M::hpic},
+        {"mpic", &M::mpic},
+        {"year", &M::year},
+        {"score", &M::score},
+        {"allcount", &M::allcount},
+        {"videoId", &M::videoId},
+        {"videoType", &M::videoType},
+        {"states", &M::states},
+        {"publishTime", &M::publishTime},
+        {"updateTime", &M::updateTime},
+        {"playCount", &M::playCount},
+        {"director", &M::director},
+        {"actor", &M::actor},
+        {"channel_en", &M::channel_en},
+        {"channel_zh", &M::channel_zh},
+        {"douban_score", &M::douban_score},
+        {"bePlay", &M::bePlay},
+        {"type", &M::type},
+        {"origion", &M::origion},
+        {"videoLength", &M::videoLength},
+        {"webSites", &M::webSites},
+        {"webId", &M::webId},
+        {"classify", &M::classify},
+        {"url", &M::url},
+        {"birthday", &M::birthday},
+        {"firstLetter", &M::firstLetter},
+        {"image", &M::image},
+        {"name", &M::name},
+        {"profession", &M::profession},
+        {"profile", &M::profile},
+        {"region", &M::region},
+        {"sex", &M::sex},
+        {"sina_count", &M::sina_count},
+        {"otherName", &M::otherName},
     };
     return table;
 }
 
 MovieListModel::MovieListModel(const QJsonValue &json)
 {
-    const QJsonObject object = fillRecord(*this, json);
-    const auto it = object.constFind(QLatin1String("details"));
-    if (it != object.constEnd() && it->isArray())
-        details = RecordJson::listOf<MoviePlayDetailModel>(it->toArray());
+    const QJsonValue value = fillRecord(*this, json).value(QLatin1String("details"));
+    if (value.isArray())
+        details = RecordJson::listOf<MoviePlayDetailModel>(value.toArray());
     else
-        detailString = it != object.constEnd() ? QJsonValue(*it) : RecordJson::emptyText();
+        detailString = value.isUndefined() ? RecordJson::emptyText() : value;
 }
 
 const FieldTable<MovieModel> &MovieModel::fields()

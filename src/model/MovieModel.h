@@ -9,7 +9,7 @@
 // One play source of a video, or one episode of a play source.
 struct MoviePlayDetailModel : RemoteModel
 {
-    QJsonValue allCount, bHiden, charge, deTitle, descriptions, failure, high, ids, isTrailers, key, key_en, link,
+    FieldValue allCount, bHiden, charge, deTitle, descriptions, failure, high, ids, isTrailers, key, key_en, link,
         online, orderNum, playerParam, states;
 
     MoviePlayDetailModel() = default;
@@ -22,14 +22,14 @@ struct MoviePlayDetailModel : RemoteModel
 // The key "videoType" fills the inherited videoType; "type" is the genre.
 struct MovieListModel : RemoteModel
 {
-    QJsonValue classId, ids, title, alias, imageLink, desc, lpic, bpic, hpic, mpic, year, score, allcount, videoId,
-        states, publishTime, updateTime, playCount, director, actor, channel_en, channel_zh, douban_score, bePlay,
-        type, origion, videoLength, webSites, webId, classify, url, birthday, firstLetter, image, name, profession,
-        profile, region, sex, sina_count, otherName;
+    FieldValue classId, ids, title, alias, imageLink, desc, lpic, bpic, hpic, mpic, year, score, allcount, videoId,
+        states, publishTime, updateTime, playCount, director, actor, channel_en, channel_zh, douban_score, bePlay, type,
+        origion, videoLength, webSites, webId, classify, url, birthday, firstLetter, image, name, profession, profile,
+        region, sex, sina_count, otherName;
     // "details" fills exactly one of these: the play sources when it is an array, the raw
     // value (or "" when missing) otherwise. The other one stays unset.
     std::optional<QList<MoviePlayDetailModel>> details;
-    QJsonValue detailString;
+    FieldValue detailString;
 
     MovieListModel() = default;
     explicit MovieListModel(const QJsonValue &json);

@@ -5,7 +5,7 @@
 // One playable address of an episode (one definition).
 struct MoviePlayUrlListModel : RemoteModel
 {
-    QJsonValue high, orderNum, iphone, link, links, source, webSite, client_url, userAgent, currentTimer, et, st;
+    FieldValue high, orderNum, iphone, link, links, source, webSite, client_url, userAgent, currentTimer, et, st;
 
     MoviePlayUrlListModel() = default;
     explicit MoviePlayUrlListModel(const QJsonValue &json) { fillRecord(*this, json); }
@@ -28,7 +28,7 @@ struct MoviePlayUrlModel : RemoteModel
 // One comment of a video.
 struct UserCommentListModel : RemoteModel
 {
-    QJsonValue classId, user_nick, time, content, clientIp, userId, videoId, avatar;
+    FieldValue classId, user_nick, time, content, clientIp, userId, videoId, avatar;
 
     UserCommentListModel() = default;
     explicit UserCommentListModel(const QJsonValue &json) { fillRecord(*this, json); }
@@ -50,7 +50,7 @@ struct UserCommentModel : RemoteModel
 // The status of a write request (the object under "responseStatus"); msg "操作成功" is success.
 struct ResponseModel : RemoteModel
 {
-    QJsonValue code, method, msg;
+    FieldValue code, method, msg;
 
     ResponseModel() = default;
     explicit ResponseModel(const QJsonValue &json) { fillRecord(*this, json); }

@@ -9,15 +9,32 @@
 #include <QString>
 
 #include <functional>
-#include <type_traits>
 #include <initializer_list>
+#include <type_traits>
+#include <utility>
 #include <vector>
 
 Q_DECLARE_LOGGING_CATEGORY(lcModel)
 
+// A record field: the value exactly as decoded. It starts unset (Undefined), which differs
+// from null (the server sent null) and from "" (the key was missing).
+class FieldValue : public QJsonValue
+{
+public:
+    FieldValue() noexcept
+        : QJsonValue(QJsonValue::Undefined)
+    {}
+    FieldValue(const QJsonValue &other)
+        : QJsonValue(other)
+    {}
+    FieldValue(QJsonValue &&other) noexcept
+        : QJsonValue(std::move(other))
+    {}
+    using QJsonValue::QJsonValue;
+};
+
 // Records hold reply values exactly as decoded: a field meant as text may hold a number or
-// null. Three states stay apart: Undefined (the field was never filled), null (the server
-// sent null) and "" (the key was missing).
+// null, and every reader that needs text converts it itself.
 namespace RecordJson {
 
 // The value a missing key leaves in a field.
@@ -62,29 +79,26 @@ class FieldTable
 public:
     struct Field
     {
-        Field(const char *key, QJsonValue R::*member)
+        Field(const char *key, FieldValue R::*member)
             : key(key)
             , value(member)
-        {
-        }
+        {}
         template<class Item>
         Field(const char *key, QList<Item> R::*member)
             : key(key)
             , list([member](R &record, const QJsonValue &v) {
                 record.*member = v.isArray() ? RecordJson::listOf<Item>(v.toArray()) : QList<Item>();
             })
-        {
-        }
+        {}
 
         QLatin1String key;
-        QJsonValue R::*value = nullptr;
+        FieldValue R::*value = nullptr;
         std::function<void(R &, const QJsonValue &)> list;
     };
 
     FieldTable(std::initializer_list<Field> fields)
         : fields(fields)
-    {
-    }
+    {}
 
     void fill(R &record, const QJsonObject &object, const QJsonValue &missing = RecordJson::emptyText()) const
     {
@@ -98,7 +112,8 @@ public:
         }
     }
 
-    // The JSON keys the table reads, in declaration order.
+    // The JSON keys the table reads, in declaration order (to find keys a reply carries
+    // that no record reads).
     QList<QLatin1String> keys() const
     {
         QList<QLatin1String> out;
@@ -116,7 +131,7 @@ private:
 // the keys; a reply record reads them before its own fields.
 struct RemoteModel
 {
-    QJsonValue totalPage, currentPage, pageSize, totalrecords, systemTime, videoType;
+    FieldValue totalPage, currentPage, pageSize, totalrecords, systemTime, videoType;
 
     static const FieldTable<RemoteModel> &pagingFields();
 
@@ -126,9 +141,10 @@ struct RemoteModel
     }
 };
 
-// The one construction routine: an item record fills its table, a reply record reads the
-// paging fields first. Anything that is not a dictionary counts as an empty one, so a
-// record built from nothing has "" in every field and empty lists.
+// The one construction routine: an item record fills its table (a record made only of
+// special rules has none), a reply record reads the paging fields first. Anything that is
+// not a dictionary counts as an empty one, so a record built from nothing has "" in every
+// field and empty lists.
 enum class Paging { Skip, Read };
 
 template<class R>
@@ -140,6 +156,7 @@ QJsonObject fillRecord(R &record, const QJsonValue &json, Paging paging = Paging
         if (paging == Paging::Read)
             record.readPaging(object, missing);
     }
-    R::fields().fill(record, object, missing);
+    if constexpr (requires { R::fields(); })
+        R::fields().fill(record, object, missing);
     return object;
 }

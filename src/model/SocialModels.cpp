@@ -25,18 +25,14 @@ const FieldTable<SinaLoginInfoModel> &SinaLoginInfoModel::fields()
 {
     using M = SinaLoginInfoModel;
     static const FieldTable<M> table{
-        {"avatar_hd", &M::avatar_hd},
-        {"avatar_large", &M::avatar_large},
-        {"city", &M::city},
-        {"created_at", &M::created_at},
-        {"gender", &M::gender},
-        {"idstr", &M::idstr},
+        {"avatar_hd", &M::avatar_hd}, {"avatar_large", &M::avatar_large},
+        {"city", &M::city},           {"created_at", &M::created_at},
+        {"gender", &M::gender},       {"idstr", &M::idstr},
         {"name", &M::name},
     };
     return table;
 }
 
-#ifdef TOLVA_HAVE_PLIST
 namespace AuthListCache {
 
 QString path()
@@ -44,6 +40,7 @@ QString path()
     return AppPaths::tmpFile(QStringLiteral("authListCache.plist"));
 }
 
+#ifdef TOLVA_HAVE_PLIST
 QVariantList read()
 {
     bool ok = false;
@@ -60,6 +57,7 @@ bool write(const QVariantList &accounts)
         qCWarning(lcModel) << "social account cache not written";
     return ok;
 }
+#endif
 
 QString platformTitle(qint64 type)
 {
@@ -73,6 +71,7 @@ QString platformTitle(qint64 type)
     }
 }
 
+#ifdef TOLVA_HAVE_PLIST
 void updateAccount(qint64 type, const QString &nickname)
 {
     QVariantList accounts = read();
@@ -100,5 +99,6 @@ void updateAccount(qint64 type, const QString &nickname)
     write(accounts);
 }
 
-} // namespace AuthListCache
 #endif
+
+} // namespace AuthListCache

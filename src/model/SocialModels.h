@@ -7,7 +7,7 @@
 // The QQ user's information as the social component delivers it.
 struct QQLoginInfoModel : RemoteModel
 {
-    QJsonValue city, figureurl, figureurl_qq_1, figureurl_qq_2, gender, is_lost, nickname;
+    FieldValue city, figureurl, figureurl_qq_1, figureurl_qq_2, gender, is_lost, nickname;
 
     QQLoginInfoModel() = default;
     explicit QQLoginInfoModel(const QJsonValue &json) { fillRecord(*this, json); }
@@ -21,7 +21,7 @@ struct QQLoginInfoModel : RemoteModel
 // The Sina Weibo user's information as the social component delivers it.
 struct SinaLoginInfoModel : RemoteModel
 {
-    QJsonValue avatar_hd, avatar_large, city, created_at, gender, idstr, name;
+    FieldValue avatar_hd, avatar_large, city, created_at, gender, idstr, name;
 
     SinaLoginInfoModel() = default;
     explicit SinaLoginInfoModel(const QJsonValue &json) { fillRecord(*this, json); }

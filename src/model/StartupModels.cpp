@@ -1,11 +1,5 @@
 #include "StartupModels.h"
 
-const FieldTable<InitModuleModel> &InitModuleModel::fields()
-{
-    static const FieldTable<InitModuleModel> table{};
-    return table;
-}
-
 InitModuleModel::InitModuleModel(const QJsonValue &json)
 {
     const QJsonObject object = fillRecord(*this, json, Paging::Read);

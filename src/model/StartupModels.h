@@ -12,15 +12,13 @@ struct InitModuleModel : RemoteModel
 
     InitModuleModel() = default;
     explicit InitModuleModel(const QJsonValue &json);
-
-    static const FieldTable<InitModuleModel> &fields();
 };
 
 // The loading image, from the ad server's Background element read into a dictionary whose
 // attribute keys begin with "_".
 struct LoadImageModel : RemoteModel
 {
-    QJsonValue phoneType, loadImageUrl;
+    FieldValue phoneType, loadImageUrl;
 
     LoadImageModel() = default;
     explicit LoadImageModel(const QJsonValue &json) { fillRecord(*this, json); }
@@ -32,7 +30,7 @@ struct LoadImageModel : RemoteModel
 // memory only: nothing here stores or logs them.
 struct UserMessageModel : RemoteModel
 {
-    QJsonValue address, age, auto_reg_status, avatarImgLink, birthday, code, email, ids, interest, isFirst,
+    FieldValue address, age, auto_reg_status, avatarImgLink, birthday, code, email, ids, interest, isFirst,
         lastLoginTime, platForm, profession, pwd, regType, registorTime, sex, time, status, username, userId, userpwd;
 
     UserMessageModel() = default;
@@ -44,7 +42,7 @@ struct UserMessageModel : RemoteModel
 // The access-token reply (the object under "VOauth"); only token is used.
 struct VOauthModel : RemoteModel
 {
-    QJsonValue freshToken, timeInit, timeStr, token;
+    FieldValue freshToken, timeInit, timeStr, token;
 
     VOauthModel() = default;
     explicit VOauthModel(const QJsonValue &json) { fillRecord(*this, json); }

@@ -8,7 +8,7 @@
 // One topic of a topic list. bigImage is never filled.
 struct SpecialListModel : RemoteModel
 {
-    QJsonValue ids, name, imageLink, bigImage, androidImgLink, normalImgLink, descriptions, list;
+    FieldValue ids, name, imageLink, bigImage, androidImgLink, normalImgLink, descriptions, list;
 
     SpecialListModel() = default;
     explicit SpecialListModel(const QJsonValue &json) { fillRecord(*this, json); }
@@ -30,7 +30,7 @@ struct SpecialModel : RemoteModel
 // One topic with a page of its videos; reads "descriptions" and "bigImage" itself.
 struct SpecialCategoryListModel : RemoteModel
 {
-    QJsonValue ids, name, imageLink, bigImage, androidImgLink, horiImgLink, normalImgLink, descriptions;
+    FieldValue ids, name, imageLink, bigImage, androidImgLink, horiImgLink, normalImgLink, descriptions;
     QList<MovieListModel> specialListArr;
 
     SpecialCategoryListModel() = default;
@@ -52,7 +52,7 @@ struct SpecialCategoryModel : RemoteModel
 // One celebrity; the key "id" goes to idx. otherName is raw ("" when missing).
 struct StarDetailModel : RemoteModel
 {
-    QJsonValue birthday, firstLetter, idx, image, imageLink, name, otherName, profession, profile, region, sex,
+    FieldValue birthday, firstLetter, idx, image, imageLink, name, otherName, profession, profile, region, sex,
         sina_count, updateTime;
 
     StarDetailModel() = default;
@@ -64,7 +64,7 @@ struct StarDetailModel : RemoteModel
 // The celebrities of one video, listed under "starProFile" (capital F).
 struct StarListModel : RemoteModel
 {
-    QJsonValue ids, name;
+    FieldValue ids, name;
     QList<StarDetailModel> starArray;
 
     StarListModel() = default;
@@ -76,8 +76,8 @@ struct StarListModel : RemoteModel
 // One news or sports video.
 struct InformationListModel : RemoteModel
 {
-    QJsonValue ids, idx, image, mark, playCount, title, url, video_length, webSite_en_name, webSite_zh_name,
-        website_en, website_zh;
+    FieldValue ids, idx, image, mark, playCount, title, url, video_length, webSite_en_name, webSite_zh_name, website_en,
+        website_zh;
 
     InformationListModel() = default;
     explicit InformationListModel(const QJsonValue &json) { fillRecord(*this, json); }
@@ -108,6 +108,4 @@ struct SportsTagModel : RemoteModel
 
     // A group's label: "name_zh" as text ("(null)" when missing), "--" turned into "-".
     static QString label(const QJsonValue &nameZh);
-
-    static const FieldTable<SportsTagModel> &fields();
 };
