@@ -166,12 +166,17 @@ void MyConnectionTest::outcomes()
 
 void MyConnectionTest::givingUpAtTheDeadlineAbortsTheTransfer()
 {
-    const int hangUps = page.clientHangUps();
+    // A page of its own, so no earlier test's closed connection is counted here.
+    LoopbackHttpServer silentPage;
+    Reply silent;
+    silent.fault = Reply::Fault::NeverAnswer;
+    silentPage.setReply("/cgi-bin/dmr.cgi", silent);
     MyConnection connection;
-    QVERIFY(!connection.sendSynchronousRequest(controlPageRequest("/silent", 3.3)));
+    QVERIFY(!connection.sendSynchronousRequest(
+        HttpRequest::postJson(silentPage.url("/cgi-bin/dmr.cgi"), QByteArray("{}")).withTimeout(3.3)));
     QCOMPARE(posted, QStringList{MyConnection::showTimeOut});
-    // The control page sees the connection closed rather than left open until its own time-out.
-    QTRY_COMPARE(page.clientHangUps(), hangUps + 1);
+    // The page sees the connection closed rather than left open until its own time-out.
+    QTRY_COMPARE(silentPage.clientHangUps(), 1);
 }
 
 void MyConnectionTest::notificationsFromAWorkerReachTheMainThread()
