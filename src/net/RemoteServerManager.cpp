@@ -20,8 +20,7 @@ Q_LOGGING_CATEGORY(lcNet, "tolva.net")
 namespace {
 
 const QByteArray kBoundary = QByteArrayLiteral("0xKhTmLbOuNdArY");
-const QByteArray kPictureContentType =
-    QByteArrayLiteral("image/jpge,image/gif, image/jpeg, image/pjpeg, image/pjpeg");
+const QByteArray kPictureContentType = QByteArrayLiteral("image/jpge,image/gif, image/jpeg, image/pjpeg, image/pjpeg");
 
 // The phrases the failure toast rule looks for, as the phone's own URL loading words them.
 const QString kConnectionLostPhrase = QStringLiteral("网络连接已中断");
@@ -160,8 +159,7 @@ QString RemoteServerManager::baseRequestURLString(const QString &serviceName)
     if (table.isEmpty()) {
         // The table normally arrives at start; without it no screen can send anything, so
         // every lookup tries again.
-        const HttpRequest request =
-            HttpRequest::get(initRequestUrl()).expectJson().withTimeout(timeoutSeconds);
+        const HttpRequest request = HttpRequest::get(initRequestUrl()).expectJson().withTimeout(timeoutSeconds);
         const HttpResult result = HttpClient::shared().sendSync(request);
         if (result.ok())
             BaseUrlModel(CommonMethod::validateResult(result.json, QStringLiteral("tolva")));
@@ -186,7 +184,8 @@ void RemoteServerManager::asyncPostRequestWithString(const QString &url, const P
 
 void RemoteServerManager::sendAsync(const Exchange &exchange, const QString &identity)
 {
-    Q_ASSERT_X(QThread::currentThread() == thread(), "RemoteServerManager", "asynchronous requests start on the main thread");
+    Q_ASSERT_X(QThread::currentThread() == thread(), "RemoteServerManager",
+               "asynchronous requests start on the main thread");
     const Target target = delegateTarget; // the reply belongs to the screen that asked
     ++active;
     if (exchange.request.url.isEmpty()) {
@@ -208,23 +207,21 @@ void RemoteServerManager::sendAsync(const Exchange &exchange, const QString &ide
         if (!result.ok())
             fail(target, toRemoteError(result), identity);
         else if (result.status == 200) // other 2xx answers are dropped
-            deliver(target, result, Reading::AsyncJson, identity);
+            deliver(target, result, Reading::Json, identity);
     });
 }
 
 void RemoteServerManager::syncGetRequestWithString(const QString &url, const QString &identity)
 {
     const QUrl address(url);
-    sendSync({sendable(address) ? HttpRequest::get(address).expectJson() : HttpRequest()}, Reading::SyncJson,
-             identity);
+    sendSync({sendable(address) ? HttpRequest::get(address).expectJson() : HttpRequest()}, Reading::Json, identity);
 }
 
 void RemoteServerManager::syncPostRequestWithString(const QString &url, const Parameters &parameters,
                                                     const QString &identity)
 {
     const QUrl address(url);
-    sendSync({sendable(address) ? syncPost(address, parameters).expectJson() : HttpRequest()}, Reading::SyncJson,
-             identity);
+    sendSync({sendable(address) ? syncPost(address, parameters).expectJson() : HttpRequest()}, Reading::Json, identity);
 }
 
 void RemoteServerManager::syncPostRequestXMLWithString(const QString &url, const Parameters &parameters,
@@ -282,7 +279,8 @@ void RemoteServerManager::showToast(const QString &text)
 {
     // A synchronous request may fail on a worker thread; toasts are drawn on the main thread.
     if (QThread::currentThread() != thread()) {
-        QMetaObject::invokeMethod(this, [this, text] { showToast(text); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [this, text] { showToast(text); }, Qt::QueuedConnection);
         return;
     }
     if (const ToastPresenter &presenter = toastPresenter())
@@ -321,8 +319,8 @@ QByteArray RemoteServerManager::multipartBody(const Parameters &fields, const st
 }
 
 std::optional<QString> RemoteServerManager::postImageRequestWithURL(const QString &url, const Parameters &postParems,
-                                                                     const QString &picFilePath,
-                                                                     const QString &picFileName)
+                                                                    const QString &picFilePath,
+                                                                    const QString &picFileName)
 {
     const QUrl address(url);
     if (!sendable(address))

@@ -87,7 +87,7 @@ private:
         RemoteSearverDelegate *delegate = nullptr;
         RemoteSearverDelegate *get() const { return object ? delegate : nullptr; }
     };
-    enum class Reading { AsyncJson, SyncJson, Raw };
+    enum class Reading { Json, Raw };
 
     struct Exchange; // the client's request, kept out of this header
     void sendSync(const Exchange &exchange, Reading reading, const QString &identity);

@@ -6,8 +6,7 @@
 
 RequestQuery::RequestQuery(QString base)
     : base(std::move(base))
-{
-}
+{}
 
 RequestQuery &RequestQuery::add(const QString &key, const QString &value)
 {

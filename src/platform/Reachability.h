@@ -9,8 +9,8 @@ class Reachability
 {
 public:
     enum class Status {
-        Unknown,         // no back-end can tell (treated as reachable: we do not block on a guess)
-        NotReachable,    // no network, or only the local network
+        Unknown,      // no back-end can tell (treated as reachable: we do not block on a guess)
+        NotReachable, // no network, or only the local network
         ReachableViaWiFi,
         ReachableViaWWAN, // mobile data
         ReachableOther,   // wired, Bluetooth or anything else that reaches the internet

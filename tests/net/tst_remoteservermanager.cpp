@@ -190,9 +190,9 @@ void RemoteServerManagerTest::asyncPostSendsTheFormBody()
 {
     RecordingScreen screen;
     manager().setRemoteDelegate(&screen);
-    manager().asyncPostRequestWithString(serviceUrl("behavior.login"),
-                                         RequestQuery().keyPair().add("userId", "a b&c").add("userpwd", "p=+/中").items(),
-                                         "LOGIN_TYPE");
+    manager().asyncPostRequestWithString(
+        serviceUrl("behavior.login"), RequestQuery().keyPair().add("userId", "a b&c").add("userpwd", "p=+/中").items(),
+        "LOGIN_TYPE");
     const auto sent = waitForRequests("/api/v1/behavior/login.json", 1);
     QCOMPARE(sent.first().header("Content-Type"), "application/x-www-form-urlencoded");
     QCOMPARE(sent.first().body, "appKey=C1E7A05D28F4E6B0&appScrect=01&userId=a%20b%26c&userpwd=p%3D%2B%2F%E4%B8%AD");
@@ -206,8 +206,8 @@ void RemoteServerManagerTest::queryBuilderEscapesEveryValue()
     RecordingScreen screen;
     manager().setRemoteDelegate(&screen);
     const QString value = u"a b&c=d+e/f中"_s;
-    manager().asyncGetRequestWithString(
-        RequestQuery(serviceUrl("video.q")).keyPair().add("key", value).token().url(), "SEARCH_RESULT_TYPE");
+    manager().asyncGetRequestWithString(RequestQuery(serviceUrl("video.q")).keyPair().add("key", value).token().url(),
+                                        "SEARCH_RESULT_TYPE");
     // The one sender that puts its own keys before the key pair, and a stored URL with a query.
     manager().asyncGetRequestWithString(
         RequestQuery(serviceUrl("recmd.iti")).add("videoId", "1&2").add("columnType", "film").keyPair().url(),
@@ -246,7 +246,8 @@ void RemoteServerManagerTest::syncDeliversBeforeReturningWithoutRunningEvents()
         }
     } probe;
     manager().setRemoteDelegate(&probe);
-    QMetaObject::invokeMethod(this, [&] { probe.eventRan = true; }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this, [&] { probe.eventRan = true; }, Qt::QueuedConnection);
 
     manager().syncGetRequestWithString(RequestQuery(serviceUrl("video.detail")).keyPair().url(), "DETAIL_TYPE");
     QCOMPARE(probe.replies.size(), 1);
@@ -281,8 +282,8 @@ void RemoteServerManagerTest::syncPostSendsJsonAndXmlFormGivesTheRawBody()
     manager().setRemoteDelegate(&screen);
     manager().syncPostRequestWithString(service.baseUrl().toString() + "/api/init.json", {}, "GetBaseURL");
     manager().syncPostRequestWithString(serviceUrl("edit.feature.config"), {{"columnType", "a&b"}}, "CONFIG_TYPE");
-    manager().syncPostRequestXMLWithString(service.baseUrl().toString() + "/IService/IService_getAdsInfo.do?position=bg_phone",
-                                           {}, "LOAD_IMAGE_TYPE");
+    manager().syncPostRequestXMLWithString(
+        service.baseUrl().toString() + "/IService/IService_getAdsInfo.do?position=bg_phone", {}, "LOAD_IMAGE_TYPE");
     QCOMPARE(screen.replies.size(), 3);
     QVERIFY(screen.replies[0].json["tolva"]["list"].isArray());
     QVERIFY(screen.replies[2].data.contains("<Background"));
@@ -518,8 +519,8 @@ void RemoteServerManagerTest::uploadBodyIsByteExact()
 
     const RemoteServerManager::Parameters fields{{"token", token}, {"name", "张 三"}};
     const auto result =
-        manager().postImageRequestWithURL(service.baseUrl().toString() + "/api/v1/behavior/modifyAvatar.json",
-                                          fields, picture.isEmpty() ? QString() : dir.filePath(picture), "avatar.png");
+        manager().postImageRequestWithURL(service.baseUrl().toString() + "/api/v1/behavior/modifyAvatar.json", fields,
+                                          picture.isEmpty() ? QString() : dir.filePath(picture), "avatar.png");
     const auto sent = service.requestsTo("/api/v1/behavior/modifyAvatar.json");
     if (picture == u"broken.jpg"_s) {
         QVERIFY(!result);
