@@ -65,7 +65,7 @@ QByteArray reasonPhrase(int status)
 
 } // namespace
 
-QByteArray HttpRequest::header(const QByteArray &name) const
+QByteArray ServerRequest::header(const QByteArray &name) const
 {
     for (const auto &[key, value] : headers)
         if (key.compare(name, Qt::CaseInsensitive) == 0)
@@ -73,7 +73,7 @@ QByteArray HttpRequest::header(const QByteArray &name) const
     return {};
 }
 
-QList<QPair<QString, QString>> HttpRequest::params() const
+QList<QPair<QString, QString>> ServerRequest::params() const
 {
     QList<QPair<QString, QString>> all;
     for (const auto &[key, value] : queryPairs)
@@ -93,7 +93,7 @@ QList<QPair<QString, QString>> HttpRequest::params() const
     return all;
 }
 
-QString HttpRequest::param(const QString &key) const
+QString ServerRequest::param(const QString &key) const
 {
     for (const auto &[name, value] : params())
         if (name == key)
@@ -101,7 +101,7 @@ QString HttpRequest::param(const QString &key) const
     return {};
 }
 
-bool HttpRequest::hasParam(const QString &key) const
+bool ServerRequest::hasParam(const QString &key) const
 {
     for (const auto &pair : params())
         if (pair.first == key)
@@ -109,7 +109,7 @@ bool HttpRequest::hasParam(const QString &key) const
     return false;
 }
 
-QHash<QString, QByteArray> HttpRequest::multipartParts() const
+QHash<QString, QByteArray> ServerRequest::multipartParts() const
 {
     QHash<QString, QByteArray> parts;
     const QByteArray type = header("Content-Type");
@@ -222,7 +222,7 @@ void HttpServer::processNext(QTcpSocket *socket)
             socket->abort();
         return;
     }
-    HttpRequest request;
+    ServerRequest request;
     const QList<QByteArray> lines = buffer.left(headEnd).split('\n');
     const QList<QByteArray> requestLine = lines.value(0).trimmed().split(' ');
     if (requestLine.size() < 2) {
@@ -266,7 +266,7 @@ void HttpServer::processNext(QTcpSocket *socket)
     send(socket, request, handler(request));
 }
 
-void HttpServer::send(QTcpSocket *socket, const HttpRequest &request, HttpReply reply)
+void HttpServer::send(QTcpSocket *socket, const ServerRequest &request, HttpReply reply)
 {
     const HttpFault fault = reply.fault;
     if (fault.dropConnection) {
@@ -290,7 +290,7 @@ void HttpServer::send(QTcpSocket *socket, const HttpRequest &request, HttpReply 
     write(socket, request, reply);
 }
 
-void HttpServer::write(QTcpSocket *socket, const HttpRequest &request, const HttpReply &reply)
+void HttpServer::write(QTcpSocket *socket, const ServerRequest &request, const HttpReply &reply)
 {
     const HttpFault &fault = reply.fault;
     const int status = fault.status ? fault.status : reply.status;

@@ -19,10 +19,7 @@ class QTcpSocket;
 // One HTTP request as it arrived. The query stays as sent: pairs in their original order and
 // still escaped, so tests can assert exact URLs; params() gives the decoded values of the
 // query, a form body or a JSON object body together.
-// The client library has its own HttpRequest; this namespace keeps the two types apart at
-// link time while the sample service keeps its short name.
-inline namespace sample_server {
-struct HttpRequest
+struct ServerRequest
 {
     QByteArray method;
     QString path;      // decoded path, without the query
@@ -41,7 +38,6 @@ struct HttpRequest
     // Multipart parts by field name (file contents for file parts).
     QHash<QString, QByteArray> multipartParts() const;
 };
-} // namespace sample_server
 
 // How a reply misbehaves, for tests of the client's failure roads.
 struct HttpFault
@@ -81,7 +77,7 @@ class HttpServer : public QObject
 {
     Q_OBJECT
 public:
-    using Handler = std::function<HttpReply(const HttpRequest &)>;
+    using Handler = std::function<HttpReply(const ServerRequest &)>;
 
     explicit HttpServer(Handler handler, QObject *parent = nullptr);
     ~HttpServer() override;
@@ -97,8 +93,8 @@ private:
     void onNewConnection();
     void onReadyRead(QTcpSocket *socket);
     void processNext(QTcpSocket *socket);
-    void send(QTcpSocket *socket, const HttpRequest &request, HttpReply reply);
-    void write(QTcpSocket *socket, const HttpRequest &request, const HttpReply &reply);
+    void send(QTcpSocket *socket, const ServerRequest &request, HttpReply reply);
+    void write(QTcpSocket *socket, const ServerRequest &request, const HttpReply &reply);
     void dribble(QTcpSocket *socket, QByteArray rest, int bytes, int intervalMs, bool close);
 
     Handler handler;
@@ -107,7 +103,7 @@ private:
     struct Held
     {
         QPointer<QTcpSocket> socket;
-        HttpRequest request;
+        ServerRequest request;
         HttpReply reply;
     };
     QList<Held> held;

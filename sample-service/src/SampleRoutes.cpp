@@ -42,7 +42,7 @@ QString columnFromPath(const QString &path)
 
 // --- start-up and accounts ---------------------------------------------------------------
 
-HttpReply SampleService::Private::serviceTable(const HttpRequest &request)
+HttpReply SampleService::Private::serviceTable(const ServerRequest &request)
 {
     QJsonArray list;
     for (const QLatin1StringView name : ServiceConstants::serviceNames)
@@ -53,7 +53,7 @@ HttpReply SampleService::Private::serviceTable(const HttpRequest &request)
     return tolva(list, request, 100, QStringLiteral("init"));
 }
 
-HttpReply SampleService::Private::allTags(const HttpRequest &request)
+HttpReply SampleService::Private::allTags(const ServerRequest &request)
 {
     QJsonArray list;
     int sort = 1;
@@ -70,7 +70,7 @@ HttpReply SampleService::Private::allTags(const HttpRequest &request)
     return tolva(list, request, 100, QStringLiteral("tag"));
 }
 
-HttpReply SampleService::Private::menuConfig(const HttpRequest &request)
+HttpReply SampleService::Private::menuConfig(const ServerRequest &request)
 {
     const QJsonArray switches{QJsonObject{{"name", "直播"}, {"value", liveSwitch}},
                               QJsonObject{{"name", "点播"}, {"value", "0"}}};
@@ -78,7 +78,7 @@ HttpReply SampleService::Private::menuConfig(const HttpRequest &request)
                  QStringLiteral("ios"));
 }
 
-HttpReply SampleService::Private::adInfo(const HttpRequest &)
+HttpReply SampleService::Private::adInfo(const ServerRequest &)
 {
     const QString welcome = Catalogue::imageUrl(base(), QStringLiteral("welcome"), QStringLiteral("1"), 640, 1136);
     const QString xml = QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
@@ -87,7 +87,7 @@ HttpReply SampleService::Private::adInfo(const HttpRequest &)
     return HttpReply::text(200, xml.toUtf8(), "text/xml; charset=utf-8");
 }
 
-HttpReply SampleService::Private::storeLookup(const HttpRequest &request)
+HttpReply SampleService::Private::storeLookup(const ServerRequest &request)
 {
     QJsonArray results;
     if (request.param(QStringLiteral("id")) == ServiceConstants::storeId)
@@ -98,7 +98,7 @@ HttpReply SampleService::Private::storeLookup(const HttpRequest &request)
     return HttpReply::json(json(QJsonObject{{"resultCount", int(results.size())}, {"results", results}}));
 }
 
-HttpReply SampleService::Private::login(const HttpRequest &request)
+HttpReply SampleService::Private::login(const ServerRequest &request)
 {
     SampleUser *user = findUser(request.param(QStringLiteral("userId")));
     if (!user || !passwordMatches(*user, request.param(QStringLiteral("userpwd"))))
@@ -109,7 +109,7 @@ HttpReply SampleService::Private::login(const HttpRequest &request)
     return ok(request, QJsonObject{{"user", userJson(*user, code)}});
 }
 
-HttpReply SampleService::Private::openLogin(const HttpRequest &request)
+HttpReply SampleService::Private::openLogin(const ServerRequest &request)
 {
     const QString openName = request.param(QStringLiteral("openName"));
     const QJsonObject info = QJsonDocument::fromJson(request.param(QStringLiteral("userJson")).toUtf8()).object();
@@ -137,7 +137,7 @@ HttpReply SampleService::Private::openLogin(const HttpRequest &request)
     return ok(request, QJsonObject{{"user", userJson(*user, code)}});
 }
 
-HttpReply SampleService::Private::accessToken(const HttpRequest &request)
+HttpReply SampleService::Private::accessToken(const ServerRequest &request)
 {
     // A sign-in code is good for one token only.
     const QString userId = codes.take(request.param(QStringLiteral("code")));
@@ -151,7 +151,7 @@ HttpReply SampleService::Private::accessToken(const HttpRequest &request)
                                                           {"token", issueToken(*user)}}}});
 }
 
-HttpReply SampleService::Private::registerUser(const HttpRequest &request)
+HttpReply SampleService::Private::registerUser(const ServerRequest &request)
 {
     const QString userId = request.param(QStringLiteral("userId")).trimmed();
     const QString password = request.param(QStringLiteral("userpwd"));
@@ -171,7 +171,7 @@ HttpReply SampleService::Private::registerUser(const HttpRequest &request)
     return ok(request, QJsonObject{{"user", userJson(user, code)}});
 }
 
-HttpReply SampleService::Private::pwdForget(const HttpRequest &request)
+HttpReply SampleService::Private::pwdForget(const ServerRequest &request)
 {
     const QString email = request.param(QStringLiteral("email")).trimmed();
     const SampleUser *user = findUser(email);
@@ -180,7 +180,7 @@ HttpReply SampleService::Private::pwdForget(const HttpRequest &request)
     return ok(request);
 }
 
-HttpReply SampleService::Private::loginOut(const HttpRequest &request)
+HttpReply SampleService::Private::loginOut(const ServerRequest &request)
 {
     const QString token = request.param(QStringLiteral("token"));
     if (!userForToken(token))
@@ -190,7 +190,7 @@ HttpReply SampleService::Private::loginOut(const HttpRequest &request)
     return ok(request);
 }
 
-HttpReply SampleService::Private::modifyNick(const HttpRequest &request)
+HttpReply SampleService::Private::modifyNick(const ServerRequest &request)
 {
     SampleUser *user = userForToken(request.param(QStringLiteral("token")));
     if (!user)
@@ -203,7 +203,7 @@ HttpReply SampleService::Private::modifyNick(const HttpRequest &request)
     return ok(request, QJsonObject{{"user", userJson(*user)}});
 }
 
-HttpReply SampleService::Private::modifyPwd(const HttpRequest &request)
+HttpReply SampleService::Private::modifyPwd(const ServerRequest &request)
 {
     SampleUser *user = userForToken(request.param(QStringLiteral("token")));
     if (!user)
@@ -219,7 +219,7 @@ HttpReply SampleService::Private::modifyPwd(const HttpRequest &request)
     return ok(request);
 }
 
-HttpReply SampleService::Private::modifyAvatar(const HttpRequest &request)
+HttpReply SampleService::Private::modifyAvatar(const ServerRequest &request)
 {
     const QHash<QString, QByteArray> parts = request.multipartParts();
     SampleUser *user = userForToken(QString::fromUtf8(parts.value(QStringLiteral("token"))).trimmed());
@@ -235,7 +235,7 @@ HttpReply SampleService::Private::modifyAvatar(const HttpRequest &request)
     return ok(request, QJsonObject{{"user", userJson(*user)}});
 }
 
-HttpReply SampleService::Private::addFeedBack(const HttpRequest &request)
+HttpReply SampleService::Private::addFeedBack(const ServerRequest &request)
 {
     // Feedback may come from a signed-out user; a token that is sent must be valid.
     const QString token = request.param(QStringLiteral("token"));
@@ -253,7 +253,7 @@ HttpReply SampleService::Private::addFeedBack(const HttpRequest &request)
 
 // --- home and search ---------------------------------------------------------------------
 
-HttpReply SampleService::Private::staticConfig(const HttpRequest &)
+HttpReply SampleService::Private::staticConfig(const ServerRequest &)
 {
     // The category blocks of the home, keyed the way the static configuration names them.
     const QList<QPair<QString, QString>> keys{{"tv", "tv"},
@@ -274,7 +274,7 @@ HttpReply SampleService::Private::staticConfig(const HttpRequest &)
     return HttpReply::json(json(QJsonObject{{"list", blocks}}));
 }
 
-HttpReply SampleService::Private::posters(const HttpRequest &request)
+HttpReply SampleService::Private::posters(const ServerRequest &request)
 {
     QJsonArray list;
     auto poster = [&](int n, const QString &title, const QString &type, const QString &videoId, const QString &link) {
@@ -301,7 +301,7 @@ HttpReply SampleService::Private::posters(const HttpRequest &request)
     return tolva(list, request, 10, QStringLiteral("index"));
 }
 
-HttpReply SampleService::Private::launcherIndex(const HttpRequest &request)
+HttpReply SampleService::Private::launcherIndex(const ServerRequest &request)
 {
     Q_UNUSED(request);
     QJsonArray sections;
@@ -329,7 +329,7 @@ HttpReply SampleService::Private::launcherIndex(const HttpRequest &request)
                                             {"list", sections}}));
 }
 
-HttpReply SampleService::Private::tagVideo(const HttpRequest &request)
+HttpReply SampleService::Private::tagVideo(const ServerRequest &request)
 {
     // tagid is the tag's 1-based position in the custom-tag reply.
     const int position = intParam(request, QStringLiteral("tagid"), 0);
@@ -348,7 +348,7 @@ HttpReply SampleService::Private::tagVideo(const HttpRequest &request)
     return tolva(list, request, 30, QStringLiteral("tag"));
 }
 
-HttpReply SampleService::Private::allWords(const HttpRequest &request)
+HttpReply SampleService::Private::allWords(const ServerRequest &request)
 {
     QJsonArray list;
     for (const CatalogueWord &word : catalogue.words()) {
@@ -361,7 +361,7 @@ HttpReply SampleService::Private::allWords(const HttpRequest &request)
     return tolva(list, request, 100, QStringLiteral("words"));
 }
 
-HttpReply SampleService::Private::behavioral(const HttpRequest &request)
+HttpReply SampleService::Private::behavioral(const ServerRequest &request)
 {
     const SampleUser *user = userForToken(request.param(QStringLiteral("token")));
     if (!user)
@@ -383,7 +383,7 @@ HttpReply SampleService::Private::behavioral(const HttpRequest &request)
     return tolva(list, request, 30, type);
 }
 
-HttpReply SampleService::Private::addBehavioral(const HttpRequest &request)
+HttpReply SampleService::Private::addBehavioral(const ServerRequest &request)
 {
     const SampleUser *user = userForToken(request.param(QStringLiteral("token")));
     if (!user)
@@ -404,7 +404,7 @@ HttpReply SampleService::Private::addBehavioral(const HttpRequest &request)
     return ok(request);
 }
 
-HttpReply SampleService::Private::delBehavioral(const HttpRequest &request)
+HttpReply SampleService::Private::delBehavioral(const ServerRequest &request)
 {
     const SampleUser *user = userForToken(request.param(QStringLiteral("token")));
     if (!user)
@@ -421,7 +421,7 @@ HttpReply SampleService::Private::delBehavioral(const HttpRequest &request)
     return ok(request);
 }
 
-HttpReply SampleService::Private::recommendMix(const HttpRequest &request)
+HttpReply SampleService::Private::recommendMix(const ServerRequest &request)
 {
     // Two groups (3 + 4 videos) per page; a signed-in user's groups follow the genre last watched.
     QString genre;
@@ -452,14 +452,14 @@ HttpReply SampleService::Private::recommendMix(const HttpRequest &request)
     return HttpReply::json(json(QJsonObject{{"tolva", envelope}}));
 }
 
-HttpReply SampleService::Private::searchVideos(const HttpRequest &request)
+HttpReply SampleService::Private::searchVideos(const ServerRequest &request)
 {
     return tolva(
         videosJson(catalogue.search(request.param(QStringLiteral("key")), request.param(QStringLiteral("columnType")))),
         request, 30);
 }
 
-HttpReply SampleService::Private::prizePage(const HttpRequest &)
+HttpReply SampleService::Private::prizePage(const ServerRequest &)
 {
     HttpReply reply =
         HttpReply::text(200, htmlPage(QStringLiteral("幸运大抽奖"), QStringLiteral("每天都有机会抽中会员卡！")),
@@ -469,7 +469,7 @@ HttpReply SampleService::Private::prizePage(const HttpRequest &)
 
 // --- playback, comments and live ---------------------------------------------------------
 
-HttpReply SampleService::Private::videoDetail(const HttpRequest &request)
+HttpReply SampleService::Private::videoDetail(const ServerRequest &request)
 {
     // The player's and the episode module's requests are signed; a signature that is sent must hold.
     if (request.hasParam(QStringLiteral("st")) || request.hasParam(QStringLiteral("stKey"))) {
@@ -483,7 +483,7 @@ HttpReply SampleService::Private::videoDetail(const HttpRequest &request)
     return HttpReply::json(json(QJsonObject{{"video", catalogue.videoJson(*video, base(), true)}}));
 }
 
-HttpReply SampleService::Private::videoDrama(const HttpRequest &request)
+HttpReply SampleService::Private::videoDrama(const ServerRequest &request)
 {
     const CatalogueVideo *video = catalogue.video(request.param(QStringLiteral("id")));
     const QJsonArray episodes =
@@ -516,7 +516,7 @@ QList<SampleComment> SampleService::Private::commentsOf(const QString &videoId) 
     return list;
 }
 
-HttpReply SampleService::Private::videoComments(const HttpRequest &request)
+HttpReply SampleService::Private::videoComments(const ServerRequest &request)
 {
     QJsonArray list;
     for (const SampleComment &c : commentsOf(request.param(QStringLiteral("videoId"))))
@@ -531,7 +531,7 @@ HttpReply SampleService::Private::videoComments(const HttpRequest &request)
     return tolva(list, request, 10, QStringLiteral("tolva"));
 }
 
-HttpReply SampleService::Private::addComment(const HttpRequest &request)
+HttpReply SampleService::Private::addComment(const ServerRequest &request)
 {
     const SampleUser *user = userForToken(request.param(QStringLiteral("token")));
     if (!user)
@@ -548,18 +548,18 @@ HttpReply SampleService::Private::addComment(const HttpRequest &request)
     return ok(request);
 }
 
-HttpReply SampleService::Private::relatedVideos(const HttpRequest &request)
+HttpReply SampleService::Private::relatedVideos(const ServerRequest &request)
 {
     return tolva(videosJson(catalogue.related(request.param(QStringLiteral("videoId")))), request, 10);
 }
 
-HttpReply SampleService::Private::peopleRelated(const HttpRequest &request)
+HttpReply SampleService::Private::peopleRelated(const ServerRequest &request)
 {
     const QStringList names = request.param(QStringLiteral("name")).split(u',', Qt::SkipEmptyParts);
     return tolva(videosJson(catalogue.byPeople(names, request.param(QStringLiteral("columnType")))), request, 30);
 }
 
-HttpReply SampleService::Private::starProfiles(const HttpRequest &request)
+HttpReply SampleService::Private::starProfiles(const ServerRequest &request)
 {
     const QStringList names = request.param(QStringLiteral("name")).split(u',', Qt::SkipEmptyParts);
     QJsonArray profiles;
@@ -570,7 +570,7 @@ HttpReply SampleService::Private::starProfiles(const HttpRequest &request)
         {"starProfileGroup", QJsonObject{{"id", "1"}, {"name", names.join(u',')}, {"starProFile", profiles}}}}));
 }
 
-HttpReply SampleService::Private::playApi(const HttpRequest &request)
+HttpReply SampleService::Private::playApi(const ServerRequest &request)
 {
     const QString st = request.param(QStringLiteral("st"));
     if (st.isEmpty() || request.param(QStringLiteral("stKey")) != SampleService::playSignatureKey(st))
@@ -616,7 +616,7 @@ HttpReply SampleService::Private::playApi(const HttpRequest &request)
     return HttpReply::json(QJsonDocument(entries).toJson(QJsonDocument::Compact));
 }
 
-HttpReply SampleService::Private::compose(const HttpRequest &request)
+HttpReply SampleService::Private::compose(const ServerRequest &request)
 {
     QString column = columnFromPath(request.path);
     if (column == QLatin1String("news"))
@@ -640,7 +640,7 @@ HttpReply SampleService::Private::compose(const HttpRequest &request)
     return tolva(list, request, 30, column);
 }
 
-HttpReply SampleService::Private::liveCate(const HttpRequest &request)
+HttpReply SampleService::Private::liveCate(const ServerRequest &request)
 {
     const QHash<QString, QString> groupNames{
         {"HOT", "热门"}, {"SATELLITE", "卫视"}, {"CCTV", "央视"}, {"PLACE", "地方"}, {"DIGITAL", "数字"}};
@@ -663,7 +663,7 @@ HttpReply SampleService::Private::liveCate(const HttpRequest &request)
     return tolva(groups, request, 10, QStringLiteral("live"));
 }
 
-HttpReply SampleService::Private::myChannelEpg(const HttpRequest &request)
+HttpReply SampleService::Private::myChannelEpg(const ServerRequest &request)
 {
     const QDateTime at = QDateTime::currentDateTime();
     QJsonArray list;
@@ -677,7 +677,7 @@ HttpReply SampleService::Private::myChannelEpg(const HttpRequest &request)
     return tolva(list, request, 30, QStringLiteral("live"));
 }
 
-HttpReply SampleService::Private::channelEpg(const HttpRequest &request)
+HttpReply SampleService::Private::channelEpg(const ServerRequest &request)
 {
     // Guides exist for the current week, Monday to Sunday.
     const QDate day = QDate::fromString(request.param(QStringLiteral("dates")), QStringLiteral("yyyy-MM-dd"));
@@ -693,7 +693,7 @@ HttpReply SampleService::Private::channelEpg(const HttpRequest &request)
     return tolva(list, request, 100, QStringLiteral("epg"));
 }
 
-HttpReply SampleService::Private::currentHotEpg(const HttpRequest &request)
+HttpReply SampleService::Private::currentHotEpg(const ServerRequest &request)
 {
     const QDateTime at = QDateTime::currentDateTime();
     QJsonArray list;
@@ -707,7 +707,7 @@ HttpReply SampleService::Private::currentHotEpg(const HttpRequest &request)
     return tolva(list, request, 10, QStringLiteral("hot"));
 }
 
-HttpReply SampleService::Private::hotProgram(const HttpRequest &request)
+HttpReply SampleService::Private::hotProgram(const ServerRequest &request)
 {
     const QDateTime at = QDateTime::currentDateTime();
     QJsonArray list;
@@ -716,7 +716,7 @@ HttpReply SampleService::Private::hotProgram(const HttpRequest &request)
     return tolva(list, request, 20, QStringLiteral("hot"));
 }
 
-HttpReply SampleService::Private::watchFocus(const HttpRequest &request)
+HttpReply SampleService::Private::watchFocus(const ServerRequest &request)
 {
     // Today's picks: the catalogue titles the channels show today.
     const QString column = request.param(QStringLiteral("columnType"));
@@ -732,7 +732,7 @@ HttpReply SampleService::Private::watchFocus(const HttpRequest &request)
 
 // --- catalogue ---------------------------------------------------------------------------
 
-HttpReply SampleService::Private::featureConfig(const HttpRequest &request)
+HttpReply SampleService::Private::featureConfig(const ServerRequest &request)
 {
     const QString wanted = request.param(QStringLiteral("columnType"));
     const QStringList columns{"film",      "tv",    "arts",   "anime",       "documentary",
@@ -757,7 +757,7 @@ HttpReply SampleService::Private::featureConfig(const HttpRequest &request)
     return tolva(list, request, 30);
 }
 
-HttpReply SampleService::Private::columnCategory(const HttpRequest &request)
+HttpReply SampleService::Private::columnCategory(const ServerRequest &request)
 {
     QJsonArray list;
     const QStringList years{"全部", "2015", "2014", "2013", "2012", "2011", "2010"};
@@ -784,7 +784,7 @@ HttpReply SampleService::Private::columnCategory(const HttpRequest &request)
     return tolva(list, request, 30);
 }
 
-HttpReply SampleService::Private::featureDetail(const HttpRequest &request)
+HttpReply SampleService::Private::featureDetail(const ServerRequest &request)
 {
     const QString column = request.param(QStringLiteral("columnType"));
     const QString tag = request.param(QStringLiteral("tags"));
@@ -816,7 +816,7 @@ HttpReply SampleService::Private::featureDetail(const HttpRequest &request)
     return tolva(videosJson(videos), request, 30);
 }
 
-HttpReply SampleService::Private::videoChannel(const HttpRequest &request)
+HttpReply SampleService::Private::videoChannel(const ServerRequest &request)
 {
     QList<const CatalogueVideo *> videos;
     const QString source = request.param(QStringLiteral("source"));
@@ -838,7 +838,7 @@ HttpReply SampleService::Private::videoChannel(const HttpRequest &request)
     return tolva(videosJson(videos), request, 30);
 }
 
-HttpReply SampleService::Private::childTech(const HttpRequest &request)
+HttpReply SampleService::Private::childTech(const ServerRequest &request)
 {
     QString column = request.param(QStringLiteral("columnType"));
     if (column.isEmpty())
@@ -854,7 +854,7 @@ HttpReply SampleService::Private::childTech(const HttpRequest &request)
     return tolva(videosJson(videos), request, 30);
 }
 
-HttpReply SampleService::Private::topStar(const HttpRequest &request)
+HttpReply SampleService::Private::topStar(const ServerRequest &request)
 {
     // The client spells the letter key two ways.
     const QString letter = request.hasParam(QStringLiteral("firstLetter"))
@@ -868,7 +868,7 @@ HttpReply SampleService::Private::topStar(const HttpRequest &request)
     return tolva(list, request, 30, QStringLiteral("star"));
 }
 
-HttpReply SampleService::Private::starProfile(const HttpRequest &request)
+HttpReply SampleService::Private::starProfile(const ServerRequest &request)
 {
     const CataloguePerson *person = catalogue.person(request.param(QStringLiteral("name")).trimmed());
     if (!person)
@@ -876,7 +876,7 @@ HttpReply SampleService::Private::starProfile(const HttpRequest &request)
     return HttpReply::json(json(QJsonObject{{"starProfile", catalogue.personJson(*person, base())}}));
 }
 
-HttpReply SampleService::Private::topList(const HttpRequest &request)
+HttpReply SampleService::Private::topList(const ServerRequest &request)
 {
     QList<const CatalogueVideo *> videos = catalogue.videosIn(request.param(QStringLiteral("columnType")));
     const QString dimension = request.param(QStringLiteral("dimension"));
@@ -917,7 +917,7 @@ HttpReply SampleService::Private::topList(const HttpRequest &request)
     return tolva(list, request, 10);
 }
 
-HttpReply SampleService::Private::albums(const HttpRequest &request)
+HttpReply SampleService::Private::albums(const ServerRequest &request)
 {
     const QString column = request.param(QStringLiteral("columnType"));
     QJsonArray list;
@@ -930,7 +930,7 @@ HttpReply SampleService::Private::albums(const HttpRequest &request)
     return tolva(list, request, 10);
 }
 
-HttpReply SampleService::Private::albumInfo(const HttpRequest &request)
+HttpReply SampleService::Private::albumInfo(const ServerRequest &request)
 {
     const QString albumId = request.param(QStringLiteral("albumId"));
     for (const CatalogueAlbum &album : catalogue.albums()) {
@@ -952,7 +952,7 @@ HttpReply SampleService::Private::albumInfo(const HttpRequest &request)
 
 // --- pictures, media and pages -----------------------------------------------------------
 
-HttpReply SampleService::Private::picture(const HttpRequest &request)
+HttpReply SampleService::Private::picture(const ServerRequest &request)
 {
     // /img/<kind>/<id>/<w>x<h>.jpg (or .png)
     static const QRegularExpression pattern(
@@ -978,7 +978,7 @@ HttpReply SampleService::Private::picture(const HttpRequest &request)
     return HttpReply::text(200, bytes, m.captured(5) == QLatin1String("png") ? "image/png" : "image/jpeg");
 }
 
-HttpReply SampleService::Private::avatar(const HttpRequest &request)
+HttpReply SampleService::Private::avatar(const ServerRequest &request)
 {
     const QString userId = request.path.mid(8);
     if (auto it = avatars.find(userId); it != avatars.end())
@@ -986,7 +986,7 @@ HttpReply SampleService::Private::avatar(const HttpRequest &request)
     return HttpReply::text(404, "not found\n");
 }
 
-HttpReply SampleService::Private::media(const HttpRequest &request)
+HttpReply SampleService::Private::media(const ServerRequest &request)
 {
     const QString relative = request.path.mid(7);
     static const QRegularExpression live(QStringLiteral("^live/([A-Za-z0-9_]+)\\.m3u8$"));
@@ -1032,7 +1032,7 @@ HttpReply SampleService::Private::media(const HttpRequest &request)
     return reply;
 }
 
-HttpReply SampleService::Private::sitePage(const HttpRequest &request)
+HttpReply SampleService::Private::sitePage(const ServerRequest &request)
 {
     return HttpReply::text(200, htmlPage(QStringLiteral("澜图影视"), request.path), "text/html; charset=utf-8");
 }

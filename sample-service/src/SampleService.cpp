@@ -83,7 +83,7 @@ QString SampleService::Private::base() const
     return QStringLiteral("http://127.0.0.1:%1").arg(port);
 }
 
-HttpReply SampleService::Private::handle(const HttpRequest &request)
+HttpReply SampleService::Private::handle(const ServerRequest &request)
 {
     QMutexLocker lock(&mutex);
     // A long manual run (a live stream polls every two seconds) keeps only the latest requests.
@@ -104,7 +104,7 @@ HttpReply SampleService::Private::handle(const HttpRequest &request)
     return reply;
 }
 
-HttpReply SampleService::Private::route(const HttpRequest &request)
+HttpReply SampleService::Private::route(const ServerRequest &request)
 {
     const QString &path = request.path;
     if (auto it = routes.find(path); it != routes.end()) {
@@ -134,10 +134,10 @@ HttpReply SampleService::Private::route(const HttpRequest &request)
 
 void SampleService::Private::addRoutes()
 {
-    auto add = [this](const QString &path, HttpReply (Private::*fn)(const HttpRequest &)) {
-        routes.insert(path, [fn](Private *p, const HttpRequest &r) { return (p->*fn)(r); });
+    auto add = [this](const QString &path, HttpReply (Private::*fn)(const ServerRequest &)) {
+        routes.insert(path, [fn](Private *p, const ServerRequest &r) { return (p->*fn)(r); });
     };
-    auto service = [&](const char *name, HttpReply (Private::*fn)(const HttpRequest &)) {
+    auto service = [&](const char *name, HttpReply (Private::*fn)(const ServerRequest &)) {
         add(servicePath(QString::fromLatin1(name)), fn);
     };
     using namespace ServiceConstants;
@@ -201,14 +201,14 @@ QByteArray SampleService::Private::json(const QJsonObject &object)
     return QJsonDocument(object).toJson(QJsonDocument::Compact);
 }
 
-int SampleService::Private::intParam(const HttpRequest &request, const QString &key, int fallback)
+int SampleService::Private::intParam(const ServerRequest &request, const QString &key, int fallback)
 {
     bool ok = false;
     const int value = request.param(key).trimmed().toInt(&ok);
     return ok ? value : fallback;
 }
 
-QJsonObject SampleService::Private::page(const QJsonArray &all, const HttpRequest &request, int defaultSize,
+QJsonObject SampleService::Private::page(const QJsonArray &all, const ServerRequest &request, int defaultSize,
                                          const QString &type) const
 {
     const int pageSize = qBound(1, intParam(request, QStringLiteral("pageSize"), defaultSize), 300);
@@ -230,13 +230,13 @@ QJsonObject SampleService::Private::page(const QJsonArray &all, const HttpReques
     };
 }
 
-HttpReply SampleService::Private::tolva(const QJsonArray &all, const HttpRequest &request, int defaultSize,
+HttpReply SampleService::Private::tolva(const QJsonArray &all, const ServerRequest &request, int defaultSize,
                                         const QString &type) const
 {
     return HttpReply::json(json(QJsonObject{{"tolva", page(all, request, defaultSize, type)}}));
 }
 
-HttpReply SampleService::Private::status(const HttpRequest &request, const QString &code, const QString &msg,
+HttpReply SampleService::Private::status(const ServerRequest &request, const QString &code, const QString &msg,
                                          QJsonObject extra) const
 {
     QString method = request.path;
@@ -246,7 +246,7 @@ HttpReply SampleService::Private::status(const HttpRequest &request, const QStri
     return HttpReply::json(json(extra));
 }
 
-HttpReply SampleService::Private::ok(const HttpRequest &request, QJsonObject extra) const
+HttpReply SampleService::Private::ok(const ServerRequest &request, QJsonObject extra) const
 {
     return status(request, QStringLiteral("200"), QString::fromUtf8(ServiceConstants::successMessage),
                   std::move(extra));
@@ -352,7 +352,7 @@ QJsonObject SampleService::Private::userJson(const SampleUser &user, const QStri
     };
 }
 
-HttpReply SampleService::Private::refuseToken(const HttpRequest &request) const
+HttpReply SampleService::Private::refuseToken(const ServerRequest &request) const
 {
     return status(request, QStringLiteral("401"), QStringLiteral("用户未登录或登录已过期，请重新登录"));
 }
@@ -478,7 +478,7 @@ bool SampleService::start(quint16 port)
             cache = d->dataDir.isEmpty() ? defaultMediaCache() : QDir(d->dataDir).filePath(QStringLiteral("media"));
         d->mediaLibrary.ensure(cache);
     }
-    d->server = std::make_unique<HttpServer>([this](const HttpRequest &request) { return d->handle(request); });
+    d->server = std::make_unique<HttpServer>([this](const ServerRequest &request) { return d->handle(request); });
     d->server->moveToThread(&d->thread);
     // The server and its sockets belong to the thread: they go when its event loop has ended.
     connect(
@@ -548,17 +548,17 @@ QByteArray SampleService::livePlaylist(const QString &channelId, qint64 epochSec
     return d->mediaLibrary.livePlaylist(epochSeconds, d->base() + QStringLiteral("/media/vod/sd/"));
 }
 
-QList<HttpRequest> SampleService::requestLog() const
+QList<ServerRequest> SampleService::requestLog() const
 {
     QMutexLocker lock(&d->mutex);
     return d->log;
 }
 
-QList<HttpRequest> SampleService::requestsTo(const QString &path) const
+QList<ServerRequest> SampleService::requestsTo(const QString &path) const
 {
     QMutexLocker lock(&d->mutex);
-    QList<HttpRequest> found;
-    for (const HttpRequest &request : d->log)
+    QList<ServerRequest> found;
+    for (const ServerRequest &request : d->log)
         if (request.path == path)
             found.append(request);
     return found;

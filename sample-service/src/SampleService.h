@@ -46,8 +46,8 @@ public:
     QByteArray livePlaylist(const QString &channelId, qint64 epochSeconds) const;
 
     // Request log: every request as it arrived, oldest first.
-    QList<HttpRequest> requestLog() const;
-    QList<HttpRequest> requestsTo(const QString &path) const;
+    QList<ServerRequest> requestLog() const;
+    QList<ServerRequest> requestsTo(const QString &path) const;
     void clearRequestLog();
 
     // Fault switches by path ("*" = every path). A noAnswer fault holds requests until

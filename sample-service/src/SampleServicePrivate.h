@@ -34,25 +34,26 @@ struct SampleComment
 
 struct SampleService::Private
 {
-    using Route = std::function<HttpReply(Private *, const HttpRequest &)>;
+    using Route = std::function<HttpReply(Private *, const ServerRequest &)>;
 
     Private();
 
     // Runs on the server thread, under the lock.
-    HttpReply handle(const HttpRequest &request);
-    HttpReply route(const HttpRequest &request);
+    HttpReply handle(const ServerRequest &request);
+    HttpReply route(const ServerRequest &request);
     void addRoutes();
     QString base() const;
 
     // Envelopes.
     static QByteArray json(const QJsonObject &object);
-    QJsonObject page(const QJsonArray &all, const HttpRequest &request, int defaultSize = 10,
+    QJsonObject page(const QJsonArray &all, const ServerRequest &request, int defaultSize = 10,
                      const QString &type = {}) const;
-    HttpReply tolva(const QJsonArray &all, const HttpRequest &request, int defaultSize = 10,
+    HttpReply tolva(const QJsonArray &all, const ServerRequest &request, int defaultSize = 10,
                     const QString &type = {}) const;
-    HttpReply status(const HttpRequest &request, const QString &code, const QString &msg, QJsonObject extra = {}) const;
-    HttpReply ok(const HttpRequest &request, QJsonObject extra = {}) const;
-    static int intParam(const HttpRequest &request, const QString &key, int fallback);
+    HttpReply status(const ServerRequest &request, const QString &code, const QString &msg,
+                     QJsonObject extra = {}) const;
+    HttpReply ok(const ServerRequest &request, QJsonObject extra = {}) const;
+    static int intParam(const ServerRequest &request, const QString &key, int fallback);
     QJsonArray videosJson(const QList<const CatalogueVideo *> &videos, bool withSources = false) const;
 
     // Accounts.
@@ -64,7 +65,7 @@ struct SampleService::Private
     QString issueCode(const SampleUser &user);
     QString issueToken(const SampleUser &user);
     QJsonObject userJson(const SampleUser &user, const QString &code = {}) const;
-    HttpReply refuseToken(const HttpRequest &request) const;
+    HttpReply refuseToken(const ServerRequest &request) const;
     QList<SampleComment> commentsOf(const QString &videoId) const;
 
     // State kept across runs when a data folder is given.
@@ -72,61 +73,61 @@ struct SampleService::Private
     void saveState() const;
 
     // Endpoints.
-    HttpReply serviceTable(const HttpRequest &);
-    HttpReply allTags(const HttpRequest &);
-    HttpReply menuConfig(const HttpRequest &);
-    HttpReply adInfo(const HttpRequest &);
-    HttpReply storeLookup(const HttpRequest &);
-    HttpReply login(const HttpRequest &);
-    HttpReply openLogin(const HttpRequest &);
-    HttpReply accessToken(const HttpRequest &);
-    HttpReply registerUser(const HttpRequest &);
-    HttpReply pwdForget(const HttpRequest &);
-    HttpReply loginOut(const HttpRequest &);
-    HttpReply modifyNick(const HttpRequest &);
-    HttpReply modifyPwd(const HttpRequest &);
-    HttpReply modifyAvatar(const HttpRequest &);
-    HttpReply addFeedBack(const HttpRequest &);
-    HttpReply staticConfig(const HttpRequest &);
-    HttpReply posters(const HttpRequest &);
-    HttpReply launcherIndex(const HttpRequest &);
-    HttpReply tagVideo(const HttpRequest &);
-    HttpReply allWords(const HttpRequest &);
-    HttpReply behavioral(const HttpRequest &);
-    HttpReply addBehavioral(const HttpRequest &);
-    HttpReply delBehavioral(const HttpRequest &);
-    HttpReply recommendMix(const HttpRequest &);
-    HttpReply searchVideos(const HttpRequest &);
-    HttpReply prizePage(const HttpRequest &);
-    HttpReply videoDetail(const HttpRequest &);
-    HttpReply videoDrama(const HttpRequest &);
-    HttpReply videoComments(const HttpRequest &);
-    HttpReply addComment(const HttpRequest &);
-    HttpReply relatedVideos(const HttpRequest &);
-    HttpReply peopleRelated(const HttpRequest &);
-    HttpReply starProfiles(const HttpRequest &);
-    HttpReply playApi(const HttpRequest &);
-    HttpReply compose(const HttpRequest &);
-    HttpReply liveCate(const HttpRequest &);
-    HttpReply myChannelEpg(const HttpRequest &);
-    HttpReply channelEpg(const HttpRequest &);
-    HttpReply currentHotEpg(const HttpRequest &);
-    HttpReply hotProgram(const HttpRequest &);
-    HttpReply watchFocus(const HttpRequest &);
-    HttpReply featureConfig(const HttpRequest &);
-    HttpReply columnCategory(const HttpRequest &);
-    HttpReply featureDetail(const HttpRequest &);
-    HttpReply videoChannel(const HttpRequest &);
-    HttpReply childTech(const HttpRequest &);
-    HttpReply topStar(const HttpRequest &);
-    HttpReply starProfile(const HttpRequest &);
-    HttpReply topList(const HttpRequest &);
-    HttpReply albums(const HttpRequest &);
-    HttpReply albumInfo(const HttpRequest &);
-    HttpReply picture(const HttpRequest &);
-    HttpReply avatar(const HttpRequest &);
-    HttpReply media(const HttpRequest &);
-    HttpReply sitePage(const HttpRequest &);
+    HttpReply serviceTable(const ServerRequest &);
+    HttpReply allTags(const ServerRequest &);
+    HttpReply menuConfig(const ServerRequest &);
+    HttpReply adInfo(const ServerRequest &);
+    HttpReply storeLookup(const ServerRequest &);
+    HttpReply login(const ServerRequest &);
+    HttpReply openLogin(const ServerRequest &);
+    HttpReply accessToken(const ServerRequest &);
+    HttpReply registerUser(const ServerRequest &);
+    HttpReply pwdForget(const ServerRequest &);
+    HttpReply loginOut(const ServerRequest &);
+    HttpReply modifyNick(const ServerRequest &);
+    HttpReply modifyPwd(const ServerRequest &);
+    HttpReply modifyAvatar(const ServerRequest &);
+    HttpReply addFeedBack(const ServerRequest &);
+    HttpReply staticConfig(const ServerRequest &);
+    HttpReply posters(const ServerRequest &);
+    HttpReply launcherIndex(const ServerRequest &);
+    HttpReply tagVideo(const ServerRequest &);
+    HttpReply allWords(const ServerRequest &);
+    HttpReply behavioral(const ServerRequest &);
+    HttpReply addBehavioral(const ServerRequest &);
+    HttpReply delBehavioral(const ServerRequest &);
+    HttpReply recommendMix(const ServerRequest &);
+    HttpReply searchVideos(const ServerRequest &);
+    HttpReply prizePage(const ServerRequest &);
+    HttpReply videoDetail(const ServerRequest &);
+    HttpReply videoDrama(const ServerRequest &);
+    HttpReply videoComments(const ServerRequest &);
+    HttpReply addComment(const ServerRequest &);
+    HttpReply relatedVideos(const ServerRequest &);
+    HttpReply peopleRelated(const ServerRequest &);
+    HttpReply starProfiles(const ServerRequest &);
+    HttpReply playApi(const ServerRequest &);
+    HttpReply compose(const ServerRequest &);
+    HttpReply liveCate(const ServerRequest &);
+    HttpReply myChannelEpg(const ServerRequest &);
+    HttpReply channelEpg(const ServerRequest &);
+    HttpReply currentHotEpg(const ServerRequest &);
+    HttpReply hotProgram(const ServerRequest &);
+    HttpReply watchFocus(const ServerRequest &);
+    HttpReply featureConfig(const ServerRequest &);
+    HttpReply columnCategory(const ServerRequest &);
+    HttpReply featureDetail(const ServerRequest &);
+    HttpReply videoChannel(const ServerRequest &);
+    HttpReply childTech(const ServerRequest &);
+    HttpReply topStar(const ServerRequest &);
+    HttpReply starProfile(const ServerRequest &);
+    HttpReply topList(const ServerRequest &);
+    HttpReply albums(const ServerRequest &);
+    HttpReply albumInfo(const ServerRequest &);
+    HttpReply picture(const ServerRequest &);
+    HttpReply avatar(const ServerRequest &);
+    HttpReply media(const ServerRequest &);
+    HttpReply sitePage(const ServerRequest &);
 
     static constexpr qsizetype maxLoggedRequests = 20000;
     static constexpr qsizetype maxCachedPictures = 2000;
@@ -141,7 +142,7 @@ struct SampleService::Private
     Catalogue catalogue;
     MediaLibrary mediaLibrary;
     QHash<QString, Route> routes;
-    QList<HttpRequest> log;
+    QList<ServerRequest> log;
     QHash<QString, HttpFault> faults;
     QHash<QString, QByteArray> replyBodies;
     QHash<QString, QByteArray> pictureCache;

@@ -117,7 +117,7 @@ private slots:
 
 private:
     QString serviceUrl(const QString &name) const { return service.serviceUrl(name).toString(); }
-    QList<HttpRequest> waitForRequests(const QString &path, int count);
+    QList<ServerRequest> waitForRequests(const QString &path, int count);
 
     SampleService service;
     QStringList toasts;
@@ -151,7 +151,7 @@ void RemoteServerManagerTest::cleanup()
     service.releaseHeld();
 }
 
-QList<HttpRequest> RemoteServerManagerTest::waitForRequests(const QString &path, int count)
+QList<ServerRequest> RemoteServerManagerTest::waitForRequests(const QString &path, int count)
 {
     [&] { QTRY_COMPARE(service.requestsTo(path).size(), count); }();
     return service.requestsTo(path);

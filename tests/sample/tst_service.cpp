@@ -796,9 +796,9 @@ void SampleServiceTest::requestLogKeepsRawQuery()
 {
     const QString query = "?b=2&a=%E4%B8%AD&token=ab%2Bc/d=&&c=x+y";
     post("/api/v1/video/q.json" + query);
-    const QList<HttpRequest> log = service.requestsTo("/api/v1/video/q.json");
+    const QList<ServerRequest> log = service.requestsTo("/api/v1/video/q.json");
     QCOMPARE(log.size(), 1);
-    const HttpRequest &request = log.first();
+    const ServerRequest &request = log.first();
     QCOMPARE(request.method, QByteArray("POST"));
     QCOMPARE(request.rawQuery, query.mid(1).toUtf8());
     const QList<QPair<QString, QString>> pairs{{"b", "2"}, {"a", "%E4%B8%AD"}, {"token", "ab%2Bc/d="}, {"c", "x+y"}};
