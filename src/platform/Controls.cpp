@@ -204,13 +204,19 @@ void ImageView::paintEvent(QPaintEvent *)
 
 void ImageView::mousePressEvent(QMouseEvent *event)
 {
-    event->accept();
+    // Without a tap handler the touch goes on to the view below (a cell, a scroll view).
+    if (isSignalConnected(QMetaMethod::fromSignal(&ImageView::tapped)))
+        event->accept();
+    else
+        event->ignore();
 }
 
 void ImageView::mouseReleaseEvent(QMouseEvent *event)
 {
     if (rect().contains(event->position().toPoint()))
         emit tapped();
+    else
+        event->ignore();
 }
 
 // ---------------------------------------------------------------- Button
