@@ -77,8 +77,11 @@ void removeFromSuperview(QWidget *view)
 {
     if (!view)
         return;
+    // Parked under a hidden holder until the event loop deletes it: out of every view
+    // tree at once, never a stray top-level window, never deleted under its own signal.
+    static QWidget *holder = new QWidget;
     view->hide();
-    view->setParent(nullptr);
+    view->setParent(holder);
     view->deleteLater();
 }
 
