@@ -395,7 +395,8 @@ bool NavigationController::popViewController(bool animated)
     std::vector<std::unique_ptr<ViewController>> leaving;
     leaving.push_back(std::move(m_stack.back()));
     m_stack.pop_back();
-    transition(leaving.front().get(), topViewController(), false, animated, std::move(leaving));
+    ViewController *from = leaving.front().get();
+    transition(from, topViewController(), false, animated, std::move(leaving));
     return true;
 }
 
