@@ -128,13 +128,12 @@ bool Tour::run(const std::vector<Step> &steps, Window &window, const QString &ou
         // Pictures in flight over loopback get real time to arrive while virtual time moves.
         QElapsedTimer real;
         real.start();
-        double left = seconds;
-        do {
-            const double step = std::min(left, 1.0 / 60);
-            clock.advance(step);
-            left -= step;
+        const double end = clock.now() + seconds;
+        while (clock.now() + 1.0 / 60 < end) {
+            clock.advance(1.0 / 60);
             QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-        } while (left > 1e-9);
+        }
+        clock.advance(std::max(0.0, end - clock.now()) + 1e-9);
         while (ImageLoader::shared().pendingCount() > 0 && real.elapsed() < 3000)
             QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
         QCoreApplication::processEvents();

@@ -76,12 +76,12 @@ bool drag(QWidget *view, const QPointF &delta, TestClock &clock, double seconds,
 
 void advance(TestClock &clock, double seconds)
 {
-    double left = seconds;
-    while (left > 1e-9) {
-        const double step = std::min(left, ui::kFrame);
-        clock.advance(step);
-        left -= step;
-    }
+    // Frames as a screen sees them; the last one lands a hair past the end so that a
+    // call due exactly then runs despite rounding in the sum of frames.
+    const double end = clock.now() + seconds;
+    while (clock.now() + ui::kFrame < end)
+        clock.advance(ui::kFrame);
+    clock.advance(std::max(0.0, end - clock.now()) + 1e-9);
 }
 
 QString grabPng(QWidget *view, const QString &name)
