@@ -63,6 +63,13 @@ quint64 animate(const QObject *context, double seconds, std::function<void(doubl
 {
     if (!context)
         return 0;
+    // Animations whose context died between frames would otherwise stay listed for ever.
+    for (auto it = running().begin(); it != running().end();) {
+        if (!(*it)->context)
+            it = running().erase(it);
+        else
+            ++it;
+    }
     const quint64 id = nextId++;
     auto a = std::make_shared<Running>();
     a->context = context;

@@ -98,17 +98,14 @@ bool Tour::perform(const Step &step, Window &window, QString *error)
         window.setRootViewController(factory());
         return true;
     }
-    case Step::Kind::Tap:
-    case Step::Kind::Drag: {
+    case Step::Kind::Tap: {
         QWidget *view = ui::viewWithTag(&window, step.tag);
         if (!view)
             return fail(QStringLiteral("no view with tag %1").arg(step.tag));
         QString why;
-        const bool ok = step.kind == Step::Kind::Tap
-                            ? ui::simulateTap(view, &why)
-                            : ui::simulateDrag(view, QPointF(step.dx, step.dy), 0.25, nullptr, &why);
-        return ok || fail(QStringLiteral("view with tag %1: %2").arg(step.tag).arg(why));
+        return ui::simulateTap(view, &why) || fail(QStringLiteral("view with tag %1: %2").arg(step.tag).arg(why));
     }
+    case Step::Kind::Drag: // run() drags, since the drag needs time to pass
     case Step::Kind::Wait:
         return true;
     }
