@@ -23,7 +23,8 @@ public:
     CollectionViewCell *cellForItem(CollectionView *cv, const IndexPath &p) override
     {
         auto *cell = static_cast<DemoPosterCell *>(cv->dequeueReusableCell(QStringLiteral("MovieCell"), p));
-        cell->fill(QStringLiteral("示例影片 %1").arg(p.row + 1), QStringLiteral("%1.%2万次播放").arg(p.row % 9 + 1).arg(p.row % 10));
+        cell->fill(QStringLiteral("示例影片 %1").arg(p.row + 1),
+                   QStringLiteral("%1.%2万次播放").arg(p.row % 9 + 1).arg(p.row % 10));
         return cell;
     }
 };

@@ -58,8 +58,7 @@ void tick(quint64 id)
 
 namespace ui {
 
-quint64 animate(const QObject *context, double seconds, std::function<void(double t)> step,
-                std::function<void()> done)
+quint64 animate(const QObject *context, double seconds, std::function<void(double t)> step, std::function<void()> done)
 {
     if (!context)
         return 0;

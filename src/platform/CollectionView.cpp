@@ -108,8 +108,8 @@ CollectionViewCell *CollectionView::dequeueReusableCell(const QString &identifie
     return cell;
 }
 
-CollectionReusableView *CollectionView::dequeueReusableSupplementaryView(const QString &kind,
-                                                                         const QString &identifier, const IndexPath &)
+CollectionReusableView *CollectionView::dequeueReusableSupplementaryView(const QString &kind, const QString &identifier,
+                                                                         const IndexPath &)
 {
     const QString key = poolKey(kind, identifier);
     auto &pool = m_pool[key];

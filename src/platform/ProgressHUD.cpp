@@ -245,7 +245,8 @@ void ProgressHUD::show(bool animated)
     raise();
     layoutParts();
     if (animated)
-        m_fade = ui::animate(this, kFadeSeconds, [this](double t) { ui::setAlpha(this, t); }, [this] { m_fade = 0; });
+        m_fade = ui::animate(
+            this, kFadeSeconds, [this](double t) { ui::setAlpha(this, t); }, [this] { m_fade = 0; });
     else
         ui::setAlpha(this, 1);
 }

@@ -42,7 +42,7 @@ public:
     qreal xOffset = 0;
     qreal yOffset = 0;
     qreal cornerRadius = 10;
-    QColor color;         // the box colour; when unset, black at `opacity`
+    QColor color; // the box colour; when unset, black at `opacity`
     qreal opacity = 0.8;
     bool removeFromSuperViewOnHide = false;
     void relayout() { update(); }

@@ -314,12 +314,12 @@ void TableView::computeLayout()
             footer = makeTitle(footerTitle);
         qreal hh = d ? d->heightForHeader(this, s) : -1;
         if (hh < 0)
-            hh = sectionHeaderHeight >= 0 ? sectionHeaderHeight
+            hh = sectionHeaderHeight >= 0  ? sectionHeaderHeight
                  : m_style == Style::Plain ? (header ? 22 : 0)
                                            : (header ? 38 : 10);
         qreal fh = d ? d->heightForFooter(this, s) : -1;
         if (fh < 0)
-            fh = sectionFooterHeight >= 0 ? sectionFooterHeight
+            fh = sectionFooterHeight >= 0  ? sectionFooterHeight
                  : m_style == Style::Plain ? (footer ? 22 : 0)
                                            : (footer ? 38 : 10);
         sec.headerY = y;

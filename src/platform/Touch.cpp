@@ -51,7 +51,8 @@ QWidget *hitTarget(QWidget *view, const QPointF &global, QString *whyNot)
         // Views that take no touches let them through; anything else covers the view.
         if (view->testAttribute(Qt::WA_TransparentForMouseEvents))
             return fail(QStringLiteral("the view takes no touches"));
-        return fail(QStringLiteral("the view is covered by a %1").arg(QString::fromLatin1(target->metaObject()->className())));
+        return fail(
+            QStringLiteral("the view is covered by a %1").arg(QString::fromLatin1(target->metaObject()->className())));
     }
     return target;
 }

@@ -168,13 +168,13 @@ bool Tour::run(const std::vector<Step> &steps, Window &window, const QString &ou
 
 bool Tour::writeIndex(const QString &outDir, const std::vector<Step> &steps, QString *error)
 {
-    QString html = QStringLiteral(
-        "<!DOCTYPE html>\n<html lang=\"zh\"><head><meta charset=\"utf-8\"><title>Tolva tour</title>\n"
-        "<style>body{font-family:sans-serif;background:#eee;margin:16px}"
-        ".row{display:flex;flex-wrap:wrap;gap:16px;align-items:flex-start}"
-        "figure{margin:0;background:#fff;padding:8px;box-shadow:0 1px 3px #999}"
-        "img{display:block;width:320px}figcaption{font-size:13px;margin-top:6px}</style></head>\n"
-        "<body><h1>Tolva tour</h1><div class=\"row\">\n");
+    QString html =
+        QStringLiteral("<!DOCTYPE html>\n<html lang=\"zh\"><head><meta charset=\"utf-8\"><title>Tolva tour</title>\n"
+                       "<style>body{font-family:sans-serif;background:#eee;margin:16px}"
+                       ".row{display:flex;flex-wrap:wrap;gap:16px;align-items:flex-start}"
+                       "figure{margin:0;background:#fff;padding:8px;box-shadow:0 1px 3px #999}"
+                       "img{display:block;width:320px}figcaption{font-size:13px;margin-top:6px}</style></head>\n"
+                       "<body><h1>Tolva tour</h1><div class=\"row\">\n");
     for (int i = 0; i < m_written.size(); ++i) {
         const QString file = QFileInfo(m_written[i]).fileName();
         html += QStringLiteral("<figure><img src=\"%1\" alt=\"%2\"><figcaption>%3. %2</figcaption></figure>\n")

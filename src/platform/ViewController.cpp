@@ -242,7 +242,8 @@ void ViewController::dismissViewController(bool animated, std::function<void()> 
     QWidget *v = leaving->view();
     const qreal h = v->height();
     ui::animate(
-        owner, kTransitionSeconds, [v = QPointer<QWidget>(v), h](double t) {
+        owner, kTransitionSeconds,
+        [v = QPointer<QWidget>(v), h](double t) {
             if (v)
                 v->move(0, int(h * ui::easeInOut(t)));
         },
@@ -410,7 +411,8 @@ void NavigationController::popToViewController(ViewController *controller, bool 
 {
     if (m_transition)
         finishTransition();
-    auto it = std::find_if(m_stack.begin(), m_stack.end(), [controller](const auto &c) { return c.get() == controller; });
+    auto it =
+        std::find_if(m_stack.begin(), m_stack.end(), [controller](const auto &c) { return c.get() == controller; });
     if (it == m_stack.end() || it + 1 == m_stack.end())
         return;
     ViewController *from = topViewController();
@@ -546,8 +548,7 @@ void TabBar::paintEvent(QPaintEvent *)
         if (!img.isNull())
             p.drawPixmap(QRectF(i * w + (w - s.width()) / 2, item.title.isEmpty() ? (height() - s.height()) / 2 : 4,
                                 s.width(), s.height()),
-                         img,
-                         QRectF(QPointF(0, 0), img.size()));
+                         img, QRectF(QPointF(0, 0), img.size()));
         p.setPen(selected ? tintColor : QColor(146, 146, 146));
         p.drawText(QRectF(i * w, 33, w, 14), Qt::AlignCenter, item.title);
     }

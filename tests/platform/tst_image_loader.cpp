@@ -75,12 +75,15 @@ void ImageLoaderTest::namedImagesByNameAndNaturalSize()
 void ImageLoaderTest::screensNamesAllExist()
 {
     // Names the tab bar, navigation bar, guide and cells ask for.
-    const QStringList names{"TabBar_recommend",       "TabBar_recommend_press", "TabBar_live_Press",
-                            "Home_history",           "Home_search_press",      "Home_dongle",
-                            "NavBtn_Back",            "NaviBar_Bg",             "Guide_item_8",
-                            "Guide_itemSelected",     "LanchGuide_4s_2",        "Dot_selected.png",
-                            "Category_arrowDown",     "Parsonal_delete_selected", "Home_recently_btnBg",
-                            "CheckmarkFailed.png",    "Default-568h@2x.png"};
+    const QStringList names{"TabBar_recommend",    "TabBar_recommend_press",
+                            "TabBar_live_Press",   "Home_history",
+                            "Home_search_press",   "Home_dongle",
+                            "NavBtn_Back",         "NaviBar_Bg",
+                            "Guide_item_8",        "Guide_itemSelected",
+                            "LanchGuide_4s_2",     "Dot_selected.png",
+                            "Category_arrowDown",  "Parsonal_delete_selected",
+                            "Home_recently_btnBg", "CheckmarkFailed.png",
+                            "Default-568h@2x.png"};
     for (const QString &name : names)
         QVERIFY2(Images::exists(name), qPrintable(name));
 }
@@ -141,7 +144,7 @@ void ImageLoaderTest::diskCacheOutlivesTheLoader()
     }
     const QUrl url = server->url("/poster/blue.png");
     ImageLoader::resetShared(); // memory gone
-    server->stop();            // and the server too
+    server->stop();             // and the server too
     ImageView view;
     view.setImageWithUrl(url, placeholder);
     QTRY_COMPARE_WITH_TIMEOUT(centreColour(view.image()), QColor(Qt::blue), 5000);

@@ -69,12 +69,14 @@ void UiCollectionTest::flowLayoutPlacesItems_data()
     const QMarginsF inset(7, 10, 7, 10);
     // 3 a line: 306 wide inside the insets, spread so the outer items touch the insets.
     QTest::newRow("posters, 320") << 320 << poster << inset << 4.0 << 8.0 << 5
-                                  << QList<QRectF>{{7, 10, 97, 164}, {111.5, 10, 97, 164}, {216, 10, 97, 164},
-                                                   {7, 182, 97, 164}, {216, 182, 97, 164}}
+                                  << QList<QRectF>{{7, 10, 97, 164},
+                                                   {111.5, 10, 97, 164},
+                                                   {216, 10, 97, 164},
+                                                   {7, 182, 97, 164},
+                                                   {216, 182, 97, 164}}
                                   << 356.0;
     QTest::newRow("posters, 375") << 375 << poster << inset << 4.0 << 8.0 << 3
-                                  << QList<QRectF>{{7, 10, 97, 164}, {139, 10, 97, 164}, {271, 10, 97, 164}}
-                                  << 184.0;
+                                  << QList<QRectF>{{7, 10, 97, 164}, {139, 10, 97, 164}, {271, 10, 97, 164}} << 184.0;
     QTest::newRow("one item alone on its line is centred")
         << 320 << poster << inset << 4.0 << 8.0 << 4
         << QList<QRectF>{{7, 10, 97, 164}, {111.5, 10, 97, 164}, {216, 10, 97, 164}, {111.5, 182, 97, 164}} << 356.0;
@@ -84,8 +86,7 @@ void UiCollectionTest::flowLayoutPlacesItems_data()
     QTest::newRow("news, 375") << 375 << QSizeF(149, 105) << QMarginsF(7, 0, 7, 0) << 8.0 << 10.0 << 2
                                << QList<QRectF>{{7, 0, 149, 105}, {219, 0, 149, 105}} << 105.0;
     QTest::newRow("spacing too wide for a second item") << 320 << QSizeF(150, 50) << QMarginsF() << 30.0 << 0.0 << 2
-                                                        << QList<QRectF>{{85, 0, 150, 50}, {85, 50, 150, 50}}
-                                                        << 100.0;
+                                                        << QList<QRectF>{{85, 0, 150, 50}, {85, 50, 150, 50}} << 100.0;
 }
 
 void UiCollectionTest::flowLayoutPlacesItems()

@@ -30,10 +30,7 @@ public:
 class TabDelegate : public QObject, public TabBarControllerDelegate
 {
 public:
-    bool tabBarControllerShouldSelect(TabBarController *, ViewController *vc) override
-    {
-        return vc != refused;
-    }
+    bool tabBarControllerShouldSelect(TabBarController *, ViewController *vc) override { return vc != refused; }
     void tabBarControllerDidSelect(TabBarController *tabs, ViewController *) override
     {
         selections << tabs->selectedIndex();

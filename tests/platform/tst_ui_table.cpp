@@ -20,7 +20,8 @@ public:
     bool canEditRow(TableView *, const IndexPath &p) override { return p.row != 1; }
     TableViewCell::EditingStyle editingStyleForRow(TableView *, const IndexPath &p) override
     {
-        return p.row == int(rows.size()) - 1 ? TableViewCell::EditingStyle::Insert : TableViewCell::EditingStyle::Delete;
+        return p.row == int(rows.size()) - 1 ? TableViewCell::EditingStyle::Insert
+                                             : TableViewCell::EditingStyle::Delete;
     }
     void commitEditingStyle(TableView *tv, TableViewCell::EditingStyle style, const IndexPath &p) override
     {

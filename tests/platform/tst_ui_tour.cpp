@@ -39,10 +39,14 @@ void UiTourTest::badLinesAreNamed_data()
 {
     QTest::addColumn<QString>("script");
     QTest::addColumn<QString>("message");
-    QTest::newRow("unknown verb") << "open demo\njump 3" << "tour line 2";
-    QTest::newRow("tag not a number") << "tap home" << "tour line 1";
-    QTest::newRow("drag short of numbers") << "drag 300 10" << "tour line 1";
-    QTest::newRow("negative wait") << "wait -1" << "tour line 1";
+    QTest::newRow("unknown verb") << "open demo\njump 3"
+                                  << "tour line 2";
+    QTest::newRow("tag not a number") << "tap home"
+                                      << "tour line 1";
+    QTest::newRow("drag short of numbers") << "drag 300 10"
+                                           << "tour line 1";
+    QTest::newRow("negative wait") << "wait -1"
+                                   << "tour line 1";
 }
 
 void UiTourTest::badLinesAreNamed()
