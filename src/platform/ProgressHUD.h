@@ -70,6 +70,7 @@ private:
     QSizeF labelSize() const;
     QSizeF detailsSize() const;
     QSizeF indicatorSize() const;
+    qreal contentHeight() const; // indicator, label and details stacked
     void layoutParts();
     void done();
 

@@ -443,21 +443,12 @@ TableViewCell *TableView::cellForRow(const IndexPath &indexPath) const
 
 std::vector<TableViewCell *> TableView::visibleCells() const
 {
-    std::vector<TableViewCell *> cells;
-    for (const auto &c : m_visible) {
-        if (c)
-            cells.push_back(c);
-    }
-    return cells;
+    return liveCells(m_visible);
 }
 
 std::optional<IndexPath> TableView::indexPathForCell(const TableViewCell *cell) const
 {
-    for (auto it = m_visible.begin(); it != m_visible.end(); ++it) {
-        if (it.value() == cell)
-            return it.key();
-    }
-    return std::nullopt;
+    return indexPathOf(m_visible, cell);
 }
 
 QRectF TableView::rectForRow(const IndexPath &p) const
