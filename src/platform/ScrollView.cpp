@@ -37,6 +37,7 @@ ScrollView::ScrollView(QWidget *parent)
 {
     TouchRouter::ensureInstalled();
     m_content = new QWidget(this);
+    m_content->show();
     m_vIndicator = new Indicator(this);
     m_hIndicator = new Indicator(this);
     for (QWidget *w : {m_vIndicator, m_hIndicator}) {
