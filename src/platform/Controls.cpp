@@ -3,6 +3,7 @@
 #include "ImageLoader.h"
 #include "Images.h"
 #include "Scheduler.h"
+#include "TouchRouter.h"
 
 #include <QFontMetricsF>
 #include <QMouseEvent>
@@ -526,7 +527,9 @@ void Switch::paintEvent(QPaintEvent *)
 
 Slider::Slider(QWidget *parent)
     : View(parent)
-{}
+{
+    setProperty(TouchRouter::kKeepsDrag, true);
+}
 
 void Slider::setValue(float value)
 {

@@ -302,7 +302,8 @@ void ScrollView::endDrag(const QPointF &fingerVelocity)
 
 void ScrollView::wheelEvent(QWheelEvent *event)
 {
-    if (!scrollEnabled) {
+    // Nothing to scroll here: the wheel belongs to the scroll view around this one.
+    if (!canScrollVertically() && !canScrollHorizontally()) {
         event->ignore();
         return;
     }
