@@ -215,13 +215,43 @@ private:
         Done done;
     };
 
+    // Left to itself, Qt answers a server error (5xx) with a stale cached copy of the address and
+    // reports success, unless that copy says "must-revalidate". Every stale copy says so here: a
+    // failing server is reported as failing, never papered over with old data.
+    class RevalidatingDiskCache : public QNetworkDiskCache
+    {
+    public:
+        using QNetworkDiskCache::QNetworkDiskCache;
+
+        QNetworkCacheMetaData metaData(const QUrl &url) override
+        {
+            QNetworkCacheMetaData meta = QNetworkDiskCache::metaData(url);
+            // A fresh copy answers without asking the server at all, so it is never a fallback.
+            if (!meta.isValid() || meta.expirationDate() > QDateTime::currentDateTimeUtc())
+                return meta;
+            QNetworkCacheMetaData::RawHeaderList headers = meta.rawHeaders();
+            bool found = false;
+            for (auto &[name, value] : headers) {
+                if (name.compare("Cache-Control", Qt::CaseInsensitive) != 0)
+                    continue;
+                found = true;
+                if (!value.toLower().contains("must-revalidate"))
+                    value += value.isEmpty() ? "must-revalidate" : ", must-revalidate";
+            }
+            if (!found)
+                headers.append(qMakePair(QByteArray("Cache-Control"), QByteArray("must-revalidate")));
+            meta.setRawHeaders(headers);
+            return meta;
+        }
+    };
+
     QNetworkAccessManager *manager()
     {
         if (!nam) {
             nam = new QNetworkAccessManager(this);
             nam->setAutoDeleteReplies(false);
             if (!cacheDirectory.isEmpty()) {
-                auto *cache = new QNetworkDiskCache(nam);
+                auto *cache = new RevalidatingDiskCache(nam);
                 cache->setCacheDirectory(cacheDirectory);
                 cache->setMaximumCacheSize(cacheBytes);
                 nam->setCache(cache);

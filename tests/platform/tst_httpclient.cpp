@@ -35,6 +35,7 @@ private slots:
     void bodiesReachTheServerByteExact_data();
     void bodiesReachTheServerByteExact();
     void diskCacheServesFreshReplies();
+    void serverErrorIsNeverAnsweredFromAStaleCopy();
     void consoleNeverSeesQueryOrBody();
 
 private:
@@ -368,6 +369,24 @@ void HttpClientTest::consoleNeverSeesQueryOrBody()
         QVERIFY2(!line.contains("SECRET"), qPrintable(line)); // ... without their secrets
         QVERIFY2(!line.contains("boom"), qPrintable(line));
     }
+}
+
+void HttpClientTest::serverErrorIsNeverAnsweredFromAStaleCopy()
+{
+    // A reply without freshness headers is cached but must not stand in for a later failure.
+    server->setReply("/flip", LoopbackHttpServer::json(R"({"v":1})"));
+    QVERIFY(client->sendSync(get("/flip").expectJson()).ok());
+
+    server->setReply("/flip", LoopbackHttpServer::json(R"({"v":2})", 500));
+    const HttpResult failed = client->sendSync(get("/flip").expectJson());
+    QCOMPARE(failed.error, HttpResult::Error::HttpStatus);
+    QCOMPARE(failed.status, 500);
+    QVERIFY(!failed.fromCache);
+
+    server->setReply("/flip", LoopbackHttpServer::json(R"({"v":3})"));
+    const HttpResult fresh = client->sendSync(get("/flip").expectJson());
+    QCOMPARE(fresh.json["v"].toInt(), 3);
+    QCOMPARE(server->requestCount("/flip"), 3);
 }
 
 QTEST_GUILESS_MAIN(HttpClientTest)
