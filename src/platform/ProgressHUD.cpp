@@ -124,7 +124,7 @@ QSizeF ProgressHUD::labelSize() const
         return {};
     const QFontMetricsF fm(m_labelFont);
     const qreal maxWidth = qMax(0.0, width() - 4 * margin);
-    return {qMin(std::ceil(fm.horizontalAdvance(m_label)), maxWidth), std::ceil(fm.height())};
+    return {qMin(std::ceil(fm.horizontalAdvance(m_label)) + 2, maxWidth), std::ceil(fm.height())};
 }
 
 QSizeF ProgressHUD::detailsSize() const
