@@ -64,8 +64,8 @@ QList<TouchViewModel> read(const QString &path)
             continue;
         const QJsonObject entry = element.toObject();
         // A missing entry stays a null text, as the archived form left it unset.
-        tags.append({entry.value(QLatin1String("title")).toString(),
-                     entry.value(QLatin1String("urlString")).toString()});
+        tags.append(
+            {entry.value(QLatin1String("title")).toString(), entry.value(QLatin1String("urlString")).toString()});
     }
     return tags;
 }

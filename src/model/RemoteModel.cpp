@@ -24,9 +24,9 @@ QString keyText(const QJsonValue &value)
 const FieldTable<RemoteModel> &RemoteModel::pagingFields()
 {
     static const FieldTable<RemoteModel> table{
-        {"totalPage", &RemoteModel::totalPage},       {"currentPage", &RemoteModel::currentPage},
-        {"pageSize", &RemoteModel::pageSize},         {"totalrecords", &RemoteModel::totalrecords},
-        {"systemTime", &RemoteModel::systemTime},     {"type", &RemoteModel::videoType},
+        {"totalPage", &RemoteModel::totalPage},   {"currentPage", &RemoteModel::currentPage},
+        {"pageSize", &RemoteModel::pageSize},     {"totalrecords", &RemoteModel::totalrecords},
+        {"systemTime", &RemoteModel::systemTime}, {"type", &RemoteModel::videoType},
     };
     return table;
 }

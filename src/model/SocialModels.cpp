@@ -25,12 +25,9 @@ const FieldTable<SinaLoginInfoModel> &SinaLoginInfoModel::fields()
 {
     using M = SinaLoginInfoModel;
     static const FieldTable<M> table{
-        {"avatar_hd", &M::avatar_hd},
-        {"avatar_large", &M::avatar_large},
-        {"city", &M::city},
-        {"created_at", &M::created_at},
-        {"gender", &M::gender},
-        {"idstr", &M::idstr},
+        {"avatar_hd", &M::avatar_hd}, {"avatar_large", &M::avatar_large},
+        {"city", &M::city},           {"created_at", &M::created_at},
+        {"gender", &M::gender},       {"idstr", &M::idstr},
         {"name", &M::name},
     };
     return table;

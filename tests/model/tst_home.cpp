@@ -93,7 +93,6 @@ void HomeTest::featuredVideoFromFirstElement()
     QCOMPARE(model.cateDict.value("film").ids, text("f9"));
     QCOMPARE(model.cateDict.value("film").title, text("本周电影"));
     QCOMPARE(model.cateDict.value("tv").classId, text("T"));
-
 }
 
 void HomeTest::recommendationsJoinGroups()

@@ -24,8 +24,8 @@ void PlaybackTest::playEntriesInReplyOrder()
         firsts.append(inner.toArray().first());
     const MoviePlayUrlModel model(QJsonObject{{"list", firsts}});
 
-    for (const QJsonValue &paging : {model.totalPage, model.currentPage, model.pageSize, model.totalrecords,
-                                     model.systemTime, model.videoType})
+    for (const QJsonValue &paging :
+         {model.totalPage, model.currentPage, model.pageSize, model.totalrecords, model.systemTime, model.videoType})
         QCOMPARE(paging, text(""));
     QCOMPARE(model.playUrlArr.size(), 3);
     QStringList names;
