@@ -1,6 +1,7 @@
 #include "AppPaths.h"
 #include "DeviceProfile.h"
 #include "SampleService.h"
+#include "TabBarShell.h"
 #include "ToolkitDemo.h"
 #include "Tour.h"
 #include "ViewController.h"
@@ -19,6 +20,11 @@ namespace {
 void registerTourScreens(Tour &tour)
 {
     tour.registerScreen(QStringLiteral("demo"), [] { return ToolkitDemo::make(); });
+    tour.registerScreen(QStringLiteral("shell"), [] {
+        static TabBarShell shell; // the tabs' delegate for the rest of the tour
+        shell.plateDict = QMap<QString, QJsonValue>{{QStringLiteral("直播"), QStringLiteral("0")}};
+        return shell.makeTabBarController();
+    });
 }
 
 int runTour(const QString &outDir, const QString &scriptPath)

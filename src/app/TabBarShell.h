@@ -1,5 +1,6 @@
 #pragma once
 
+#include "CustomTabBarViewController.h"
 #include "ViewController.h"
 
 #include <QJsonValue>
@@ -10,7 +11,6 @@
 #include <memory>
 #include <optional>
 
-class CustomTabBarViewController;
 class Window;
 
 // The application delegate's tab-bar part: it builds the tabs and the window at the end of
