@@ -54,8 +54,8 @@ int runTour(const QString &outDir, const QString &scriptPath)
         std::fprintf(stderr, "tolva: %s\n", qPrintable(error));
         return 1;
     }
-    std::printf("tolva: tour written to %s (%lld pictures, open index.html)\n",
-                qPrintable(QDir(outDir).absolutePath()), static_cast<long long>(tour.writtenFiles().size() - 1));
+    std::printf("tolva: tour written to %s (%lld pictures, open index.html)\n", qPrintable(QDir(outDir).absolutePath()),
+                static_cast<long long>(tour.writtenFiles().size() - 1));
     return 0;
 }
 

@@ -3,6 +3,7 @@
 #include "ImageLoader.h"
 #include "Images.h"
 #include "Scheduler.h"
+#include "TouchRouter.h"
 
 #include <QFontMetricsF>
 #include <QMouseEvent>
@@ -176,9 +177,11 @@ void ImageView::paintEvent(QPaintEvent *)
         break;
     case ContentMode::ScaleAspectFit:
     case ContentMode::ScaleAspectFill: {
-        const QSizeF s = natural.scaled(bounds.size(), m_mode == ContentMode::ScaleAspectFit ? Qt::KeepAspectRatio
-                                                                                              : Qt::KeepAspectRatioByExpanding);
-        target = QRectF(bounds.center().x() - s.width() / 2, bounds.center().y() - s.height() / 2, s.width(), s.height());
+        const QSizeF s =
+            natural.scaled(bounds.size(), m_mode == ContentMode::ScaleAspectFit ? Qt::KeepAspectRatio
+                                                                                : Qt::KeepAspectRatioByExpanding);
+        target =
+            QRectF(bounds.center().x() - s.width() / 2, bounds.center().y() - s.height() / 2, s.width(), s.height());
         break;
     }
     case ContentMode::Center:
@@ -189,7 +192,8 @@ void ImageView::paintEvent(QPaintEvent *)
         target = QRectF(QPointF(bounds.center().x() - natural.width() / 2, 0), natural);
         break;
     case ContentMode::Bottom:
-        target = QRectF(QPointF(bounds.center().x() - natural.width() / 2, bounds.height() - natural.height()), natural);
+        target =
+            QRectF(QPointF(bounds.center().x() - natural.width() / 2, bounds.height() - natural.height()), natural);
         break;
     case ContentMode::Left:
         target = QRectF(QPointF(0, bounds.center().y() - natural.height() / 2), natural);
@@ -213,10 +217,12 @@ void ImageView::mousePressEvent(QMouseEvent *event)
 
 void ImageView::mouseReleaseEvent(QMouseEvent *event)
 {
+    if (!isSignalConnected(QMetaMethod::fromSignal(&ImageView::tapped))) {
+        event->ignore();
+        return;
+    }
     if (rect().contains(event->position().toPoint()))
         emit tapped();
-    else
-        event->ignore();
 }
 
 // ---------------------------------------------------------------- Button
@@ -226,6 +232,7 @@ Button::Button(QWidget *parent)
 {
     setFont(ui::systemFont(15));
     setFocusPolicy(Qt::NoFocus);
+    ui::showInParent(this);
 }
 
 Button::Button(const QRectF &frame, QWidget *parent)
@@ -451,6 +458,7 @@ TextField::TextField(QWidget *parent)
 {
     setFont(ui::systemFont(15));
     setFrame(false);
+    ui::showInParent(this);
 }
 
 TextField::TextField(const QRectF &frame, QWidget *parent)
@@ -486,6 +494,7 @@ TextView::TextView(QWidget *parent)
 {
     setFont(ui::systemFont(15));
     setFrameShape(QFrame::NoFrame);
+    ui::showInParent(this);
 }
 
 // ---------------------------------------------------------------- Switch
@@ -495,6 +504,7 @@ Switch::Switch(QWidget *parent)
 {
     setCheckable(true);
     resize(51, 31);
+    ui::showInParent(this);
     connect(this, &QAbstractButton::toggled, this, &Switch::valueChanged);
 }
 
@@ -517,7 +527,9 @@ void Switch::paintEvent(QPaintEvent *)
 
 Slider::Slider(QWidget *parent)
     : View(parent)
-{}
+{
+    setProperty(TouchRouter::kKeepsDrag, true);
+}
 
 void Slider::setValue(float value)
 {
@@ -670,8 +682,8 @@ void SegmentedControl::mouseReleaseEvent(QMouseEvent *event)
 {
     if (m_items.isEmpty() || !rect().contains(event->position().toPoint()))
         return;
-    const int index = std::clamp(int(event->position().x() / (width() / qreal(m_items.size()))), 0,
-                                 int(m_items.size()) - 1);
+    const int index =
+        std::clamp(int(event->position().x() / (width() / qreal(m_items.size()))), 0, int(m_items.size()) - 1);
     if (index == m_selected)
         return;
     m_selected = index;

@@ -12,8 +12,8 @@
 
 namespace {
 
-const QStringList kTitles = {QStringLiteral("山海之间"), QStringLiteral("晚风与灯火"), QStringLiteral("长安夜雨"),
-                             QStringLiteral("少年的夏天"), QStringLiteral("星河彼岸"), QStringLiteral("小城故事")};
+const QStringList kTitles = {QStringLiteral("山海之间"),   QStringLiteral("晚风与灯火"), QStringLiteral("长安夜雨"),
+                             QStringLiteral("少年的夏天"), QStringLiteral("星河彼岸"),   QStringLiteral("小城故事")};
 
 View *makeBar(QWidget *parent, const QString &title)
 {
@@ -48,7 +48,8 @@ public:
         intro->setFont(ui::systemFont(14));
         intro->setText(QStringLiteral("这一页由工具箱的控件拼成：分段控件、开关、滑块、页码和输入框。"));
         y += 70;
-        auto *segments = new SegmentedControl({QStringLiteral("简介"), QStringLiteral("剧集"), QStringLiteral("评论")}, v);
+        auto *segments =
+            new SegmentedControl({QStringLiteral("简介"), QStringLiteral("剧集"), QStringLiteral("评论")}, v);
         ui::setFrame(segments, 15, y, v->width() - 30, 29);
         segments->setSelectedSegmentIndex(1);
         y += 45;
@@ -241,11 +242,11 @@ namespace ToolkitDemo {
 std::unique_ptr<ViewController> make()
 {
     auto home = std::make_unique<NavigationController>(std::make_unique<HomeScreen>());
-    home->tabBarItem = {{}, Images::named(QStringLiteral("TabBar_recommend")),
-                        Images::named(QStringLiteral("TabBar_recommend_press"))};
+    home->tabBarItem = {
+        {}, Images::named(QStringLiteral("TabBar_recommend")), Images::named(QStringLiteral("TabBar_recommend_press"))};
     auto mine = std::make_unique<NavigationController>(std::make_unique<MineScreen>());
-    mine->tabBarItem = {{}, Images::named(QStringLiteral("TabBar_parsonal")),
-                        Images::named(QStringLiteral("TabBar_parsonal_press"))};
+    mine->tabBarItem = {
+        {}, Images::named(QStringLiteral("TabBar_parsonal")), Images::named(QStringLiteral("TabBar_parsonal_press"))};
     auto tabs = std::make_unique<TabBarController>();
     std::vector<std::unique_ptr<ViewController>> list;
     list.push_back(std::move(home));

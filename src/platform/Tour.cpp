@@ -98,17 +98,14 @@ bool Tour::perform(const Step &step, Window &window, QString *error)
         window.setRootViewController(factory());
         return true;
     }
-    case Step::Kind::Tap:
-    case Step::Kind::Drag: {
+    case Step::Kind::Tap: {
         QWidget *view = ui::viewWithTag(&window, step.tag);
         if (!view)
             return fail(QStringLiteral("no view with tag %1").arg(step.tag));
         QString why;
-        const bool ok = step.kind == Step::Kind::Tap
-                            ? ui::simulateTap(view, &why)
-                            : ui::simulateDrag(view, QPointF(step.dx, step.dy), 0.25, nullptr, &why);
-        return ok || fail(QStringLiteral("view with tag %1: %2").arg(step.tag).arg(why));
+        return ui::simulateTap(view, &why) || fail(QStringLiteral("view with tag %1: %2").arg(step.tag).arg(why));
     }
+    case Step::Kind::Drag: // run() drags, since the drag needs time to pass
     case Step::Kind::Wait:
         return true;
     }
@@ -171,13 +168,13 @@ bool Tour::run(const std::vector<Step> &steps, Window &window, const QString &ou
 
 bool Tour::writeIndex(const QString &outDir, const std::vector<Step> &steps, QString *error)
 {
-    QString html = QStringLiteral(
-        "<!DOCTYPE html>\n<html lang=\"zh\"><head><meta charset=\"utf-8\"><title>Tolva tour</title>\n"
-        "<style>body{font-family:sans-serif;background:#eee;margin:16px}"
-        ".row{display:flex;flex-wrap:wrap;gap:16px;align-items:flex-start}"
-        "figure{margin:0;background:#fff;padding:8px;box-shadow:0 1px 3px #999}"
-        "img{display:block;width:320px}figcaption{font-size:13px;margin-top:6px}</style></head>\n"
-        "<body><h1>Tolva tour</h1><div class=\"row\">\n");
+    QString html =
+        QStringLiteral("<!DOCTYPE html>\n<html lang=\"zh\"><head><meta charset=\"utf-8\"><title>Tolva tour</title>\n"
+                       "<style>body{font-family:sans-serif;background:#eee;margin:16px}"
+                       ".row{display:flex;flex-wrap:wrap;gap:16px;align-items:flex-start}"
+                       "figure{margin:0;background:#fff;padding:8px;box-shadow:0 1px 3px #999}"
+                       "img{display:block;width:320px}figcaption{font-size:13px;margin-top:6px}</style></head>\n"
+                       "<body><h1>Tolva tour</h1><div class=\"row\">\n");
     for (int i = 0; i < m_written.size(); ++i) {
         const QString file = QFileInfo(m_written[i]).fileName();
         html += QStringLiteral("<figure><img src=\"%1\" alt=\"%2\"><figcaption>%3. %2</figcaption></figure>\n")

@@ -30,9 +30,11 @@ protected:
     }
 };
 
+} // namespace
+
 // Leaving controllers are deleted on a later turn: the call that removed them may come
 // from one of their own buttons, which must not be destroyed under its own signal.
-void releaseLater(const QObject *context, std::vector<std::unique_ptr<ViewController>> dead)
+void ViewController::releaseLater(const QObject *context, std::vector<std::unique_ptr<ViewController>> dead)
 {
     if (dead.empty())
         return;
@@ -43,8 +45,6 @@ void releaseLater(const QObject *context, std::vector<std::unique_ptr<ViewContro
     }
     Scheduler::after(0, context, [holder] { holder->clear(); });
 }
-
-} // namespace
 
 // ---------------------------------------------------------------- ViewController
 
@@ -242,7 +242,8 @@ void ViewController::dismissViewController(bool animated, std::function<void()> 
     QWidget *v = leaving->view();
     const qreal h = v->height();
     ui::animate(
-        owner, kTransitionSeconds, [v = QPointer<QWidget>(v), h](double t) {
+        owner, kTransitionSeconds,
+        [v = QPointer<QWidget>(v), h](double t) {
             if (v)
                 v->move(0, int(h * ui::easeInOut(t)));
         },
@@ -410,7 +411,8 @@ void NavigationController::popToViewController(ViewController *controller, bool 
 {
     if (m_transition)
         finishTransition();
-    auto it = std::find_if(m_stack.begin(), m_stack.end(), [controller](const auto &c) { return c.get() == controller; });
+    auto it =
+        std::find_if(m_stack.begin(), m_stack.end(), [controller](const auto &c) { return c.get() == controller; });
     if (it == m_stack.end() || it + 1 == m_stack.end())
         return;
     ViewController *from = topViewController();
@@ -546,8 +548,7 @@ void TabBar::paintEvent(QPaintEvent *)
         if (!img.isNull())
             p.drawPixmap(QRectF(i * w + (w - s.width()) / 2, item.title.isEmpty() ? (height() - s.height()) / 2 : 4,
                                 s.width(), s.height()),
-                         img,
-                         QRectF(QPointF(0, 0), img.size()));
+                         img, QRectF(QPointF(0, 0), img.size()));
         p.setPen(selected ? tintColor : QColor(146, 146, 146));
         p.drawText(QRectF(i * w, 33, w, 14), Qt::AlignCenter, item.title);
     }
@@ -598,6 +599,7 @@ void TabBarController::setViewControllers(std::vector<std::unique_ptr<ViewContro
         old->beginAppearanceTransition(false, false);
         old->endAppearanceTransition();
     }
+    releaseLater(this, std::move(m_tabs));
     m_tabs.clear();
     for (auto &c : controllers) {
         if (!c)

@@ -11,10 +11,15 @@ class CountingCell : public CollectionViewCell
 public:
     CountingCell()
     {
+        // The picture takes touches, as a poster cell's does, and still lets a tap select.
+        picture = new ImageView(this);
+        ui::setUserInteractionEnabled(picture, true);
         label = new Label(this);
         ui::setTag(label, 11);
     }
+    void resizeEvent(QResizeEvent *) override { picture->setGeometry(0, 0, width(), height() - 34); }
     void prepareForReuse() override { ++reuses; }
+    ImageView *picture;
     Label *label;
     int reuses = 0;
 };
@@ -69,12 +74,14 @@ void UiCollectionTest::flowLayoutPlacesItems_data()
     const QMarginsF inset(7, 10, 7, 10);
     // 3 a line: 306 wide inside the insets, spread so the outer items touch the insets.
     QTest::newRow("posters, 320") << 320 << poster << inset << 4.0 << 8.0 << 5
-                                  << QList<QRectF>{{7, 10, 97, 164}, {111.5, 10, 97, 164}, {216, 10, 97, 164},
-                                                   {7, 182, 97, 164}, {216, 182, 97, 164}}
+                                  << QList<QRectF>{{7, 10, 97, 164},
+                                                   {111.5, 10, 97, 164},
+                                                   {216, 10, 97, 164},
+                                                   {7, 182, 97, 164},
+                                                   {216, 182, 97, 164}}
                                   << 356.0;
     QTest::newRow("posters, 375") << 375 << poster << inset << 4.0 << 8.0 << 3
-                                  << QList<QRectF>{{7, 10, 97, 164}, {139, 10, 97, 164}, {271, 10, 97, 164}}
-                                  << 184.0;
+                                  << QList<QRectF>{{7, 10, 97, 164}, {139, 10, 97, 164}, {271, 10, 97, 164}} << 184.0;
     QTest::newRow("one item alone on its line is centred")
         << 320 << poster << inset << 4.0 << 8.0 << 4
         << QList<QRectF>{{7, 10, 97, 164}, {111.5, 10, 97, 164}, {216, 10, 97, 164}, {111.5, 182, 97, 164}} << 356.0;
@@ -84,8 +91,7 @@ void UiCollectionTest::flowLayoutPlacesItems_data()
     QTest::newRow("news, 375") << 375 << QSizeF(149, 105) << QMarginsF(7, 0, 7, 0) << 8.0 << 10.0 << 2
                                << QList<QRectF>{{7, 0, 149, 105}, {219, 0, 149, 105}} << 105.0;
     QTest::newRow("spacing too wide for a second item") << 320 << QSizeF(150, 50) << QMarginsF() << 30.0 << 0.0 << 2
-                                                        << QList<QRectF>{{85, 0, 150, 50}, {85, 50, 150, 50}}
-                                                        << 100.0;
+                                                        << QList<QRectF>{{85, 0, 150, 50}, {85, 50, 150, 50}} << 100.0;
 }
 
 void UiCollectionTest::flowLayoutPlacesItems()
@@ -197,7 +203,7 @@ void UiCollectionTest::tapSelectsTheItem()
     cv.setDelegate(&grid);
     cv.setDataSource(&grid);
     cv.reloadData();
-    TAP(cv.cellForItem({0, 4}));
+    TAP(static_cast<CountingCell *>(cv.cellForItem({0, 4}))->picture);
     QCOMPARE(grid.selected, QList<IndexPath>({{0, 4}}));
     QCOMPARE(cv.selectedItem(), IndexPath({0, 4}));
     QVERIFY(cv.cellForItem({0, 4})->isSelected());

@@ -30,10 +30,7 @@ public:
 class TabDelegate : public QObject, public TabBarControllerDelegate
 {
 public:
-    bool tabBarControllerShouldSelect(TabBarController *, ViewController *vc) override
-    {
-        return vc != refused;
-    }
+    bool tabBarControllerShouldSelect(TabBarController *, ViewController *vc) override { return vc != refused; }
     void tabBarControllerDidSelect(TabBarController *tabs, ViewController *) override
     {
         selections << tabs->selectedIndex();
@@ -181,6 +178,17 @@ void UiControllersTest::tabSwitchAsksTheDelegateAndSwapsAppearance()
     QVERIFY(log.isEmpty());
     tabBar->userSelect(7); // out of range: nothing
     QCOMPARE(tabBar->selectedIndex(), 1);
+
+    // The app's own bar replaces the default one and selects the same way.
+    auto *own = new TabBar(tabBar);
+    own->drawsItems = false;
+    tabBar->setTabBar(own);
+    QCOMPARE(tabBar->tabBar(), own);
+    QCOMPARE(own->geometry(), QRect(0, 568 - 49, 320, 49));
+    auto *firstThird = new View(QRectF(0, 0, 100, 49), own);
+    ui::setUserInteractionEnabled(firstThird, false); // a picture over the tab, as the app lays them
+    TAP(firstThird);
+    QCOMPARE(tabBar->selectedIndex(), 0);
 }
 
 void UiControllersTest::modalPresentAndDismiss()
@@ -326,6 +334,8 @@ void UiControllersTest::deviceProfileSizesTheWindow()
     window->setRootViewController(std::move(owned));
     QCOMPARE(screen->view()->size(), size);
     QCOMPARE(window->statusBar()->geometry(), QRect(0, 0, size.width(), 20));
+    const QImage shot(ViewTest::grabPng(window.get(), "device-" + device));
+    QCOMPARE(shot.size(), size);
     QVERIFY(!DeviceProfile::parse("wide"));
 }
 

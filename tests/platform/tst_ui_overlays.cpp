@@ -136,8 +136,8 @@ void UiOverlaysTest::hudGeometry_data()
     // The busy box: spinner 37 + margins 20 on each side, 20 points above the centre.
     QTest::newRow("busy box") << int(ProgressHUD::Mode::Indeterminate) << "" << 20.0 << QSizeF() << -20.0
                               << QRectF(160 - 38.5, 252 - 20 - 38.5, 77, 77);
-    QTest::newRow("minimum size wins") << int(ProgressHUD::Mode::Indeterminate) << "" << 20.0 << QSizeF(120, 100)
-                                       << 0.0 << QRectF(100, 202, 120, 100);
+    QTest::newRow("minimum size wins") << int(ProgressHUD::Mode::Indeterminate) << "" << 20.0 << QSizeF(120, 100) << 0.0
+                                       << QRectF(100, 202, 120, 100);
 }
 
 void UiOverlaysTest::hudGeometry()

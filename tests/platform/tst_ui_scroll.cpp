@@ -86,8 +86,8 @@ void UiScrollTest::pagingLandsOnPageBoundaries()
     QCOMPARE(sv->contentOffset(), QPointF(320 * endPage, 0));
     QCOMPARE(log.events.first(), QString("willBeginDragging"));
     if (log.events.contains("didEndDragging(decelerate)")) {
-        QCOMPARE(log.events.mid(1), QStringList({"didEndDragging(decelerate)", "willBeginDecelerating",
-                                                  "didEndDecelerating"}));
+        QCOMPARE(log.events.mid(1),
+                 QStringList({"didEndDragging(decelerate)", "willBeginDecelerating", "didEndDecelerating"}));
         QCOMPARE(log.restedAt, QPointF(320 * endPage, 0));
     } else {
         QCOMPARE(log.events.mid(1), QStringList({"didEndDragging"}));
@@ -175,6 +175,15 @@ void UiScrollTest::dragStartingOnAButtonDoesNotTapIt()
     sv.setContentOffset(QPointF(0, 0));
     TAP(button);
     QCOMPARE(taps, 1);
+
+    // A slider in the same scroll view keeps its drag: the content stays, the value moves.
+    auto *slider = new Slider;
+    ui::setFrame(slider, 20, 300, 280, 31);
+    sv.addSubview(slider);
+    sv.setContentOffset(QPointF(0, 0));
+    DRAG(slider, QPointF(100, -60), clock, 0.3);
+    QCOMPARE(sv.contentOffset(), QPointF(0, 0));
+    QVERIFY(slider->value() > 0.8f);
 }
 
 void UiScrollTest::refreshHeaderTextsFollowThePull()
@@ -234,7 +243,7 @@ void UiScrollTest::refreshFooterLoadsMoreBelowTheContent()
     int more = 0;
     connect(footer, &RefreshControl::refreshing, [&] { ++more; });
     QCOMPARE(footer->currentTitle(), QString("上拉加载更多"));
-    sv.setContentOffset(QPointF(0, 600)); // at the bottom
+    sv.setContentOffset(QPointF(0, 600));    // at the bottom
     QCOMPARE(footer->geometry().top(), 400); // just below what is shown
     sv.beginDrag();
     sv.dragBy(QPointF(0, -120));

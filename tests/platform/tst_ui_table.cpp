@@ -20,7 +20,8 @@ public:
     bool canEditRow(TableView *, const IndexPath &p) override { return p.row != 1; }
     TableViewCell::EditingStyle editingStyleForRow(TableView *, const IndexPath &p) override
     {
-        return p.row == int(rows.size()) - 1 ? TableViewCell::EditingStyle::Insert : TableViewCell::EditingStyle::Delete;
+        return p.row == int(rows.size()) - 1 ? TableViewCell::EditingStyle::Insert
+                                             : TableViewCell::EditingStyle::Delete;
     }
     void commitEditingStyle(TableView *tv, TableViewCell::EditingStyle style, const IndexPath &p) override
     {
@@ -38,6 +39,22 @@ public:
     QList<int> selected;
 };
 
+// The list on a screen of a 4-inch window, under a 64-point bar.
+struct HistoryScreen
+{
+    explicit HistoryScreen(TableView::Style style)
+        : table(QRectF(0, 64, 320, 504), style, window.get())
+    {
+        table.show();
+        table.setDataSource(&list);
+        table.setDelegate(&list);
+        table.reloadData();
+    }
+    ViewTest::TestWindow window;
+    HistoryList list;
+    TableView table;
+};
+
 class UiTableTest : public QObject
 {
     Q_OBJECT
@@ -50,12 +67,8 @@ private slots:
 
 void UiTableTest::rowsStackByTheirHeights()
 {
-    ViewTest::TestWindow window;
-    TableView table(QRectF(0, 64, 320, 504), TableView::Style::Plain, window.get());
-    HistoryList list;
-    table.setDataSource(&list);
-    table.setDelegate(&list);
-    table.reloadData();
+    HistoryScreen screen(TableView::Style::Plain);
+    TableView &table = screen.table;
     QCOMPARE(table.rectForRow({0, 0}), QRectF(0, 0, 320, 60));
     QCOMPARE(table.rectForRow({0, 1}), QRectF(0, 60, 320, 44));
     QCOMPARE(table.rectForRow({0, 3}), QRectF(0, 148, 320, 44));
@@ -66,13 +79,8 @@ void UiTableTest::rowsStackByTheirHeights()
 
 void UiTableTest::editingShowsMarksOnlyOnEditableRows()
 {
-    ViewTest::TestWindow window;
-    TableView table(QRectF(0, 64, 320, 504), TableView::Style::Plain, window.get());
-    table.show();
-    HistoryList list;
-    table.setDataSource(&list);
-    table.setDelegate(&list);
-    table.reloadData();
+    HistoryScreen screen(TableView::Style::Plain);
+    TableView &table = screen.table;
     for (TableViewCell *cell : table.visibleCells()) {
         QVERIFY(cell->editingControl()->isHidden());
         QCOMPARE(cell->contentView()->x(), 0);
@@ -92,13 +100,9 @@ void UiTableTest::editingShowsMarksOnlyOnEditableRows()
 
 void UiTableTest::deleteMarkRevealsTheConfirmationThatCommits()
 {
-    ViewTest::TestWindow window;
-    TableView table(QRectF(0, 64, 320, 504), TableView::Style::Plain, window.get());
-    table.show();
-    HistoryList list;
-    table.setDataSource(&list);
-    table.setDelegate(&list);
-    table.reloadData();
+    HistoryScreen screen(TableView::Style::Plain);
+    TableView &table = screen.table;
+    HistoryList &list = screen.list;
     table.setEditing(true);
     TableViewCell *first = table.cellForRow({0, 0});
     QVERIFY(!first->isShowingDeleteConfirmation());
@@ -116,13 +120,9 @@ void UiTableTest::deleteMarkRevealsTheConfirmationThatCommits()
 
 void UiTableTest::selectionOnlyOutsideEditing()
 {
-    ViewTest::TestWindow window;
-    TableView table(QRectF(0, 64, 320, 504), TableView::Style::Grouped, window.get());
-    table.show();
-    HistoryList list;
-    table.setDataSource(&list);
-    table.setDelegate(&list);
-    table.reloadData();
+    HistoryScreen screen(TableView::Style::Grouped);
+    TableView &table = screen.table;
+    HistoryList &list = screen.list;
     TAP(table.cellForRow({0, 2}));
     QCOMPARE(list.selected, QList<int>({2}));
     QCOMPARE(table.indexPathForSelectedRow(), IndexPath({0, 2}));

@@ -1,7 +1,7 @@
 #include "ViewTestHelpers.h"
 
-#include "AppPaths.h"
 #include "Animation.h"
+#include "AppPaths.h"
 #include "Images.h"
 #include "Scheduler.h"
 #include "Touch.h"
@@ -39,15 +39,15 @@ QWidget *requireTag(QWidget *root, int tag, const char *type, const char *file, 
         return found;
     QStringList present;
     collectTags(root, present);
-    const QString why = found ? QStringLiteral("tag %1 is a %2, not a %3")
-                                    .arg(tag)
-                                    .arg(QString::fromLatin1(found->metaObject()->className()),
-                                         QString::fromLatin1(type))
-                              : QStringLiteral("no %1 with tag %2 under %3; tags there: %4")
-                                    .arg(QString::fromLatin1(type))
-                                    .arg(tag)
-                                    .arg(QString::fromLatin1(root->metaObject()->className()),
-                                         present.isEmpty() ? QStringLiteral("none") : present.join(u", "));
+    const QString why = found
+                            ? QStringLiteral("tag %1 is a %2, not a %3")
+                                  .arg(tag)
+                                  .arg(QString::fromLatin1(found->metaObject()->className()), QString::fromLatin1(type))
+                            : QStringLiteral("no %1 with tag %2 under %3; tags there: %4")
+                                  .arg(QString::fromLatin1(type))
+                                  .arg(tag)
+                                  .arg(QString::fromLatin1(root->metaObject()->className()),
+                                       present.isEmpty() ? QStringLiteral("none") : present.join(u", "));
     QTest::qFail(qPrintable(why), file, line);
     return nullptr;
 }
@@ -68,7 +68,8 @@ bool tap(QWidget *view, const char *file, int line)
 bool drag(QWidget *view, const QPointF &delta, TestClock &clock, double seconds, const char *file, int line)
 {
     QString why;
-    if (ui::simulateDrag(view, delta, seconds, [&clock](double s) { clock.advance(s); }, &why))
+    if (ui::simulateDrag(
+            view, delta, seconds, [&clock](double s) { clock.advance(s); }, &why))
         return true;
     QTest::qFail(qPrintable(QStringLiteral("cannot drag tag %1: %2").arg(ui::tag(view)).arg(why)), file, line);
     return false;

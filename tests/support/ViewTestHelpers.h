@@ -49,17 +49,17 @@ private:
 } // namespace ViewTest
 
 // Declares `var`, the view with the tag under root, or ends the test function.
-#define TAKE_VIEW(Type, var, root, tag)                                                                               \
-    Type *var = ViewTest::requireTag<Type>(root, tag, __FILE__, __LINE__);                                            \
-    if (!var)                                                                                                         \
+#define TAKE_VIEW(Type, var, root, tag)                                                                                \
+    Type *var = ViewTest::requireTag<Type>(root, tag, __FILE__, __LINE__);                                             \
+    if (!var)                                                                                                          \
     return
-#define TAP(view)                                                                                                     \
-    do {                                                                                                              \
-        if (!ViewTest::tap(view, __FILE__, __LINE__))                                                                 \
-            return;                                                                                                   \
+#define TAP(view)                                                                                                      \
+    do {                                                                                                               \
+        if (!ViewTest::tap(view, __FILE__, __LINE__))                                                                  \
+            return;                                                                                                    \
     } while (false)
-#define DRAG(view, delta, clock, seconds)                                                                             \
-    do {                                                                                                              \
-        if (!ViewTest::drag(view, delta, clock, seconds, __FILE__, __LINE__))                                         \
-            return;                                                                                                   \
+#define DRAG(view, delta, clock, seconds)                                                                              \
+    do {                                                                                                               \
+        if (!ViewTest::drag(view, delta, clock, seconds, __FILE__, __LINE__))                                          \
+            return;                                                                                                    \
     } while (false)
