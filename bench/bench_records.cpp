@@ -132,7 +132,7 @@ void BM_BuildMovieModel(benchmark::State &state)
 {
     const QByteArray bytes = movieReply();
     const QJsonValue tolva = unwrap(bytes);
-    const QDate today(2015, 3, 2);
+    const QDateTime today(QDate(2015, 3, 2), QTime(12, 0));
     int records = 0;
     for (auto _ : state) {
         MovieModel model(tolva, today);
@@ -145,7 +145,7 @@ void BM_BuildMovieModel(benchmark::State &state)
 void BM_ParseAndBuildMovieModel(benchmark::State &state)
 {
     const QByteArray bytes = movieReply();
-    const QDate today(2015, 3, 2);
+    const QDateTime today(QDate(2015, 3, 2), QTime(12, 0));
     int records = 0;
     for (auto _ : state) {
         MovieModel model(unwrap(bytes), today);

@@ -27,12 +27,12 @@ CustomModel::CustomModel(const QJsonValue &json, const QString &tagListUrl)
 {
     fillRecord(*this, json, Paging::Read);
     auto &app = AppManager::instance();
-    for (const CustomTagModel &tag : std::as_const(tagsArr))
-        app.tagsArray.append(RecordJson::keyText(tag.tag));
     for (qsizetype i = 0; i < tagsArr.size(); ++i) {
+        const QString name = RecordJson::keyText(tagsArr[i].tag);
         const QString url = tagListUrl + QStringLiteral("&tagid=") + QString::number(i + 1);
+        app.tagsArray.append(name);
         app.tagsUrlArray.append(url);
-        app.tagsDictionary.insert(RecordJson::keyText(tagsArr[i].tag), url);
+        app.tagsDictionary.insert(name, url);
     }
 }
 

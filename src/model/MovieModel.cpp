@@ -1,5 +1,7 @@
 #include "MovieModel.h"
 
+#include "CommonMethod.h"
+
 const FieldTable<MoviePlayDetailModel> &MoviePlayDetailModel::fields()
 {
     using M = MoviePlayDetailModel;
@@ -89,10 +91,10 @@ const FieldTable<MovieModel> &MovieModel::fields()
     return table;
 }
 
-MovieModel::MovieModel(const QJsonValue &json, const QDate &today)
+MovieModel::MovieModel(const QJsonValue &json, const QDateTime &now)
 {
     fillRecord(*this, json, Paging::Read);
-    const QString todayText = today.toString(QStringLiteral("yyyy-MM-dd"));
+    const QString todayText = CommonMethod::getTodaySystemData(now);
     for (const MovieListModel &item : std::as_const(listArray)) {
         // Only a date text decides; a number or null leaves the item in listArray alone,
         // and a text shorter than a date is compared whole.

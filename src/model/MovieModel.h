@@ -2,7 +2,7 @@
 
 #include "RemoteModel.h"
 
-#include <QDate>
+#include <QDateTime>
 
 #include <optional>
 
@@ -45,7 +45,7 @@ struct MovieModel : RemoteModel
     QList<MovieListModel> listArray, yestodayArray, todayArray;
 
     MovieModel() = default;
-    explicit MovieModel(const QJsonValue &json, const QDate &today = QDate::currentDate());
+    explicit MovieModel(const QJsonValue &json, const QDateTime &now = QDateTime::currentDateTime());
 
     static const FieldTable<MovieModel> &fields();
 };
