@@ -137,6 +137,18 @@ void UiControllersTest::poppedScreenCanPopItselfFromItsOwnButton()
     clock.advance(0);
     QCOMPARE(navigation->count(), 1);
     QVERIFY(log.contains("detail:gone"));
+
+    // A screen that replaces the whole window from its own button (a guide's last page).
+    auto guide = std::make_unique<Recorder>("guide", &log);
+    auto *done = new Button(QRectF(100, 400, 120, 44), guide->view());
+    Window *win = window.get();
+    connect(done, &Button::clicked, guide.get(),
+            [win, &log] { win->setRootViewController(std::make_unique<Recorder>("home", &log)); });
+    window->setRootViewController(std::move(guide));
+    TAP(done);
+    clock.advance(0);
+    QVERIFY(log.contains("guide:gone"));
+    QCOMPARE(static_cast<Recorder *>(window->rootViewController())->name, QString("home"));
 }
 
 void UiControllersTest::tabSwitchAsksTheDelegateAndSwapsAppearance()
