@@ -1,9 +1,9 @@
 #include "AppPaths.h"
 #include "DeviceProfile.h"
 #include "SampleService.h"
-#include "TabBarShell.h"
 #include "ToolkitDemo.h"
 #include "Tour.h"
+#include "TourScreens.h"
 #include "ViewController.h"
 #include "Window.h"
 
@@ -15,17 +15,6 @@
 #include <cstdio>
 
 namespace {
-
-// Every screen the tour can open. Later screens add one line each.
-void registerTourScreens(Tour &tour)
-{
-    tour.registerScreen(QStringLiteral("demo"), [] { return ToolkitDemo::make(); });
-    tour.registerScreen(QStringLiteral("shell"), [] {
-        static TabBarShell shell; // the tabs' delegate for the rest of the tour
-        shell.plateDict = QMap<QString, QJsonValue>{{QStringLiteral("直播"), QStringLiteral("0")}};
-        return shell.makeTabBarController();
-    });
-}
 
 int runTour(const QString &outDir, const QString &scriptPath)
 {
