@@ -1,27 +1,12 @@
 #include "UtilityFunc.h"
 
+#include "DeviceProfile.h"
 #include "NotificationCenter.h"
 #include "Scheduler.h"
 
-namespace {
-
-double &mainScreenHeight()
-{
-    static double height = 568;
-    return height;
-}
-
-} // namespace
-
 bool UtilityFunc::is4InchScreen()
 {
-    static const bool answer = mainScreenHeight() == 568;
-    return answer;
-}
-
-void UtilityFunc::setMainScreenHeight(double points)
-{
-    mainScreenHeight() = points;
+    return DeviceProfile::current().height == 568;
 }
 
 void UtilityFunc::cancelPerformRequestAndNotification(const QObject *object)

@@ -6,10 +6,9 @@ class QObject;
 class UtilityFunc
 {
 public:
-    // The main screen is 568 points high. Decided on the first call and kept for the process.
+    // The main screen (the current device profile) is 568 points high. A phone's screen never
+    // changes while it runs; asked each time so tests can switch profiles.
     static bool is4InchScreen();
-    // The main screen's height in points (the phone profile's 568 until the window sets another).
-    static void setMainScreenHeight(double points);
 
     // Drops every delayed call bound to the object and all its notification observers.
     static void cancelPerformRequestAndNotification(const QObject *object);

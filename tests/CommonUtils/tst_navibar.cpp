@@ -97,8 +97,13 @@ void NaviBarTest::barLayout()
     QCOMPARE(ui::frame(bar->m_leftTitleLbl()), QRectF(40, 22, 80, 40));
     QCOMPARE(ui::frame(bar->m_btnBack()), QRectF(2, 22, 40, 40));
     QCOMPARE(bar->m_btnLeft(), bar->m_btnBack());
-    QVERIFY(bar->m_bIsBlur()); // a 4-inch phone: the green fill stands for the system bar
-    QCOMPARE(ui::alpha(bar->m_imgViewBg()), 0.0);
+    // A 4-inch phone: a green fill stands for the system bar; other phones show the bar picture.
+    const bool fourInch = height == 568;
+    QCOMPARE(bar->m_bIsBlur(), fourInch);
+    if (fourInch)
+        QCOMPARE(ui::alpha(bar->m_imgViewBg()), 0.0);
+    else
+        QVERIFY(ui::alpha(bar->m_imgViewBg()) > 0.0);
     for (int i = 0; i < 3; ++i) {
         TAKE_VIEW(Button, button, bar, 777 + i);
         QCOMPARE(QRectF(button->geometry()).center(), QPointF(width - 119 + 46 * i, 22));

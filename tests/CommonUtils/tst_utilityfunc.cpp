@@ -1,3 +1,4 @@
+#include "DeviceProfile.h"
 #include "NotificationCenter.h"
 #include "Scheduler.h"
 #include "TimerAddition.h"
@@ -17,9 +18,11 @@ private slots:
 
 void UtilityFuncTest::fourInchScreenByDefault()
 {
+    const DeviceProfile before = DeviceProfile::current();
     QVERIFY(UtilityFunc::is4InchScreen());
-    UtilityFunc::setMainScreenHeight(480);
-    QVERIFY(UtilityFunc::is4InchScreen()); // decided once per process
+    DeviceProfile::setCurrent(DeviceProfile::iPhone47Inch());
+    QVERIFY(!UtilityFunc::is4InchScreen());
+    DeviceProfile::setCurrent(before);
 }
 
 void UtilityFuncTest::cancelsDelayedCallsAndObserversOfOneObject()
