@@ -138,7 +138,9 @@ void TestClock::advance(double seconds)
 {
     Scheduler &s = Scheduler::instance();
     const double target = s.virtualNow + std::max(0.0, seconds);
-    s.runDue(target);
+    // Due times and targets are sums of doubles: 0.4 + 0.1 may land a hair before a call due
+    // at 0.5. A nanosecond of slack keeps "advance to the due time" from missing it.
+    s.runDue(target + 1e-9);
     s.virtualNow = target;
     // Widgets that animate or repaint on posted events catch up with the new time.
     QCoreApplication::sendPostedEvents();

@@ -14,6 +14,7 @@ private slots:
     void callScheduledByACallRunsInsideTheWindow();
     void realTimeCallRunsFromTheEventLoop();
     void repeatingTimerPauseAndResume();
+    void advancingInStepsReachesTheDueTime();
 };
 
 void SchedulerTest::runsCallsInDueOrder()
@@ -105,6 +106,21 @@ void SchedulerTest::repeatingTimerPauseAndResume()
     timer.invalidate();
     clock.advance(5);
     QCOMPARE(fired, 3);
+}
+
+void SchedulerTest::advancingInStepsReachesTheDueTime()
+{
+    // Each clock starts at another real moment; ten steps of 0.1 s must reach a call due in 1 s
+    // although the sum of the doubles may fall a hair short.
+    for (int i = 0; i < 50; ++i) {
+        TestClock clock;
+        QObject owner;
+        bool ran = false;
+        Scheduler::after(1.0, &owner, [&] { ran = true; });
+        for (int step = 0; step < 10; ++step)
+            clock.advance(0.1);
+        QVERIFY2(ran, qPrintable(QString::number(i)));
+    }
 }
 
 QTEST_MAIN(SchedulerTest)

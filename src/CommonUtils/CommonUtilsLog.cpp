@@ -1,0 +1,3 @@
+#include "CommonUtilsLog.h"
+
+Q_LOGGING_CATEGORY(lcCommonUtils, "tolva.commonutils")
