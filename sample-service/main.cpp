@@ -24,11 +24,14 @@ int main(int argc, char **argv)
     parser.process(app);
 
     SampleService service;
+    if (parser.isSet(dataOption))
+        service.setDataDir(parser.value(dataOption));
     if (!service.start(static_cast<quint16>(parser.value(portOption).toUInt()))) {
         std::fprintf(stderr, "tolva-sample-service: cannot listen on port %s\n", qPrintable(parser.value(portOption)));
         return 1;
     }
-    std::printf("tolva-sample-service: listening on %s\n", qPrintable(service.baseUrl().toString()));
+    std::printf("tolva-sample-service: listening on %s (started in %.3f s%s)\n", qPrintable(service.baseUrl().toString()),
+                service.startupSeconds(), service.mediaGeneratedOnStart() ? ", media generated" : "");
     std::fflush(stdout);
     return app.exec();
 }

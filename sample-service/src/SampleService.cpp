@@ -1,36 +1,675 @@
 #include "SampleService.h"
 
-#include <QHostAddress>
-#include <QHttpServer>
-#include <QJsonObject>
+#include "FileUtil.h"
+#include "SampleServicePrivate.h"
+#include "ServiceConstants.h"
+#include "Text.h"
 
-struct SampleService::Private
+#include <QCryptographicHash>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QJsonDocument>
+#include <QLoggingCategory>
+#include <QStandardPaths>
+
+Q_LOGGING_CATEGORY(lcSample, "tolva.sample", QtInfoMsg)
+
+#ifndef TOLVA_SAMPLE_MEDIA_CACHE
+#define TOLVA_SAMPLE_MEDIA_CACHE ""
+#endif
+
+namespace {
+
+QString servicePath(const QString &name)
 {
-    QHttpServer server;
-    quint16 port = 0;
-};
+    return QStringLiteral("/api/v1/%1.json").arg(QString(name).replace(u'.', u'/'));
+}
+
+QString defaultMediaCache()
+{
+    const QString built = QStringLiteral(TOLVA_SAMPLE_MEDIA_CACHE);
+    if (!built.isEmpty() && (QDir(built).exists() || QDir().mkpath(built)))
+        return built;
+    return QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation) + QStringLiteral("/tolva-sample");
+}
+
+} // namespace
+
+SampleService::Private::Private()
+{
+    addRoutes();
+}
+
+QString SampleService::Private::base() const
+{
+    return QStringLiteral("http://127.0.0.1:%1").arg(port);
+}
+
+HttpReply SampleService::Private::handle(const HttpRequest &request)
+{
+    QMutexLocker lock(&mutex);
+    log.append(request);
+    // The console gets the path only: queries and bodies carry tokens and passwords.
+    qCDebug(lcSample).noquote() << request.method << request.path;
+    HttpReply reply;
+    if (auto body = replyBodies.find(request.path); body != replyBodies.end())
+        reply = HttpReply::json(body.value());
+    else
+        reply = route(request);
+    if (auto fault = faults.find(request.path); fault != faults.end())
+        reply.fault = fault.value();
+    else if (auto all = faults.find(QStringLiteral("*")); all != faults.end())
+        reply.fault = all.value();
+    return reply;
+}
+
+HttpReply SampleService::Private::route(const HttpRequest &request)
+{
+    const QString &path = request.path;
+    if (auto it = routes.find(path); it != routes.end()) {
+        // Every API request carries the client key pair, but the upload sends only its fields.
+        const bool needsKeyPair = (path.startsWith(QLatin1String("/api/v1/")) &&
+                                   path != ServiceConstants::modifyAvatarPath) ||
+                                  path == ServiceConstants::playApiPath;
+        if (needsKeyPair) {
+            const QString key = request.hasParam("appKey") ? request.param("appKey") : request.param("AppKey");
+            if (key != ServiceConstants::appKey || request.param("appScrect") != ServiceConstants::appScrect)
+                return status(request, "403", QStringLiteral("客户端校验失败"));
+        }
+        return it.value()(this, request);
+    }
+    if (path.startsWith(QLatin1String("/img/")))
+        return picture(request);
+    if (path.startsWith(QLatin1String("/avatar/")))
+        return avatar(request);
+    if (path.startsWith(QLatin1String("/media/")))
+        return media(request);
+    if (path.startsWith(QLatin1String("/site/")))
+        return sitePage(request);
+    if (path.startsWith(ServiceConstants::composePathPrefix) && path.endsWith(QLatin1String(".json")))
+        return compose(request);
+    return HttpReply::text(404, "not found\n");
+}
+
+void SampleService::Private::addRoutes()
+{
+    auto add = [this](const QString &path, HttpReply (Private::*fn)(const HttpRequest &)) {
+        routes.insert(path, [fn](Private *p, const HttpRequest &r) { return (p->*fn)(r); });
+    };
+    auto service = [&](const char *name, HttpReply (Private::*fn)(const HttpRequest &)) {
+        add(servicePath(QString::fromLatin1(name)), fn);
+    };
+    using namespace ServiceConstants;
+    add(initPath, &Private::serviceTable);
+    add(allTagPath, &Private::allTags);
+    add(menuConfigPath, &Private::menuConfig);
+    add(adInfoPath, &Private::adInfo);
+    add(storeLookupPath, &Private::storeLookup);
+    add(staticConfigPath, &Private::staticConfig);
+    add(posterPath, &Private::posters);
+    add(launcherIndexPath, &Private::launcherIndex);
+    add(tagVideoPath, &Private::tagVideo);
+    add(allWordsPath, &Private::allWords);
+    add(starProfilesPath, &Private::starProfiles);
+    add(openLoginPath, &Private::openLogin);
+    add(modifyNickPath, &Private::modifyNick);
+    add(modifyPwdPath, &Private::modifyPwd);
+    add(modifyAvatarPath, &Private::modifyAvatar);
+    add(playApiPath, &Private::playApi);
+    add(prizePagePath, &Private::prizePage);
+
+    service("analyse.addFeedBack", &Private::addFeedBack);
+    service("behavior.addBehavioral", &Private::addBehavioral);
+    service("behavior.behavioral", &Private::behavioral);
+    service("behavior.delBehavioral", &Private::delBehavioral);
+    service("behavior.login", &Private::login);
+    service("behavior.loginOut", &Private::loginOut);
+    service("behavior.pwdForget", &Private::pwdForget);
+    service("behavior.register", &Private::registerUser);
+    service("edit.album", &Private::albums);
+    service("edit.albumInfo", &Private::albumInfo);
+    service("edit.feature.config", &Private::featureConfig);
+    service("edit.feature.detail", &Private::featureDetail);
+    service("epg.channelEpg", &Private::channelEpg);
+    service("epg.currentHotEpg", &Private::currentHotEpg);
+    service("epg.hotProgram", &Private::hotProgram);
+    service("epg.liveCate", &Private::liveCate);
+    service("epg.myChannelEpg", &Private::myChannelEpg);
+    service("epg.watch.focus", &Private::watchFocus);
+    service("oauth.accessToken", &Private::accessToken);
+    service("recmd.iti", &Private::relatedVideos);
+    service("recmd.itu.mix", &Private::recommendMix);
+    service("recmd.people.related", &Private::peopleRelated);
+    service("top.cmmr", &Private::topList);
+    service("top.star", &Private::topStar);
+    service("top.starProfile", &Private::starProfile);
+    service("video.addComment", &Private::addComment);
+    service("video.channel", &Private::videoChannel);
+    service("video.channel.childTech", &Private::childTech);
+    service("video.column.category", &Private::columnCategory);
+    service("video.comment", &Private::videoComments);
+    service("video.detail", &Private::videoDetail);
+    service("video.drama", &Private::videoDrama);
+    service("video.q", &Private::searchVideos);
+}
+
+// --- envelopes ---------------------------------------------------------------------------
+
+QByteArray SampleService::Private::json(const QJsonObject &object)
+{
+    return QJsonDocument(object).toJson(QJsonDocument::Compact);
+}
+
+int SampleService::Private::intParam(const HttpRequest &request, const QString &key, int fallback)
+{
+    bool ok = false;
+    const int value = request.param(key).trimmed().toInt(&ok);
+    return ok ? value : fallback;
+}
+
+QJsonObject SampleService::Private::page(const QJsonArray &all, const HttpRequest &request, int defaultSize,
+                                         const QString &type) const
+{
+    const int pageSize = qBound(1, intParam(request, QStringLiteral("pageSize"), defaultSize), 300);
+    const int pageNo = qMax(1, intParam(request, QStringLiteral("pageNo"), 1));
+    const qsizetype total = all.size();
+    const int totalPage = int((total + pageSize - 1) / pageSize);
+    QJsonArray list;
+    const qint64 first = qint64(pageNo - 1) * pageSize;
+    for (qint64 i = first; i < qMin<qint64>(total, first + pageSize); ++i)
+        list.append(all.at(i));
+    return QJsonObject{
+        {"totalPage", totalPage},
+        {"currentPage", pageNo},
+        {"pageSize", pageSize},
+        {"totalrecords", int(total)},
+        {"systemTime", QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"))},
+        {"type", type.isEmpty() ? request.param(QStringLiteral("columnType")) : type},
+        {"list", list},
+    };
+}
+
+HttpReply SampleService::Private::tolva(const QJsonArray &all, const HttpRequest &request, int defaultSize,
+                                        const QString &type) const
+{
+    return HttpReply::json(json(QJsonObject{{"tolva", page(all, request, defaultSize, type)}}));
+}
+
+HttpReply SampleService::Private::status(const HttpRequest &request, const QString &code, const QString &msg,
+                                         QJsonObject extra) const
+{
+    QString method = request.path;
+    if (method.startsWith(QLatin1String("/api/v1/")) && method.endsWith(QLatin1String(".json")))
+        method = method.mid(8, method.size() - 13).replace(u'/', u'.');
+    extra.insert("responseStatus", QJsonObject{{"code", code}, {"method", method}, {"msg", msg}});
+    return HttpReply::json(json(extra));
+}
+
+HttpReply SampleService::Private::ok(const HttpRequest &request, QJsonObject extra) const
+{
+    return status(request, QStringLiteral("200"), QString::fromUtf8(ServiceConstants::successMessage),
+                  std::move(extra));
+}
+
+QJsonArray SampleService::Private::videosJson(const QList<const CatalogueVideo *> &videos, bool withSources) const
+{
+    QJsonArray array;
+    for (const CatalogueVideo *video : videos)
+        array.append(catalogue.videoJson(*video, base(), withSources));
+    return array;
+}
+
+// --- accounts ----------------------------------------------------------------------------
+
+QString SampleService::Private::hashPassword(const QString &salt, const QString &password)
+{
+    return QString::fromLatin1(
+        QCryptographicHash::hash((salt + u':' + password).toUtf8(), QCryptographicHash::Sha256).toHex());
+}
+
+bool SampleService::Private::passwordMatches(const SampleUser &user, const QString &password) const
+{
+    return !password.isEmpty() && hashPassword(user.passwordSalt, password) == user.passwordHash;
+}
+
+SampleUser *SampleService::Private::findUser(const QString &userIdOrEmail)
+{
+    if (userIdOrEmail.isEmpty())
+        return nullptr;
+    if (auto it = users.find(userIdOrEmail); it != users.end())
+        return &it.value();
+    for (SampleUser &user : users)
+        if (user.email.compare(userIdOrEmail, Qt::CaseInsensitive) == 0)
+            return &user;
+    return nullptr;
+}
+
+SampleUser *SampleService::Private::userForToken(const QString &token)
+{
+    if (token.isEmpty())
+        return nullptr;
+    auto it = tokens.find(token);
+    return it == tokens.end() ? nullptr : findUser(it.value());
+}
+
+SampleUser &SampleService::Private::createUser(const QString &userId, const QString &password)
+{
+    SampleUser &user = users[userId];
+    user.id = nextUserId++;
+    user.userId = userId;
+    user.passwordSalt = Text::uuid();
+    user.passwordHash = hashPassword(user.passwordSalt, password);
+    user.username = userId.section(u'@', 0, 0);
+    user.regType = QStringLiteral("1");
+    user.registorTime = QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    return user;
+}
+
+QString SampleService::Private::issueCode(const SampleUser &user)
+{
+    const QString code = Text::md5(Text::uuid()).left(16);
+    codes.insert(code, user.userId);
+    return code;
+}
+
+QString SampleService::Private::issueToken(const SampleUser &user)
+{
+    const QString token = Text::md5(Text::uuid());
+    tokens.insert(token, user.userId);
+    return token;
+}
+
+QJsonObject SampleService::Private::userJson(const SampleUser &user, const QString &code) const
+{
+    const QString avatarLink = user.avatarLink.isEmpty()
+                                   ? Catalogue::imageUrl(base(), QStringLiteral("avatar"), user.userId, 120, 120)
+                                   : user.avatarLink;
+    // The password never travels back: pwd and userpwd stay empty.
+    return QJsonObject{
+        {"address", ""},
+        {"age", ""},
+        {"auto_reg_status", "0"},
+        {"avatarImgLink", avatarLink},
+        {"birthday", user.birthday},
+        {"code", code},
+        {"email", user.email},
+        {"id", QString::number(user.id)},
+        {"interest", ""},
+        {"isFirst", "0"},
+        {"lastLoginTime", user.lastLoginTime},
+        {"platForm", user.openName.isEmpty() ? QStringLiteral("tolva") : user.openName},
+        {"profession", ""},
+        {"pwd", ""},
+        {"regType", user.regType},
+        {"registorTime", user.registorTime},
+        {"sex", user.sex},
+        {"time", user.lastLoginTime},
+        {"status", "1"},
+        {"username", user.username},
+        {"userId", user.userId},
+        {"userpwd", ""},
+    };
+}
+
+HttpReply SampleService::Private::refuseToken(const HttpRequest &request) const
+{
+    return status(request, QStringLiteral("401"), QStringLiteral("用户未登录或登录已过期，请重新登录"));
+}
+
+// --- state file --------------------------------------------------------------------------
+
+void SampleService::Private::loadState()
+{
+    if (dataDir.isEmpty())
+        return;
+    const auto bytes = FileUtil::read(QDir(dataDir).filePath(QStringLiteral("state.json")));
+    if (!bytes)
+        return;
+    const QJsonObject root = QJsonDocument::fromJson(*bytes).object();
+    for (const QJsonValue &value : root.value("users").toArray()) {
+        const QJsonObject o = value.toObject();
+        SampleUser user;
+        user.id = o.value("id").toInt();
+        user.userId = o.value("userId").toString();
+        user.passwordSalt = o.value("salt").toString();
+        user.passwordHash = o.value("hash").toString();
+        user.username = o.value("username").toString();
+        user.email = o.value("email").toString();
+        user.sex = o.value("sex").toString();
+        user.birthday = o.value("birthday").toString();
+        user.avatarLink = o.value("avatarLink").toString();
+        user.regType = o.value("regType").toString();
+        user.openName = o.value("openName").toString();
+        user.registorTime = o.value("registorTime").toString();
+        user.lastLoginTime = o.value("lastLoginTime").toString();
+        if (user.userId.isEmpty())
+            continue;
+        nextUserId = qMax(nextUserId, user.id + 1);
+        const QJsonObject lists = o.value("behaviors").toObject();
+        for (auto it = lists.begin(); it != lists.end(); ++it)
+            for (const QJsonValue &entry : it.value().toArray()) {
+                const QJsonObject e = entry.toObject();
+                behaviorLists[user.userId][it.key()].append({e.value("videoId").toString(), e.value("classId").toString(),
+                                                            e.value("subTitle").toString(), e.value("source").toString(),
+                                                            e.value("breakPoint").toString(), e.value("time").toString()});
+            }
+        users.insert(user.userId, user);
+    }
+    const QJsonObject tokenTable = root.value("tokens").toObject();
+    for (auto it = tokenTable.begin(); it != tokenTable.end(); ++it)
+        tokens.insert(it.key(), it.value().toString());
+    for (const QJsonValue &value : root.value("comments").toArray()) {
+        const QJsonObject o = value.toObject();
+        comments.append({o.value("videoId").toString(), o.value("classId").toString(), o.value("userId").toString(),
+                         o.value("nick").toString(), o.value("avatar").toString(), o.value("content").toString(),
+                         o.value("time").toString()});
+    }
+    feedbackList = root.value("feedback").toArray();
+}
+
+void SampleService::Private::saveState() const
+{
+    if (dataDir.isEmpty())
+        return;
+    QJsonArray userArray;
+    for (const SampleUser &user : users) {
+        QJsonObject lists;
+        const auto behaviorsOfUser = behaviorLists.value(user.userId);
+        for (auto it = behaviorsOfUser.begin(); it != behaviorsOfUser.end(); ++it) {
+            QJsonArray entries;
+            for (const SampleBehavior &b : it.value())
+                entries.append(QJsonObject{{"videoId", b.videoId}, {"classId", b.classId}, {"subTitle", b.subTitle},
+                                           {"source", b.source}, {"breakPoint", b.breakPoint}, {"time", b.time}});
+            lists.insert(it.key(), entries);
+        }
+        userArray.append(QJsonObject{
+            {"id", user.id}, {"userId", user.userId}, {"salt", user.passwordSalt}, {"hash", user.passwordHash},
+            {"username", user.username}, {"email", user.email}, {"sex", user.sex}, {"birthday", user.birthday},
+            {"avatarLink", user.avatarLink}, {"regType", user.regType}, {"openName", user.openName},
+            {"registorTime", user.registorTime}, {"lastLoginTime", user.lastLoginTime}, {"behaviors", lists}});
+    }
+    QJsonObject tokenTable;
+    for (auto it = tokens.begin(); it != tokens.end(); ++it)
+        tokenTable.insert(it.key(), it.value());
+    QJsonArray commentArray;
+    for (const SampleComment &c : comments)
+        commentArray.append(QJsonObject{{"videoId", c.videoId}, {"classId", c.classId}, {"userId", c.userId},
+                                        {"nick", c.nick}, {"avatar", c.avatar}, {"content", c.content}, {"time", c.time}});
+    const QJsonObject root{{"users", userArray}, {"tokens", tokenTable}, {"comments", commentArray}, {"feedback", feedbackList}};
+    QDir().mkpath(dataDir);
+    if (!FileUtil::writeAtomically(QDir(dataDir).filePath(QStringLiteral("state.json")), QJsonDocument(root).toJson()))
+        qCWarning(lcSample) << "cannot write the state file in" << dataDir;
+}
+
+// --- public interface --------------------------------------------------------------------
 
 SampleService::SampleService(QObject *parent)
     : QObject(parent)
     , d(std::make_unique<Private>())
 {
-    d->server.route("/ping", [] { return QJsonObject{{QStringLiteral("ok"), true}}; });
+    // A demo account so a person can sign in on a fresh service.
+    SampleUser &demo = d->createUser(QStringLiteral("demo@tolva.test"), QStringLiteral("tolva123"));
+    demo.email = demo.userId;
+    demo.username = QStringLiteral("演示用户");
+    demo.sex = QStringLiteral("男");
+    demo.birthday = QStringLiteral("1990-01-01");
 }
 
-SampleService::~SampleService() = default;
+SampleService::~SampleService()
+{
+    if (d->thread.isRunning()) {
+        d->thread.quit();
+        d->thread.wait();
+    }
+}
+
+void SampleService::setDataDir(const QString &dir)
+{
+    QMutexLocker lock(&d->mutex);
+    d->dataDir = dir;
+}
+
+void SampleService::setMediaCacheDir(const QString &dir)
+{
+    QMutexLocker lock(&d->mutex);
+    d->mediaCacheDir = dir;
+}
 
 bool SampleService::start(quint16 port)
 {
-    d->port = d->server.listen(QHostAddress::LocalHost, port);
-    return d->port != 0;
+    if (d->server)
+        return d->port != 0;
+    QElapsedTimer timer;
+    timer.start();
+    {
+        QMutexLocker lock(&d->mutex);
+        d->loadState();
+        QString cache = d->mediaCacheDir;
+        if (cache.isEmpty())
+            cache = d->dataDir.isEmpty() ? defaultMediaCache() : QDir(d->dataDir).filePath(QStringLiteral("media"));
+        d->mediaLibrary.ensure(cache);
+    }
+    d->server = std::make_unique<HttpServer>([this](const HttpRequest &request) { return d->handle(request); });
+    d->server->moveToThread(&d->thread);
+    // The server and its sockets belong to the thread: they go when its event loop has ended.
+    connect(&d->thread, &QThread::finished, &d->thread, [this] { d->server.reset(); }, Qt::DirectConnection);
+    d->thread.setObjectName(QStringLiteral("sample-service"));
+    d->thread.start();
+    quint16 listened = 0;
+    QMetaObject::invokeMethod(
+        d->server.get(), [this, port, &listened] { listened = d->server->listen(port); },
+        Qt::BlockingQueuedConnection);
+    {
+        QMutexLocker lock(&d->mutex);
+        d->port = listened;
+        d->startupSeconds = timer.nsecsElapsed() / 1e9;
+    }
+    qCInfo(lcSample).noquote() << "sample service on" << baseUrl().toString() << "started in"
+                               << QString::number(d->startupSeconds, 'f', 3) << "s";
+    return listened != 0;
 }
 
 quint16 SampleService::port() const
 {
+    QMutexLocker lock(&d->mutex);
     return d->port;
 }
 
 QUrl SampleService::baseUrl() const
 {
-    return QUrl(QStringLiteral("http://127.0.0.1:%1").arg(d->port));
+    return QUrl(QStringLiteral("http://127.0.0.1:%1").arg(port()));
+}
+
+QUrl SampleService::serviceUrl(const QString &serviceName) const
+{
+    QUrl url = baseUrl();
+    url.setPath(servicePath(serviceName));
+    return url;
+}
+
+double SampleService::startupSeconds() const
+{
+    QMutexLocker lock(&d->mutex);
+    return d->startupSeconds;
+}
+
+bool SampleService::mediaReady() const
+{
+    QMutexLocker lock(&d->mutex);
+    return d->mediaLibrary.isReady();
+}
+
+bool SampleService::mediaGeneratedOnStart() const
+{
+    QMutexLocker lock(&d->mutex);
+    return d->mediaLibrary.generatedNow();
+}
+
+QString SampleService::mediaRoot() const
+{
+    QMutexLocker lock(&d->mutex);
+    return d->mediaLibrary.root();
+}
+
+QByteArray SampleService::livePlaylist(const QString &channelId, qint64 epochSeconds) const
+{
+    QMutexLocker lock(&d->mutex);
+    if (!d->catalogue.channel(channelId))
+        return {};
+    return d->mediaLibrary.livePlaylist(epochSeconds, d->base() + QStringLiteral("/media/vod/sd/"));
+}
+
+QList<HttpRequest> SampleService::requestLog() const
+{
+    QMutexLocker lock(&d->mutex);
+    return d->log;
+}
+
+QList<HttpRequest> SampleService::requestsTo(const QString &path) const
+{
+    QMutexLocker lock(&d->mutex);
+    QList<HttpRequest> found;
+    for (const HttpRequest &request : d->log)
+        if (request.path == path)
+            found.append(request);
+    return found;
+}
+
+void SampleService::clearRequestLog()
+{
+    QMutexLocker lock(&d->mutex);
+    d->log.clear();
+}
+
+void SampleService::setFault(const QString &path, const HttpFault &fault)
+{
+    QMutexLocker lock(&d->mutex);
+    d->faults.insert(path, fault);
+}
+
+void SampleService::clearFault(const QString &path)
+{
+    QMutexLocker lock(&d->mutex);
+    d->faults.remove(path);
+}
+
+void SampleService::clearFaults()
+{
+    QMutexLocker lock(&d->mutex);
+    d->faults.clear();
+}
+
+void SampleService::releaseHeld(const QString &path)
+{
+    if (!d->server)
+        return;
+    QMetaObject::invokeMethod(d->server.get(), [this, path] { d->server->releaseHeld(path); }, Qt::QueuedConnection);
+}
+
+void SampleService::setReplyBody(const QString &path, const QByteArray &body)
+{
+    QMutexLocker lock(&d->mutex);
+    d->replyBodies.insert(path, body);
+}
+
+void SampleService::clearReplyBodies()
+{
+    QMutexLocker lock(&d->mutex);
+    d->replyBodies.clear();
+}
+
+void SampleService::addUser(const QString &userId, const QString &password, const QString &username,
+                            const QString &email)
+{
+    QMutexLocker lock(&d->mutex);
+    SampleUser &user = d->createUser(userId, password);
+    if (!username.isEmpty())
+        user.username = username;
+    user.email = email;
+    d->saveState();
+}
+
+QString SampleService::signIn(const QString &userId)
+{
+    QMutexLocker lock(&d->mutex);
+    SampleUser *user = d->findUser(userId);
+    return user ? d->issueToken(*user) : QString();
+}
+
+void SampleService::setAccessToken(const QString &userId, const QString &token)
+{
+    QMutexLocker lock(&d->mutex);
+    if (d->findUser(userId))
+        d->tokens.insert(token, userId);
+}
+
+void SampleService::setBehaviors(const QString &userId, const QString &behaviorType, const QStringList &videoIds)
+{
+    QMutexLocker lock(&d->mutex);
+    QList<SampleBehavior> &list = d->behaviorLists[userId][behaviorType];
+    list.clear();
+    QDateTime time = QDateTime::currentDateTime();
+    for (const QString &id : videoIds) {
+        const CatalogueVideo *video = d->catalogue.video(id);
+        list.append({id, video ? video->classId : QString(), QStringLiteral("1"), QString(), QString(),
+                     time.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"))});
+        time = time.addSecs(-3600 * 13); // spread over days, so the list has date groups
+    }
+    d->saveState();
+}
+
+QStringList SampleService::behaviors(const QString &userId, const QString &behaviorType) const
+{
+    QMutexLocker lock(&d->mutex);
+    QStringList ids;
+    for (const SampleBehavior &b : d->behaviorLists.value(userId).value(behaviorType))
+        ids.append(b.videoId);
+    return ids;
+}
+
+QJsonObject SampleService::user(const QString &userId) const
+{
+    QMutexLocker lock(&d->mutex);
+    const SampleUser *user = d->findUser(userId);
+    return user ? d->userJson(*user) : QJsonObject();
+}
+
+QJsonArray SampleService::addedComments(const QString &videoId) const
+{
+    QMutexLocker lock(&d->mutex);
+    QJsonArray found;
+    for (const SampleComment &c : d->comments)
+        if (c.videoId == videoId)
+            found.append(QJsonObject{{"userId", c.userId}, {"user_nick", c.nick}, {"content", c.content}, {"time", c.time}});
+    return found;
+}
+
+QJsonArray SampleService::feedback() const
+{
+    QMutexLocker lock(&d->mutex);
+    return d->feedbackList;
+}
+
+void SampleService::setLiveSwitch(const QString &value)
+{
+    QMutexLocker lock(&d->mutex);
+    d->liveSwitch = value;
+}
+
+void SampleService::setStoreVersion(const QString &version, const QString &releaseNotes)
+{
+    QMutexLocker lock(&d->mutex);
+    d->storeVersion = version;
+    d->storeNotes = releaseNotes;
+}
+
+QString SampleService::sampleVideoId(const QString &column) const
+{
+    const auto videos = d->catalogue.videosIn(column);
+    return videos.isEmpty() ? QString() : videos.first()->id;
+}
+
+QString SampleService::playSignatureKey(const QString &timeText)
+{
+    return Text::md5(timeText + ServiceConstants::playSigningConstant);
 }

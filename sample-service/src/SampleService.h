@@ -1,5 +1,9 @@
 #pragma once
 
+#include "HttpServer.h"
+
+#include <QJsonArray>
+#include <QJsonObject>
 #include <QObject>
 #include <QUrl>
 
@@ -7,6 +11,10 @@
 
 // The bundled sample backend: one HTTP server on loopback that speaks every interface
 // the client uses. Tests and the app start it in-process; tolva-sample-service runs it alone.
+//
+// The server runs on a thread of its own, so a client that blocks its main thread on a
+// synchronous request is still answered. Every method here may be called from the main thread
+// while the server runs.
 class SampleService : public QObject
 {
     Q_OBJECT
@@ -14,11 +22,66 @@ public:
     explicit SampleService(QObject *parent = nullptr);
     ~SampleService() override;
 
+    // Folder for the state (users, tokens, history, comments ...) kept across runs, and for the
+    // media cache. Without it the state lives as long as the process. Call before start().
+    void setDataDir(const QString &dir);
+    // Folder for the generated media (default: the build tree's cache, else the user cache).
+    void setMediaCacheDir(const QString &dir);
+
     // Listens on 127.0.0.1; port 0 picks a free one. Returns false when it cannot listen.
+    // Generates the media first when they are not cached yet.
     bool start(quint16 port = 0);
     quint16 port() const;
     // http://127.0.0.1:<port>
     QUrl baseUrl() const;
+    // The address /api/init.json publishes for a service name ("video.q" -> .../api/v1/video/q.json).
+    QUrl serviceUrl(const QString &serviceName) const;
+    // Seconds start() took, media generation included; whether playable media are available.
+    double startupSeconds() const;
+    bool mediaReady() const;
+    bool mediaGeneratedOnStart() const;
+    // Folder of the generated media (empty when there are none).
+    QString mediaRoot() const;
+    // The live playlist a channel serves at the given time (seconds since the epoch).
+    QByteArray livePlaylist(const QString &channelId, qint64 epochSeconds) const;
+
+    // Request log: every request as it arrived, oldest first.
+    QList<HttpRequest> requestLog() const;
+    QList<HttpRequest> requestsTo(const QString &path) const;
+    void clearRequestLog();
+
+    // Fault switches by path ("*" = every path). A noAnswer fault holds requests until
+    // releaseHeld() or for ever.
+    void setFault(const QString &path, const HttpFault &fault);
+    void clearFault(const QString &path);
+    void clearFaults();
+    void releaseHeld(const QString &path = {});
+    // Replaces the body of a path's replies with fixed bytes (variants: empty lists, odd values).
+    void setReplyBody(const QString &path, const QByteArray &body);
+    void clearReplyBodies();
+
+    // State, for tests.
+    void addUser(const QString &userId, const QString &password, const QString &username = {},
+                 const QString &email = {});
+    // Signs the user in and returns a fresh access token (empty for an unknown user).
+    QString signIn(const QString &userId);
+    // Signs the user in with the given token, e.g. one that needs escaping.
+    void setAccessToken(const QString &userId, const QString &token);
+    // Replaces a behaviour list ("history", "collect", "recommend") with these videos, newest first.
+    void setBehaviors(const QString &userId, const QString &behaviorType, const QStringList &videoIds);
+    QStringList behaviors(const QString &userId, const QString &behaviorType) const;
+    QJsonObject user(const QString &userId) const;
+    QJsonArray addedComments(const QString &videoId) const;
+    QJsonArray feedback() const;
+    // The "直播" module switch ("0" shows the Live tab).
+    void setLiveSwitch(const QString &value);
+    // What the store lookup answers.
+    void setStoreVersion(const QString &version, const QString &releaseNotes = {});
+
+    // The catalogue's first video id of a column ("film", "tv" ...), for tests.
+    QString sampleVideoId(const QString &column) const;
+    // The play signature of a time text, as the client computes it.
+    static QString playSignatureKey(const QString &timeText);
 
 private:
     struct Private;

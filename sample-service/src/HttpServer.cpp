@@ -1,0 +1,356 @@
+#include "HttpServer.h"
+
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QTimer>
+#include <QUrl>
+
+
+
+namespace {
+
+// A request bigger than this is refused: the service only ever sees small forms and pictures.
+constexpr qsizetype maxRequestBytes = 16 * 1024 * 1024;
+
+QString decodeComponent(QByteArray bytes, bool plusIsSpace)
+{
+    if (plusIsSpace)
+        bytes.replace('+', ' ');
+    return QString::fromUtf8(QByteArray::fromPercentEncoding(bytes));
+}
+
+QList<QPair<QString, QString>> splitPairs(const QByteArray &text, bool plusIsSpace)
+{
+    QList<QPair<QString, QString>> pairs;
+    for (const QByteArray &piece : text.split('&')) {
+        if (piece.isEmpty())
+            continue;
+        const qsizetype eq = piece.indexOf('=');
+        const QByteArray key = eq < 0 ? piece : piece.left(eq);
+        const QByteArray value = eq < 0 ? QByteArray() : piece.mid(eq + 1);
+        pairs.append({decodeComponent(key, plusIsSpace), decodeComponent(value, plusIsSpace)});
+    }
+    return pairs;
+}
+
+QByteArray reasonPhrase(int status)
+{
+    switch (status) {
+    case 200: return "OK";
+    case 201: return "Created";
+    case 204: return "No Content";
+    case 206: return "Partial Content";
+    case 400: return "Bad Request";
+    case 403: return "Forbidden";
+    case 404: return "Not Found";
+    case 413: return "Payload Too Large";
+    case 416: return "Range Not Satisfiable";
+    case 500: return "Internal Server Error";
+    case 503: return "Service Unavailable";
+    default: return "Status";
+    }
+}
+
+} // namespace
+
+QByteArray HttpRequest::header(const QByteArray &name) const
+{
+    for (const auto &[key, value] : headers)
+        if (key.compare(name, Qt::CaseInsensitive) == 0)
+            return value;
+    return {};
+}
+
+QList<QPair<QString, QString>> HttpRequest::params() const
+{
+    QList<QPair<QString, QString>> all;
+    for (const auto &[key, value] : queryPairs)
+        all.append({decodeComponent(key.toUtf8(), false), decodeComponent(value.toUtf8(), false)});
+    const QByteArray type = header("Content-Type").toLower();
+    if (type.startsWith("application/x-www-form-urlencoded")) {
+        all.append(splitPairs(body, true));
+    } else if (type.startsWith("application/json")) {
+        const QJsonObject object = QJsonDocument::fromJson(body).object();
+        for (auto it = object.begin(); it != object.end(); ++it)
+            all.append({it.key(), it.value().isString() ? it.value().toString() : it.value().toVariant().toString()});
+    } else if (type.startsWith("multipart/form-data")) {
+        const auto parts = multipartParts();
+        for (auto it = parts.begin(); it != parts.end(); ++it)
+            all.append({it.key(), QString::fromUtf8(it.value())});
+    }
+    return all;
+}
+
+QString HttpRequest::param(const QString &key) const
+{
+    for (const auto &[name, value] : params())
+        if (name == key)
+            return value;
+    return {};
+}
+
+bool HttpRequest::hasParam(const QString &key) const
+{
+    for (const auto &pair : params())
+        if (pair.first == key)
+            return true;
+    return false;
+}
+
+QHash<QString, QByteArray> HttpRequest::multipartParts() const
+{
+    QHash<QString, QByteArray> parts;
+    const QByteArray type = header("Content-Type");
+    const qsizetype at = type.indexOf("boundary=");
+    if (at < 0)
+        return parts;
+    QByteArray boundary = type.mid(at + 9).trimmed();
+    if (boundary.startsWith('"') && boundary.endsWith('"') && boundary.size() >= 2)
+        boundary = boundary.mid(1, boundary.size() - 2);
+    const QByteArray delimiter = "--" + boundary;
+    qsizetype pos = body.indexOf(delimiter);
+    while (pos >= 0) {
+        pos += delimiter.size();
+        if (body.mid(pos, 2) == "--")
+            break;
+        const qsizetype headEnd = body.indexOf("\r\n\r\n", pos);
+        if (headEnd < 0)
+            break;
+        const QByteArray head = body.mid(pos, headEnd - pos);
+        const qsizetype next = body.indexOf("\r\n" + delimiter, headEnd + 4);
+        if (next < 0)
+            break;
+        QByteArray content = body.mid(headEnd + 4, next - headEnd - 4);
+        const qsizetype nameAt = head.indexOf("name=\"");
+        if (nameAt >= 0) {
+            const qsizetype nameEnd = head.indexOf('"', nameAt + 6);
+            if (nameEnd > nameAt)
+                parts.insert(QString::fromUtf8(head.mid(nameAt + 6, nameEnd - nameAt - 6)), content);
+        }
+        pos = next + 2;
+    }
+    return parts;
+}
+
+HttpReply HttpReply::json(const QByteArray &body)
+{
+    HttpReply reply;
+    reply.body = body;
+    return reply;
+}
+
+HttpReply HttpReply::text(int status, const QByteArray &body, const QByteArray &contentType)
+{
+    HttpReply reply;
+    reply.status = status;
+    reply.body = body;
+    reply.contentType = contentType;
+    return reply;
+}
+
+struct HttpServer::Connection
+{
+    QByteArray buffer;
+    bool busy = false; // one request at a time per connection, in order
+};
+
+HttpServer::HttpServer(Handler handler, QObject *parent)
+    : QObject(parent)
+    , handler(std::move(handler))
+    , server(new QTcpServer(this))
+{
+    connect(server, &QTcpServer::newConnection, this, &HttpServer::onNewConnection);
+}
+
+HttpServer::~HttpServer() = default;
+
+quint16 HttpServer::listen(quint16 port)
+{
+    if (!server->listen(QHostAddress::LocalHost, port))
+        return 0;
+    return server->serverPort();
+}
+
+quint16 HttpServer::port() const
+{
+    return server->serverPort();
+}
+
+void HttpServer::onNewConnection()
+{
+    while (QTcpSocket *socket = server->nextPendingConnection()) {
+        socket->setParent(this);
+        connections[socket] = std::make_unique<Connection>();
+        connect(socket, &QTcpSocket::readyRead, this, [this, socket] { onReadyRead(socket); });
+        connect(socket, &QTcpSocket::disconnected, this, [this, socket] {
+            connections.erase(socket);
+            socket->deleteLater();
+        });
+    }
+}
+
+void HttpServer::onReadyRead(QTcpSocket *socket)
+{
+    auto it = connections.find(socket);
+    if (it == connections.end())
+        return;
+    it->second->buffer += socket->readAll();
+    processNext(socket);
+}
+
+void HttpServer::processNext(QTcpSocket *socket)
+{
+    auto it = connections.find(socket);
+    if (it == connections.end() || it->second->busy)
+        return;
+    QByteArray &buffer = it->second->buffer;
+    const qsizetype headEnd = buffer.indexOf("\r\n\r\n");
+    if (headEnd < 0) {
+        if (buffer.size() > maxRequestBytes)
+            socket->abort();
+        return;
+    }
+    HttpRequest request;
+    const QList<QByteArray> lines = buffer.left(headEnd).split('\n');
+    const QList<QByteArray> requestLine = lines.value(0).trimmed().split(' ');
+    if (requestLine.size() < 2) {
+        socket->abort();
+        return;
+    }
+    request.method = requestLine[0].toUpper();
+    request.target = requestLine[1];
+    for (qsizetype i = 1; i < lines.size(); ++i) {
+        const QByteArray line = lines[i].trimmed();
+        const qsizetype colon = line.indexOf(':');
+        if (colon > 0)
+            request.headers.append({line.left(colon).trimmed(), line.mid(colon + 1).trimmed()});
+    }
+    bool lengthOk = true;
+    const QByteArray lengthText = request.header("Content-Length");
+    const qint64 length = lengthText.isEmpty() ? 0 : lengthText.toLongLong(&lengthOk);
+    if (!lengthOk || length < 0 || length > maxRequestBytes) {
+        write(socket, request, HttpReply::text(413, "request too large\n"));
+        socket->disconnectFromHost();
+        return;
+    }
+    if (buffer.size() < headEnd + 4 + length)
+        return; // the body is still coming
+    request.body = buffer.mid(headEnd + 4, length);
+    buffer.remove(0, headEnd + 4 + length);
+
+    const qsizetype question = request.target.indexOf('?');
+    const QByteArray rawPath = question < 0 ? request.target : request.target.left(question);
+    request.rawQuery = question < 0 ? QByteArray() : request.target.mid(question + 1);
+    request.path = QString::fromUtf8(QByteArray::fromPercentEncoding(rawPath));
+    for (const QByteArray &piece : request.rawQuery.split('&')) {
+        if (piece.isEmpty())
+            continue;
+        const qsizetype eq = piece.indexOf('=');
+        request.queryPairs.append({QString::fromUtf8(eq < 0 ? piece : piece.left(eq)),
+                                   QString::fromUtf8(eq < 0 ? QByteArray() : piece.mid(eq + 1))});
+    }
+
+    it->second->busy = true;
+    send(socket, request, handler(request));
+}
+
+void HttpServer::send(QTcpSocket *socket, const HttpRequest &request, HttpReply reply)
+{
+    const HttpFault fault = reply.fault;
+    if (fault.dropConnection) {
+        socket->abort();
+        return;
+    }
+    if (fault.noAnswer) {
+        reply.fault.noAnswer = false;
+        held.append({socket, request, reply});
+        return;
+    }
+    if (fault.delayMs > 0) {
+        reply.fault.delayMs = 0;
+        QPointer<QTcpSocket> guard(socket);
+        QTimer::singleShot(fault.delayMs, this, [this, guard, request, reply] {
+            if (guard)
+                send(guard, request, reply);
+        });
+        return;
+    }
+    write(socket, request, reply);
+}
+
+void HttpServer::write(QTcpSocket *socket, const HttpRequest &request, const HttpReply &reply)
+{
+    const HttpFault &fault = reply.fault;
+    const int status = fault.status ? fault.status : reply.status;
+    QByteArray body = reply.body;
+    if (fault.malformedBody)
+        body = body.left(qMax<qsizetype>(1, body.size() / 2)) + "#";
+    const bool close = request.header("Connection").toLower() == "close";
+
+    QByteArray head = "HTTP/1.1 " + QByteArray::number(status) + ' ' + reasonPhrase(status) + "\r\n";
+    head += "Content-Type: " + (fault.contentType.isEmpty() ? reply.contentType : fault.contentType) + "\r\n";
+    head += "Content-Length: " + QByteArray::number(body.size()) + "\r\n";
+    for (const auto &[name, value] : reply.headers)
+        head += name + ": " + value + "\r\n";
+    head += close ? "Connection: close\r\n" : "Connection: keep-alive\r\n";
+    head += "\r\n";
+    if (request.method == "HEAD")
+        body.clear();
+
+    if (fault.dribbleBytes > 0) {
+        socket->write(head);
+        dribble(socket, body, fault.dribbleBytes, qMax(1, fault.dribbleIntervalMs), close);
+        return;
+    }
+    socket->write(head + body);
+    if (close) {
+        socket->disconnectFromHost();
+        return;
+    }
+    if (auto it = connections.find(socket); it != connections.end())
+        it->second->busy = false;
+    // A pipelined request may already wait in the buffer.
+    QPointer<QTcpSocket> guard(socket);
+    QTimer::singleShot(0, this, [this, guard] {
+        if (guard)
+            processNext(guard);
+    });
+}
+
+void HttpServer::dribble(QTcpSocket *socket, QByteArray rest, int bytes, int intervalMs, bool close)
+{
+    socket->write(rest.left(bytes));
+    rest.remove(0, bytes);
+    QPointer<QTcpSocket> guard(socket);
+    if (rest.isEmpty()) {
+        if (close) {
+            socket->disconnectFromHost();
+            return;
+        }
+        if (auto it = connections.find(socket); it != connections.end())
+            it->second->busy = false;
+        QTimer::singleShot(0, this, [this, guard] {
+            if (guard)
+                processNext(guard);
+        });
+        return;
+    }
+    QTimer::singleShot(intervalMs, this, [this, guard, rest, bytes, intervalMs, close] {
+        if (guard)
+            dribble(guard, rest, bytes, intervalMs, close);
+    });
+}
+
+void HttpServer::releaseHeld(const QString &path)
+{
+    QList<Held> keep;
+    QList<Held> release;
+    for (Held &entry : held)
+        (path.isEmpty() || entry.request.path == path ? release : keep).append(std::move(entry));
+    held = std::move(keep);
+    for (const Held &entry : release)
+        if (entry.socket)
+            send(entry.socket, entry.request, entry.reply);
+}

@@ -1,0 +1,13 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+// Posters and pictures of the catalogue: a coloured card with the title, drawn with QPainter
+// at the size the address asks for. The colour follows the seed, so a picture never changes.
+namespace Pictures {
+
+// format: "jpg" or "png". Sizes are clamped to 1..2048.
+QByteArray card(const QString &title, const QString &seed, int width, int height, const QByteArray &format);
+
+} // namespace Pictures
