@@ -58,11 +58,17 @@ void tick(quint64 id)
 
 namespace ui {
 
-quint64 animate(const QObject *context, double seconds, std::function<void(double t)> step,
-                std::function<void()> done)
+quint64 animate(const QObject *context, double seconds, std::function<void(double t)> step, std::function<void()> done)
 {
     if (!context)
         return 0;
+    // Animations whose context died between frames would otherwise stay listed for ever.
+    for (auto it = running().begin(); it != running().end();) {
+        if (!(*it)->context)
+            it = running().erase(it);
+        else
+            ++it;
+    }
     const quint64 id = nextId++;
     auto a = std::make_shared<Running>();
     a->context = context;

@@ -108,8 +108,8 @@ CollectionViewCell *CollectionView::dequeueReusableCell(const QString &identifie
     return cell;
 }
 
-CollectionReusableView *CollectionView::dequeueReusableSupplementaryView(const QString &kind,
-                                                                         const QString &identifier, const IndexPath &)
+CollectionReusableView *CollectionView::dequeueReusableSupplementaryView(const QString &kind, const QString &identifier,
+                                                                         const IndexPath &)
 {
     const QString key = poolKey(kind, identifier);
     auto &pool = m_pool[key];
@@ -355,21 +355,12 @@ CollectionReusableView *CollectionView::supplementaryView(const QString &kind, i
 
 std::vector<CollectionViewCell *> CollectionView::visibleCells() const
 {
-    std::vector<CollectionViewCell *> cells;
-    for (const auto &c : m_visible) {
-        if (c)
-            cells.push_back(c);
-    }
-    return cells;
+    return liveCells(m_visible);
 }
 
 std::optional<IndexPath> CollectionView::indexPathForCell(const CollectionViewCell *cell) const
 {
-    for (auto it = m_visible.begin(); it != m_visible.end(); ++it) {
-        if (it.value() == cell)
-            return it.key();
-    }
-    return std::nullopt;
+    return indexPathOf(m_visible, cell);
 }
 
 std::optional<IndexPath> CollectionView::indexPathForItemAt(const QPointF &point) const

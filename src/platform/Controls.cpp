@@ -176,9 +176,11 @@ void ImageView::paintEvent(QPaintEvent *)
         break;
     case ContentMode::ScaleAspectFit:
     case ContentMode::ScaleAspectFill: {
-        const QSizeF s = natural.scaled(bounds.size(), m_mode == ContentMode::ScaleAspectFit ? Qt::KeepAspectRatio
-                                                                                              : Qt::KeepAspectRatioByExpanding);
-        target = QRectF(bounds.center().x() - s.width() / 2, bounds.center().y() - s.height() / 2, s.width(), s.height());
+        const QSizeF s =
+            natural.scaled(bounds.size(), m_mode == ContentMode::ScaleAspectFit ? Qt::KeepAspectRatio
+                                                                                : Qt::KeepAspectRatioByExpanding);
+        target =
+            QRectF(bounds.center().x() - s.width() / 2, bounds.center().y() - s.height() / 2, s.width(), s.height());
         break;
     }
     case ContentMode::Center:
@@ -189,7 +191,8 @@ void ImageView::paintEvent(QPaintEvent *)
         target = QRectF(QPointF(bounds.center().x() - natural.width() / 2, 0), natural);
         break;
     case ContentMode::Bottom:
-        target = QRectF(QPointF(bounds.center().x() - natural.width() / 2, bounds.height() - natural.height()), natural);
+        target =
+            QRectF(QPointF(bounds.center().x() - natural.width() / 2, bounds.height() - natural.height()), natural);
         break;
     case ContentMode::Left:
         target = QRectF(QPointF(0, bounds.center().y() - natural.height() / 2), natural);
@@ -670,8 +673,8 @@ void SegmentedControl::mouseReleaseEvent(QMouseEvent *event)
 {
     if (m_items.isEmpty() || !rect().contains(event->position().toPoint()))
         return;
-    const int index = std::clamp(int(event->position().x() / (width() / qreal(m_items.size()))), 0,
-                                 int(m_items.size()) - 1);
+    const int index =
+        std::clamp(int(event->position().x() / (width() / qreal(m_items.size()))), 0, int(m_items.size()) - 1);
     if (index == m_selected)
         return;
     m_selected = index;

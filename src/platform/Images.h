@@ -22,4 +22,6 @@ public:
     static QStringList resourceNames();
     // Pictures are cached at the device's scale; a test that changes the scale clears them.
     static void clearCache();
+    // Registers the compiled-in resources (pictures, the tour script) once.
+    static void ensureResources();
 };

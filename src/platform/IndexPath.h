@@ -2,6 +2,11 @@
 
 #include <QDebug>
 #include <QHashFunctions>
+#include <QMap>
+#include <QPointer>
+
+#include <optional>
+#include <vector>
 
 // A row (table) or item (collection) within a section.
 struct IndexPath
@@ -24,4 +29,29 @@ inline QDebug operator<<(QDebug d, const IndexPath &p)
     QDebugStateSaver s(d);
     d.nospace() << "IndexPath(" << p.section << ", " << p.row << ")";
     return d;
+}
+
+// The cells in view of a table or collection, by index path.
+template<class Cell>
+using VisibleCells = QMap<IndexPath, QPointer<Cell>>;
+
+template<class Cell>
+std::vector<Cell *> liveCells(const VisibleCells<Cell> &visible)
+{
+    std::vector<Cell *> cells;
+    for (const auto &c : visible) {
+        if (c)
+            cells.push_back(c);
+    }
+    return cells;
+}
+
+template<class Cell>
+std::optional<IndexPath> indexPathOf(const VisibleCells<Cell> &visible, const Cell *cell)
+{
+    for (auto it = visible.begin(); it != visible.end(); ++it) {
+        if (it.value() == cell)
+            return it.key();
+    }
+    return std::nullopt;
 }

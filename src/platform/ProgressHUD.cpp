@@ -124,7 +124,7 @@ QSizeF ProgressHUD::labelSize() const
         return {};
     const QFontMetricsF fm(m_labelFont);
     const qreal maxWidth = qMax(0.0, width() - 4 * margin);
-    return {qMin(std::ceil(fm.horizontalAdvance(m_label)), maxWidth), std::ceil(fm.height())};
+    return {qMin(std::ceil(fm.horizontalAdvance(m_label)) + 2, maxWidth), std::ceil(fm.height())};
 }
 
 QSizeF ProgressHUD::detailsSize() const
@@ -137,18 +137,21 @@ QSizeF ProgressHUD::detailsSize() const
     return {std::ceil(r.width()), std::ceil(r.height())};
 }
 
+qreal ProgressHUD::contentHeight() const
+{
+    qreal h = indicatorSize().height();
+    for (const QSizeF &part : {labelSize(), detailsSize()}) {
+        if (!part.isEmpty())
+            h += (h > 0 ? kPadding : 0) + part.height();
+    }
+    return h;
+}
+
 QRectF ProgressHUD::boxRect() const
 {
     const QSizeF indicator = indicatorSize();
-    const QSizeF label = labelSize();
-    const QSizeF details = detailsSize();
-    qreal contentW = qMax(indicator.width(), qMax(label.width(), details.width()));
-    qreal contentH = indicator.height();
-    if (!label.isEmpty())
-        contentH += (contentH > 0 ? kPadding : 0) + label.height();
-    if (!details.isEmpty())
-        contentH += (contentH > 0 ? kPadding : 0) + details.height();
-    QSizeF box(contentW + 2 * margin, contentH + 2 * margin);
+    const qreal contentW = qMax(indicator.width(), qMax(labelSize().width(), detailsSize().width()));
+    QSizeF box(contentW + 2 * margin, contentHeight() + 2 * margin);
     box = box.expandedTo(minSize);
     box.setWidth(qMin(box.width(), qreal(width())));
     const QPointF c(width() / 2.0 + xOffset, height() / 2.0 + yOffset);
@@ -159,12 +162,7 @@ void ProgressHUD::layoutParts()
 {
     const QRectF box = boxRect();
     const QSizeF indicator = indicatorSize();
-    qreal contentH = indicator.height();
-    if (!labelSize().isEmpty())
-        contentH += (contentH > 0 ? kPadding : 0) + labelSize().height();
-    if (!detailsSize().isEmpty())
-        contentH += (contentH > 0 ? kPadding : 0) + detailsSize().height();
-    const qreal top = box.center().y() - contentH / 2;
+    const qreal top = box.center().y() - contentHeight() / 2;
     const QRectF indicatorRect(box.center().x() - indicator.width() / 2, top, indicator.width(), indicator.height());
     const bool spinning = m_mode == Mode::Indeterminate && m_shown;
     if (spinning) {
@@ -206,13 +204,8 @@ void ProgressHUD::paintEvent(QPaintEvent *)
     path.addRoundedRect(box, cornerRadius, cornerRadius);
     p.fillPath(path, fill);
     const QSizeF indicator = indicatorSize();
-    qreal contentH = indicator.height();
     const QSizeF label = labelSize(), details = detailsSize();
-    if (!label.isEmpty())
-        contentH += (contentH > 0 ? kPadding : 0) + label.height();
-    if (!details.isEmpty())
-        contentH += (contentH > 0 ? kPadding : 0) + details.height();
-    qreal y = box.center().y() - contentH / 2 + indicator.height();
+    qreal y = box.center().y() - contentHeight() / 2 + indicator.height();
     p.setPen(Qt::white);
     if (!label.isEmpty()) {
         y += indicator.height() > 0 ? kPadding : 0;
@@ -245,7 +238,8 @@ void ProgressHUD::show(bool animated)
     raise();
     layoutParts();
     if (animated)
-        m_fade = ui::animate(this, kFadeSeconds, [this](double t) { ui::setAlpha(this, t); }, [this] { m_fade = 0; });
+        m_fade = ui::animate(
+            this, kFadeSeconds, [this](double t) { ui::setAlpha(this, t); }, [this] { m_fade = 0; });
     else
         ui::setAlpha(this, 1);
 }

@@ -42,7 +42,7 @@ public:
     qreal xOffset = 0;
     qreal yOffset = 0;
     qreal cornerRadius = 10;
-    QColor color;         // the box colour; when unset, black at `opacity`
+    QColor color; // the box colour; when unset, black at `opacity`
     qreal opacity = 0.8;
     bool removeFromSuperViewOnHide = false;
     void relayout() { update(); }
@@ -70,6 +70,7 @@ private:
     QSizeF labelSize() const;
     QSizeF detailsSize() const;
     QSizeF indicatorSize() const;
+    qreal contentHeight() const; // indicator, label and details stacked
     void layoutParts();
     void done();
 

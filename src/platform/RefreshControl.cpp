@@ -70,10 +70,11 @@ void RefreshControl::place()
         return;
     const int w = m_scroll->width();
     const qreal offsetY = m_scroll->contentOffset().y();
-    const qreal contentY = m_edge == Edge::Header
-                               ? -extent()
-                               : qMax(m_scroll->contentSize().height(),
-                                      m_scroll->height() - m_scroll->contentInset().top() - m_scroll->contentInset().bottom());
+    const qreal contentY =
+        m_edge == Edge::Header
+            ? -extent()
+            : qMax(m_scroll->contentSize().height(),
+                   m_scroll->height() - m_scroll->contentInset().top() - m_scroll->contentInset().bottom());
     setGeometry(0, int(contentY - offsetY), w, extent());
     m_label->setGeometry(0, 0, w, extent());
     m_spinner->move(w / 2 - 80, (extent() - m_spinner->height()) / 2);
@@ -124,8 +125,9 @@ void RefreshControl::endRefreshing()
     else
         inset.setBottom(qMax(0.0, inset.bottom() - extent()));
     m_scroll->setContentInset(inset);
-    const QPointF within(qBound(m_scroll->minimumOffset().x(), m_scroll->contentOffset().x(), m_scroll->maximumOffset().x()),
-                         qBound(m_scroll->minimumOffset().y(), m_scroll->contentOffset().y(), m_scroll->maximumOffset().y()));
+    const QPointF within(
+        qBound(m_scroll->minimumOffset().x(), m_scroll->contentOffset().x(), m_scroll->maximumOffset().x()),
+        qBound(m_scroll->minimumOffset().y(), m_scroll->contentOffset().y(), m_scroll->maximumOffset().y()));
     m_scroll->setContentOffset(within, true);
 }
 

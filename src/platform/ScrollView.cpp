@@ -280,9 +280,15 @@ void ScrollView::endDrag(const QPointF &fingerVelocity)
     if (auto *d = m_delegate.get())
         d->scrollViewWillEndDragging(this, v, &target);
     const bool decelerate = std::hypot(target.x() - m_offset.x(), target.y() - m_offset.y()) > 0.5;
+    const QMarginsF insetBefore = m_inset;
     emit didEndDragging(decelerate);
     if (auto *d = m_delegate.get())
         d->scrollViewDidEndDragging(this, decelerate);
+    // A listener may have moved the content itself (a refresh header holding it open).
+    if (m_motion)
+        return;
+    if (m_inset != insetBefore)
+        target = clamped(target);
     if (!decelerate) {
         applyOffset(target);
         updateIndicators();

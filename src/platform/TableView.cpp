@@ -314,12 +314,12 @@ void TableView::computeLayout()
             footer = makeTitle(footerTitle);
         qreal hh = d ? d->heightForHeader(this, s) : -1;
         if (hh < 0)
-            hh = sectionHeaderHeight >= 0 ? sectionHeaderHeight
+            hh = sectionHeaderHeight >= 0  ? sectionHeaderHeight
                  : m_style == Style::Plain ? (header ? 22 : 0)
                                            : (header ? 38 : 10);
         qreal fh = d ? d->heightForFooter(this, s) : -1;
         if (fh < 0)
-            fh = sectionFooterHeight >= 0 ? sectionFooterHeight
+            fh = sectionFooterHeight >= 0  ? sectionFooterHeight
                  : m_style == Style::Plain ? (footer ? 22 : 0)
                                            : (footer ? 38 : 10);
         sec.headerY = y;
@@ -443,21 +443,12 @@ TableViewCell *TableView::cellForRow(const IndexPath &indexPath) const
 
 std::vector<TableViewCell *> TableView::visibleCells() const
 {
-    std::vector<TableViewCell *> cells;
-    for (const auto &c : m_visible) {
-        if (c)
-            cells.push_back(c);
-    }
-    return cells;
+    return liveCells(m_visible);
 }
 
 std::optional<IndexPath> TableView::indexPathForCell(const TableViewCell *cell) const
 {
-    for (auto it = m_visible.begin(); it != m_visible.end(); ++it) {
-        if (it.value() == cell)
-            return it.key();
-    }
-    return std::nullopt;
+    return indexPathOf(m_visible, cell);
 }
 
 QRectF TableView::rectForRow(const IndexPath &p) const

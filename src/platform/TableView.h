@@ -129,9 +129,21 @@ public:
     // A waiting cell of that identifier, a new one from the registered factory, or null.
     TableViewCell *dequeueReusableCell(const QString &identifier);
     void reloadData();
-    void reloadRows(const QList<IndexPath> &rows) { Q_UNUSED(rows); reloadData(); }
-    void deleteRows(const QList<IndexPath> &rows) { Q_UNUSED(rows); reloadData(); }
-    void insertRows(const QList<IndexPath> &rows) { Q_UNUSED(rows); reloadData(); }
+    void reloadRows(const QList<IndexPath> &rows)
+    {
+        Q_UNUSED(rows);
+        reloadData();
+    }
+    void deleteRows(const QList<IndexPath> &rows)
+    {
+        Q_UNUSED(rows);
+        reloadData();
+    }
+    void insertRows(const QList<IndexPath> &rows)
+    {
+        Q_UNUSED(rows);
+        reloadData();
+    }
 
     int numberOfSections() const { return int(m_sections.size()); }
     int numberOfRows(int section) const;

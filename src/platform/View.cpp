@@ -176,8 +176,8 @@ void View::paintEvent(QPaintEvent *)
 void View::paintLayer(QPainter &p)
 {
     const QColor bg = ui::backgroundColor(this);
-    const QRectF r = QRectF(rect()).adjusted(m_layer.borderWidth / 2, m_layer.borderWidth / 2,
-                                            -m_layer.borderWidth / 2, -m_layer.borderWidth / 2);
+    const QRectF r = QRectF(rect()).adjusted(m_layer.borderWidth / 2, m_layer.borderWidth / 2, -m_layer.borderWidth / 2,
+                                             -m_layer.borderWidth / 2);
     p.setRenderHint(QPainter::Antialiasing, m_layer.cornerRadius > 0);
     if (bg.isValid() && bg.alpha() > 0) {
         if (m_layer.cornerRadius > 0) {

@@ -67,7 +67,8 @@ QWidget *ViewController::view()
         loadView();
         if (!m_view)
             m_view = new View;
-        if (m_view->size().isEmpty())
+        // A fresh widget's 640 × 480 is Qt's default, not a size anyone chose.
+        if (!m_view->testAttribute(Qt::WA_Resized))
             m_view->resize(DeviceProfile::current().pointSize());
         m_loading = false;
         viewDidLoad();
@@ -241,7 +242,8 @@ void ViewController::dismissViewController(bool animated, std::function<void()> 
     QWidget *v = leaving->view();
     const qreal h = v->height();
     ui::animate(
-        owner, kTransitionSeconds, [v = QPointer<QWidget>(v), h](double t) {
+        owner, kTransitionSeconds,
+        [v = QPointer<QWidget>(v), h](double t) {
             if (v)
                 v->move(0, int(h * ui::easeInOut(t)));
         },
@@ -394,7 +396,8 @@ bool NavigationController::popViewController(bool animated)
     std::vector<std::unique_ptr<ViewController>> leaving;
     leaving.push_back(std::move(m_stack.back()));
     m_stack.pop_back();
-    transition(leaving.front().get(), topViewController(), false, animated, std::move(leaving));
+    ViewController *from = leaving.front().get();
+    transition(from, topViewController(), false, animated, std::move(leaving));
     return true;
 }
 
@@ -408,7 +411,8 @@ void NavigationController::popToViewController(ViewController *controller, bool 
 {
     if (m_transition)
         finishTransition();
-    auto it = std::find_if(m_stack.begin(), m_stack.end(), [controller](const auto &c) { return c.get() == controller; });
+    auto it =
+        std::find_if(m_stack.begin(), m_stack.end(), [controller](const auto &c) { return c.get() == controller; });
     if (it == m_stack.end() || it + 1 == m_stack.end())
         return;
     ViewController *from = topViewController();
@@ -542,8 +546,9 @@ void TabBar::paintEvent(QPaintEvent *)
         const QPixmap img = selected && !item.selectedImage.isNull() ? item.selectedImage : item.image;
         const QSizeF s = Images::pointSize(img);
         if (!img.isNull())
-            p.drawPixmap(QRectF(i * w + (w - s.width()) / 2, 4, s.width(), s.height()), img,
-                         QRectF(QPointF(0, 0), img.size()));
+            p.drawPixmap(QRectF(i * w + (w - s.width()) / 2, item.title.isEmpty() ? (height() - s.height()) / 2 : 4,
+                                s.width(), s.height()),
+                         img, QRectF(QPointF(0, 0), img.size()));
         p.setPen(selected ? tintColor : QColor(146, 146, 146));
         p.drawText(QRectF(i * w, 33, w, 14), Qt::AlignCenter, item.title);
     }
