@@ -3,6 +3,7 @@
 #include "SampleService.h"
 #include "ToolkitDemo.h"
 #include "Tour.h"
+#include "TourScreens.h"
 #include "ViewController.h"
 #include "Window.h"
 
@@ -14,12 +15,6 @@
 #include <cstdio>
 
 namespace {
-
-// Every screen the tour can open. Later screens add one line each.
-void registerTourScreens(Tour &tour)
-{
-    tour.registerScreen(QStringLiteral("demo"), [] { return ToolkitDemo::make(); });
-}
 
 int runTour(const QString &outDir, const QString &scriptPath)
 {
@@ -39,7 +34,7 @@ int runTour(const QString &outDir, const QString &scriptPath)
         return 2;
     }
     Tour tour;
-    registerTourScreens(tour);
+    TourScreens::registerAll(tour);
     Window window;
     window.setAttribute(Qt::WA_DontShowOnScreen);
     window.makeKeyAndVisible();

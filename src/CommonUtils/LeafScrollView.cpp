@@ -74,8 +74,8 @@ void LeafScrollView::prepare()
     m_refreshImgView->setImage(Images::named(QStringLiteral("refresh")));
     m_refreshImgView->resize(25, 25);
 
-    for (QWidget *v : {static_cast<QWidget *>(m_bgImageView), m_containerView.data(),
-                       static_cast<QWidget *>(m_refreshImgView)}) {
+    for (QWidget *v :
+         {static_cast<QWidget *>(m_bgImageView), m_containerView.data(), static_cast<QWidget *>(m_refreshImgView)}) {
         v->show();
         v->raise();
     }

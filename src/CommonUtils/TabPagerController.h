@@ -141,8 +141,7 @@ public:
 
     ViewController *viewControllerBefore(PageViewController *, ViewController *page) override;
     ViewController *viewControllerAfter(PageViewController *, ViewController *page) override;
-    void didFinishAnimating(PageViewController *, bool finished, ViewController *previousPage,
-                            bool completed) override;
+    void didFinishAnimating(PageViewController *, bool finished, ViewController *previousPage, bool completed) override;
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -167,7 +166,7 @@ private:
     QPointer<QWidget> m_contentView;
     QPointer<Button> m_filterButton;
     QPointer<QWidget> m_underline;
-    std::vector<QPointer<TabView>> m_tabs;                  // null until built
+    std::vector<QPointer<TabView>> m_tabs;                   // null until built
     std::vector<std::unique_ptr<ViewController>> m_contents; // null until built
     std::unique_ptr<ViewController> m_standInPage;
     int m_tabCount = 0;

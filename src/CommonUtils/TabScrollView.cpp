@@ -79,13 +79,11 @@ void TabScrollView::tabItemClick(Button *button)
 {
     const int t = ui::tag(button);
     const QRectF content = ui::frame(m_contentView);
-    m_contentView->scrollRectToVisible(QRectF(width() * (t - 1), content.y(), content.width(), content.height()),
-                                       true);
+    m_contentView->scrollRectToVisible(QRectF(width() * (t - 1), content.y(), content.width(), content.height()), true);
     const QRectF strip = ui::frame(m_tabScrollView);
     // The tab before the tapped one comes to the strip's left edge.
-    m_tabScrollView->scrollRectToVisible(QRectF((t - 1) * m_itemWidth - m_itemWidth, strip.y(), strip.width(),
-                                                strip.height()),
-                                         true);
+    m_tabScrollView->scrollRectToVisible(
+        QRectF((t - 1) * m_itemWidth - m_itemWidth, strip.y(), strip.width(), strip.height()), true);
     tellSelected(t - 1);
 }
 

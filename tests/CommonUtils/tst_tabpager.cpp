@@ -156,9 +156,8 @@ void TabPagerTest::delegateAnswersReplacePresetOptionsInOrder()
 
     const QList<std::pair<int, qreal>> expectedOptions{{0, 44}, {1, 56}, {2, 80}, {3, 1}, {4, 0}, {5, 0}};
     QCOMPARE(screen.askedOptions, expectedOptions);
-    const QList<std::pair<int, QColor>> expectedColors{{0, ui::rgb(178, 203, 57, 0.75)},
-                                                       {1, ui::rgb(234, 234, 234, 0.75)},
-                                                       {2, ui::rgb(248, 248, 248, 0.75)}};
+    const QList<std::pair<int, QColor>> expectedColors{
+        {0, ui::rgb(178, 203, 57, 0.75)}, {1, ui::rgb(234, 234, 234, 0.75)}, {2, ui::rgb(248, 248, 248, 0.75)}};
     QCOMPARE(screen.askedColors, expectedColors);
     QCOMPARE(pager->tabHeight, 50.0);
     QCOMPARE(pager->tabWidth, 90.0);
