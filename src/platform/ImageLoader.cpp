@@ -3,6 +3,7 @@
 #include "AppPaths.h"
 #include "UiLog.h"
 
+#include <QCoreApplication>
 #include <QImage>
 #include <QNetworkAccessManager>
 #include <QNetworkDiskCache>
@@ -20,8 +21,12 @@ std::unique_ptr<ImageLoader> &sharedLoader()
 ImageLoader &ImageLoader::shared()
 {
     auto &loader = sharedLoader();
-    if (!loader)
+    if (!loader) {
         loader.reset(new ImageLoader);
+        // The network manager and the pictures go while the application still stands.
+        static const bool registered = (qAddPostRoutine(&ImageLoader::resetShared), true);
+        Q_UNUSED(registered);
+    }
     return *loader;
 }
 

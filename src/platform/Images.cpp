@@ -3,6 +3,7 @@
 #include "DeviceProfile.h"
 #include "UiLog.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QHash>
@@ -29,6 +30,12 @@ const QString kPrefix = QStringLiteral(":/images/");
 QHash<QString, QPixmap> &cache()
 {
     static QHash<QString, QPixmap> c;
+    static const bool cleared = [] {
+        // Pixmaps must go while the application still stands, not with the statics.
+        qAddPostRoutine([] { cache().clear(); });
+        return true;
+    }();
+    Q_UNUSED(cleared);
     return c;
 }
 
