@@ -42,8 +42,13 @@ QByteArray movieReply()
     QJsonArray list;
     for (int i = 0; i < 30; ++i)
         list.append(video(i));
-    QJsonObject tolva{{"totalPage", "5"}, {"currentPage", "1"},  {"pageSize", "30"}, {"totalrecords", "150"},
-                      {"systemTime", "2015-03-02 12:00:00"}, {"type", "M"}, {"list", list}};
+    QJsonObject tolva{{"totalPage", "5"},
+                      {"currentPage", "1"},
+                      {"pageSize", "30"},
+                      {"totalrecords", "150"},
+                      {"systemTime", "2015-03-02 12:00:00"},
+                      {"type", "M"},
+                      {"list", list}};
     return QJsonDocument(QJsonObject{{"tolva", tolva}}).toJson(QJsonDocument::Compact);
 }
 
@@ -76,8 +81,8 @@ QByteArray channelReply()
                 {"epgs", epgs},
             });
         }
-        groups.append(QJsonObject{{"type", QString::number(g)}, {"zh_name", "分组" + QString::number(g)},
-                                  {"channels", channels}});
+        groups.append(QJsonObject{
+            {"type", QString::number(g)}, {"zh_name", "分组" + QString::number(g)}, {"channels", channels}});
     }
     QJsonObject tolva{{"totalPage", "1"}, {"type", "liveCate"}, {"list", groups}};
     return QJsonDocument(QJsonObject{{"tolva", tolva}}).toJson(QJsonDocument::Compact);
@@ -127,7 +132,7 @@ void BM_BuildMovieModel(benchmark::State &state)
 {
     const QByteArray bytes = movieReply();
     const QJsonValue tolva = unwrap(bytes);
-    const QDate today(2015, 3, 2);
+    const QDateTime today(QDate(2015, 3, 2), QTime(12, 0));
     int records = 0;
     for (auto _ : state) {
         MovieModel model(tolva, today);
@@ -140,7 +145,7 @@ void BM_BuildMovieModel(benchmark::State &state)
 void BM_ParseAndBuildMovieModel(benchmark::State &state)
 {
     const QByteArray bytes = movieReply();
-    const QDate today(2015, 3, 2);
+    const QDateTime today(QDate(2015, 3, 2), QTime(12, 0));
     int records = 0;
     for (auto _ : state) {
         MovieModel model(unwrap(bytes), today);

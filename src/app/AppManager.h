@@ -35,7 +35,7 @@ public:
     QStringList starNameArray;
 
     QString accessToken; // null until a sign-in sets it
-    std::optional<UserMessageModel> userLoginModel; // none until a sign-in sets it
+    std::optional<UserMessageModel> userLoginModel;
     QString ipString;
 
     bool isUserLogin = false;

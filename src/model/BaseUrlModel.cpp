@@ -17,8 +17,8 @@ BaseUrlModel::BaseUrlModel(const QJsonValue &json)
     const QJsonObject object = fillRecord(*this, json, Paging::Read);
     auto &table = AppManager::instance().urlDictionary;
     for (const UrlListModel &entry : RecordJson::listAt<UrlListModel>(object, QLatin1String("list"))) {
-        // A name or URL that is not a non-empty text would make every lookup of that
-        // service (or of the empty name) go nowhere; such entries are left out.
+        // An entry whose name or URL is not a non-empty text could only break lookups (an
+        // empty URL, or a good one replaced by nothing), so it is left out.
         const QString name = entry.key.isString() ? entry.key.toString() : QString();
         const QString url = entry.value.isString() ? entry.value.toString() : QString();
         if (name.isEmpty() || url.isEmpty()) {

@@ -95,14 +95,17 @@ const FieldTable<TopListModel> &TopListModel::fields()
 {
     using M = TopListModel;
     static const FieldTable<M> table{
-        {"bpic", &M::bpic},           {"channel", &M::channel},       {"channelId", &M::channelId},
-        {"channelName", &M::channelName}, {"dimension", &M::dimension}, {"endDate", &M::endDate},
-        {"flag", &M::flag},           {"floating", &M::floating},     {"hpic", &M::hpic},
-        {"id", &M::ids},              {"imageLink", &M::imageLink},   {"lpic", &M::lpic},
-        {"mpic", &M::mpic},           {"rank", &M::rank},             {"startDate", &M::startDate},
-        {"title", &M::title},         {"type", &M::type},             {"value", &M::value},
-        {"videoId", &M::videoId},     {"week", &M::week},             {"year", &M::year},
-        {"videoType", &M::videoType},
+        {"bpic", &M::bpic},           {"channel", &M::channel},
+        {"channelId", &M::channelId}, {"channelName", &M::channelName},
+        {"dimension", &M::dimension}, {"endDate", &M::endDate},
+        {"flag", &M::flag},           {"floating", &M::floating},
+        {"hpic", &M::hpic},           {"id", &M::ids},
+        {"imageLink", &M::imageLink}, {"lpic", &M::lpic},
+        {"mpic", &M::mpic},           {"rank", &M::rank},
+        {"startDate", &M::startDate}, {"title", &M::title},
+        {"type", &M::type},           {"value", &M::value},
+        {"videoId", &M::videoId},     {"week", &M::week},
+        {"year", &M::year},           {"videoType", &M::videoType},
     };
     return table;
 }

@@ -27,12 +27,12 @@ CustomModel::CustomModel(const QJsonValue &json, const QString &tagListUrl)
 {
     fillRecord(*this, json, Paging::Read);
     auto &app = AppManager::instance();
-    for (const CustomTagModel &tag : std::as_const(tagsArr))
-        app.tagsArray.append(RecordJson::keyText(tag.tag));
     for (qsizetype i = 0; i < tagsArr.size(); ++i) {
+        const QString name = RecordJson::keyText(tagsArr[i].tag);
         const QString url = tagListUrl + QStringLiteral("&tagid=") + QString::number(i + 1);
+        app.tagsArray.append(name);
         app.tagsUrlArray.append(url);
-        app.tagsDictionary.insert(RecordJson::keyText(tagsArr[i].tag), url);
+        app.tagsDictionary.insert(name, url);
     }
 }
 
@@ -64,8 +64,8 @@ QList<TouchViewModel> read(const QString &path)
             continue;
         const QJsonObject entry = element.toObject();
         // A missing entry stays a null text, as the archived form left it unset.
-        tags.append({entry.value(QLatin1String("title")).toString(),
-                     entry.value(QLatin1String("urlString")).toString()});
+        tags.append(
+            {entry.value(QLatin1String("title")).toString(), entry.value(QLatin1String("urlString")).toString()});
     }
     return tags;
 }

@@ -39,8 +39,7 @@ struct TouchViewModel
     TouchViewModel(const QString &title, const QString &urlString)
         : title(title)
         , urlString(urlString)
-    {
-    }
+    {}
     bool operator==(const TouchViewModel &) const = default;
 };
 

@@ -18,10 +18,17 @@ const FieldTable<PosterListModel> &PosterListModel::fields()
 {
     using M = PosterListModel;
     static const FieldTable<M> table{
-        {"id", &M::ids},         {"title", &M::title},     {"position", &M::position},
-        {"bImage", &M::bImage},  {"sImage", &M::sImage},   {"videoType", &M::videoType},
-        {"videoId", &M::videoId}, {"webId", &M::webId},    {"linkUrl", &M::linkUrl},
-        {"description", &M::descriptions}, {"sort", &M::sort},
+        {"id", &M::ids},
+        {"title", &M::title},
+        {"position", &M::position},
+        {"bImage", &M::bImage},
+        {"sImage", &M::sImage},
+        {"videoType", &M::videoType},
+        {"videoId", &M::videoId},
+        {"webId", &M::webId},
+        {"linkUrl", &M::linkUrl},
+        {"description", &M::descriptions},
+        {"sort", &M::sort},
     };
     return table;
 }

@@ -4,17 +4,38 @@ const FieldTable<VideoListModel> &VideoListModel::fields()
 {
     using M = VideoListModel;
     static const FieldTable<M> table{
-        {"startTime", &M::startTime},     {"endTime", &M::endTime},         {"percentage", &M::percentage},
-        {"intervalTime", &M::intervalTime}, {"englishName", &M::englishName}, {"chaneseName", &M::chaneseName},
-        {"imageLink", &M::imageLink},     {"lpic", &M::lpic},               {"bpic", &M::bpic},
-        {"mpic", &M::mpic},               {"title", &M::title},             {"classId", &M::classId},
-        {"videoId", &M::videoId},         {"director", &M::director},       {"actor", &M::actor},
-        {"desc", &M::desc},               {"oriTitle", &M::oriTitle},       {"now", &M::now},
-        {"next", &M::next},               {"icon", &M::icon},               {"webImgLink", &M::webImgLink},
-        {"actorId", &M::actorId},         {"ctitle", &M::ctitle},           {"description", &M::descriptions},
-        {"directorId", &M::directorId},   {"id", &M::ids},                  {"label", &M::label},
-        {"origion", &M::origion},         {"playInfo", &M::playInfo},       {"score", &M::score},
-        {"type", &M::type},               {"year", &M::year},
+        {"startTime", &M::startTime},
+        {"endTime", &M::endTime},
+        {"percentage", &M::percentage},
+        {"intervalTime", &M::intervalTime},
+        {"englishName", &M::englishName},
+        {"chaneseName", &M::chaneseName},
+        {"imageLink", &M::imageLink},
+        {"lpic", &M::lpic},
+        {"bpic", &M::bpic},
+        {"mpic", &M::mpic},
+        {"title", &M::title},
+        {"classId", &M::classId},
+        {"videoId", &M::videoId},
+        {"director", &M::director},
+        {"actor", &M::actor},
+        {"desc", &M::desc},
+        {"oriTitle", &M::oriTitle},
+        {"now", &M::now},
+        {"next", &M::next},
+        {"icon", &M::icon},
+        {"webImgLink", &M::webImgLink},
+        {"actorId", &M::actorId},
+        {"ctitle", &M::ctitle},
+        {"description", &M::descriptions},
+        {"directorId", &M::directorId},
+        {"id", &M::ids},
+        {"label", &M::label},
+        {"origion", &M::origion},
+        {"playInfo", &M::playInfo},
+        {"score", &M::score},
+        {"type", &M::type},
+        {"year", &M::year},
     };
     return table;
 }
@@ -23,8 +44,8 @@ const FieldTable<ChannelEpgModel> &ChannelEpgModel::fields()
 {
     using M = ChannelEpgModel;
     static const FieldTable<M> table{
-        {"channelId", &M::channelId}, {"zh_name", &M::zh_name},  {"en_name", &M::en_name},
-        {"icon", &M::icon},           {"icon2", &M::icon2},      {"city", &M::city},
+        {"channelId", &M::channelId}, {"zh_name", &M::zh_name},      {"en_name", &M::en_name},
+        {"icon", &M::icon},           {"icon2", &M::icon2},          {"city", &M::city},
         {"title", &M::title},         {"m3u8Json", &M::m3u8JsonArr}, {"epgs", &M::epgsArr},
     };
     return table;
@@ -95,11 +116,20 @@ const FieldTable<RecommemndListModel> &RecommemndListModel::fields()
 {
     using M = RecommemndListModel;
     static const FieldTable<M> table{
-        {"title", &M::title},         {"director", &M::director},     {"actor", &M::actor},
-        {"classId", &M::classId},     {"imageLink", &M::imageLink},   {"lpic", &M::lpic},
-        {"videoId", &M::videoId},     {"desc", &M::desc},             {"bpic", &M::bpic},
-        {"epgs", &M::epgsArr},        {"webImgLink", &M::webImgLink}, {"id", &M::ids},
-        {"type", &M::type},           {"playInfo", &M::playInfo},
+        {"title", &M::title},
+        {"director", &M::director},
+        {"actor", &M::actor},
+        {"classId", &M::classId},
+        {"imageLink", &M::imageLink},
+        {"lpic", &M::lpic},
+        {"videoId", &M::videoId},
+        {"desc", &M::desc},
+        {"bpic", &M::bpic},
+        {"epgs", &M::epgsArr},
+        {"webImgLink", &M::webImgLink},
+        {"id", &M::ids},
+        {"type", &M::type},
+        {"playInfo", &M::playInfo},
     };
     return table;
 }

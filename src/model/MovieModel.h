@@ -2,7 +2,7 @@
 
 #include "RemoteModel.h"
 
-#include <QDate>
+#include <QDateTime>
 
 #include <optional>
 
@@ -23,9 +23,9 @@ struct MoviePlayDetailModel : RemoteModel
 struct MovieListModel : RemoteModel
 {
     FieldValue classId, ids, title, alias, imageLink, desc, lpic, bpic, hpic, mpic, year, score, allcount, videoId,
-        states, publishTime, updateTime, playCount, director, actor, channel_en, channel_zh, douban_score, bePlay,
-        type, origion, videoLength, webSites, webId, classify, url, birthday, firstLetter, image, name, profession,
-        profile, region, sex, sina_count, otherName;
+        states, publishTime, updateTime, playCount, director, actor, channel_en, channel_zh, douban_score, bePlay, type,
+        origion, videoLength, webSites, webId, classify, url, birthday, firstLetter, image, name, profession, profile,
+        region, sex, sina_count, otherName;
     // "details" fills exactly one of these: the play sources when it is an array, the raw
     // value (or "" when missing) otherwise. The other one stays unset.
     std::optional<QList<MoviePlayDetailModel>> details;
@@ -45,7 +45,7 @@ struct MovieModel : RemoteModel
     QList<MovieListModel> listArray, yestodayArray, todayArray;
 
     MovieModel() = default;
-    explicit MovieModel(const QJsonValue &json, const QDate &today = QDate::currentDate());
+    explicit MovieModel(const QJsonValue &json, const QDateTime &now = QDateTime::currentDateTime());
 
     static const FieldTable<MovieModel> &fields();
 };

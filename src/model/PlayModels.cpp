@@ -4,12 +4,18 @@ const FieldTable<MoviePlayUrlListModel> &MoviePlayUrlListModel::fields()
 {
     using M = MoviePlayUrlListModel;
     static const FieldTable<M> table{
-        {"high", &M::high},           {"orderNum", &M::orderNum},
-        {"iphone", &M::iphone},       {"link", &M::link},
-        {"links", &M::links},         {"source", &M::source},
-        {"webSite", &M::webSite},     {"client_url", &M::client_url},
-        {"userAgent", &M::userAgent}, {"currentTimer", &M::currentTimer},
-        {"et", &M::et},               {"st", &M::st},
+        {"high", &M::high},
+        {"orderNum", &M::orderNum},
+        {"iphone", &M::iphone},
+        {"link", &M::link},
+        {"links", &M::links},
+        {"source", &M::source},
+        {"webSite", &M::webSite},
+        {"client_url", &M::client_url},
+        {"userAgent", &M::userAgent},
+        {"currentTimer", &M::currentTimer},
+        {"et", &M::et},
+        {"st", &M::st},
     };
     return table;
 }
@@ -24,9 +30,8 @@ const FieldTable<UserCommentListModel> &UserCommentListModel::fields()
 {
     using M = UserCommentListModel;
     static const FieldTable<M> table{
-        {"classId", &M::classId},   {"user_nick", &M::user_nick}, {"time", &M::time},
-        {"content", &M::content},   {"clientIp", &M::clientIp},   {"userId", &M::userId},
-        {"videoId", &M::videoId},   {"avatar", &M::avatar},
+        {"classId", &M::classId},   {"user_nick", &M::user_nick}, {"time", &M::time},       {"content", &M::content},
+        {"clientIp", &M::clientIp}, {"userId", &M::userId},       {"videoId", &M::videoId}, {"avatar", &M::avatar},
     };
     return table;
 }

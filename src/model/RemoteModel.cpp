@@ -1,12 +1,14 @@
 #include "RemoteModel.h"
 
+#include "CommonMethod.h"
+
 Q_LOGGING_CATEGORY(lcModel, "tolva.model")
 
 namespace RecordJson {
 
 QJsonArray arrayAt(const QJsonValue &object, QLatin1String key)
 {
-    const QJsonValue value = object.toObject().value(key);
+    const QJsonValue value = CommonMethod::validateResult(object, key);
     return value.isArray() ? value.toArray() : QJsonArray();
 }
 
@@ -24,9 +26,9 @@ QString keyText(const QJsonValue &value)
 const FieldTable<RemoteModel> &RemoteModel::pagingFields()
 {
     static const FieldTable<RemoteModel> table{
-        {"totalPage", &RemoteModel::totalPage},       {"currentPage", &RemoteModel::currentPage},
-        {"pageSize", &RemoteModel::pageSize},         {"totalrecords", &RemoteModel::totalrecords},
-        {"systemTime", &RemoteModel::systemTime},     {"type", &RemoteModel::videoType},
+        {"totalPage", &RemoteModel::totalPage},   {"currentPage", &RemoteModel::currentPage},
+        {"pageSize", &RemoteModel::pageSize},     {"totalrecords", &RemoteModel::totalrecords},
+        {"systemTime", &RemoteModel::systemTime}, {"type", &RemoteModel::videoType},
     };
     return table;
 }

@@ -9,9 +9,9 @@
 #include <QString>
 
 #include <functional>
+#include <initializer_list>
 #include <type_traits>
 #include <utility>
-#include <initializer_list>
 #include <vector>
 
 Q_DECLARE_LOGGING_CATEGORY(lcModel)
@@ -23,16 +23,13 @@ class FieldValue : public QJsonValue
 public:
     FieldValue() noexcept
         : QJsonValue(QJsonValue::Undefined)
-    {
-    }
+    {}
     FieldValue(const QJsonValue &other)
         : QJsonValue(other)
-    {
-    }
+    {}
     FieldValue(QJsonValue &&other) noexcept
         : QJsonValue(std::move(other))
-    {
-    }
+    {}
     using QJsonValue::QJsonValue;
 };
 
@@ -85,16 +82,14 @@ public:
         Field(const char *key, FieldValue R::*member)
             : key(key)
             , value(member)
-        {
-        }
+        {}
         template<class Item>
         Field(const char *key, QList<Item> R::*member)
             : key(key)
             , list([member](R &record, const QJsonValue &v) {
                 record.*member = v.isArray() ? RecordJson::listOf<Item>(v.toArray()) : QList<Item>();
             })
-        {
-        }
+        {}
 
         QLatin1String key;
         FieldValue R::*value = nullptr;
@@ -103,8 +98,7 @@ public:
 
     FieldTable(std::initializer_list<Field> fields)
         : fields(fields)
-    {
-    }
+    {}
 
     void fill(R &record, const QJsonObject &object, const QJsonValue &missing = RecordJson::emptyText()) const
     {
@@ -118,7 +112,8 @@ public:
         }
     }
 
-    // The JSON keys the table reads, in declaration order.
+    // The JSON keys the table reads, in declaration order (to find keys a reply carries
+    // that no record reads).
     QList<QLatin1String> keys() const
     {
         QList<QLatin1String> out;
@@ -147,8 +142,9 @@ struct RemoteModel
 };
 
 // The one construction routine: an item record fills its table (a record made only of
-// special rules has none), a reply record reads the paging fields first. Anything that is not a dictionary counts as an empty one, so a
-// record built from nothing has "" in every field and empty lists.
+// special rules has none), a reply record reads the paging fields first. Anything that is
+// not a dictionary counts as an empty one, so a record built from nothing has "" in every
+// field and empty lists.
 enum class Paging { Skip, Read };
 
 template<class R>

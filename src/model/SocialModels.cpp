@@ -1,10 +1,7 @@
 #include "SocialModels.h"
 
 #include "AppPaths.h"
-#if __has_include("Plist.h")
 #include "Plist.h"
-#define TOLVA_HAVE_PLIST 1
-#endif
 
 const FieldTable<QQLoginInfoModel> &QQLoginInfoModel::fields()
 {
@@ -25,12 +22,9 @@ const FieldTable<SinaLoginInfoModel> &SinaLoginInfoModel::fields()
 {
     using M = SinaLoginInfoModel;
     static const FieldTable<M> table{
-        {"avatar_hd", &M::avatar_hd},
-        {"avatar_large", &M::avatar_large},
-        {"city", &M::city},
-        {"created_at", &M::created_at},
-        {"gender", &M::gender},
-        {"idstr", &M::idstr},
+        {"avatar_hd", &M::avatar_hd}, {"avatar_large", &M::avatar_large},
+        {"city", &M::city},           {"created_at", &M::created_at},
+        {"gender", &M::gender},       {"idstr", &M::idstr},
         {"name", &M::name},
     };
     return table;
@@ -43,7 +37,6 @@ QString path()
     return AppPaths::tmpFile(QStringLiteral("authListCache.plist"));
 }
 
-#ifdef TOLVA_HAVE_PLIST
 QVariantList read()
 {
     bool ok = false;
@@ -60,7 +53,6 @@ bool write(const QVariantList &accounts)
         qCWarning(lcModel) << "social account cache not written";
     return ok;
 }
-#endif
 
 QString platformTitle(qint64 type)
 {
@@ -74,7 +66,6 @@ QString platformTitle(qint64 type)
     }
 }
 
-#ifdef TOLVA_HAVE_PLIST
 void updateAccount(qint64 type, const QString &nickname)
 {
     QVariantList accounts = read();
@@ -101,7 +92,5 @@ void updateAccount(qint64 type, const QString &nickname)
     }
     write(accounts);
 }
-
-#endif
 
 } // namespace AuthListCache

@@ -52,10 +52,18 @@ const FieldTable<StarDetailModel> &StarDetailModel::fields()
 {
     using M = StarDetailModel;
     static const FieldTable<M> table{
-        {"birthday", &M::birthday},     {"firstLetter", &M::firstLetter}, {"id", &M::idx},
-        {"image", &M::image},           {"imageLink", &M::imageLink},     {"name", &M::name},
-        {"otherName", &M::otherName},   {"profession", &M::profession},   {"profile", &M::profile},
-        {"region", &M::region},         {"sex", &M::sex},                 {"sina_count", &M::sina_count},
+        {"birthday", &M::birthday},
+        {"firstLetter", &M::firstLetter},
+        {"id", &M::idx},
+        {"image", &M::image},
+        {"imageLink", &M::imageLink},
+        {"name", &M::name},
+        {"otherName", &M::otherName},
+        {"profession", &M::profession},
+        {"profile", &M::profile},
+        {"region", &M::region},
+        {"sex", &M::sex},
+        {"sina_count", &M::sina_count},
         {"updateTime", &M::updateTime},
     };
     return table;

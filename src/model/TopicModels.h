@@ -76,8 +76,8 @@ struct StarListModel : RemoteModel
 // One news or sports video.
 struct InformationListModel : RemoteModel
 {
-    FieldValue ids, idx, image, mark, playCount, title, url, video_length, webSite_en_name, webSite_zh_name,
-        website_en, website_zh;
+    FieldValue ids, idx, image, mark, playCount, title, url, video_length, webSite_en_name, webSite_zh_name, website_en,
+        website_zh;
 
     InformationListModel() = default;
     explicit InformationListModel(const QJsonValue &json) { fillRecord(*this, json); }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "AppManager.h"
+#include "RemoteModel.h"
 #include "TestSupport.h"
 
 #include <QJsonDocument>
@@ -27,6 +28,16 @@ inline QJsonValue json(const char *text)
     if (error.error != QJsonParseError::NoError)
         qWarning("bad inline JSON: %s", qPrintable(error.errorString()));
     return doc.isArray() ? QJsonValue(doc.array()) : QJsonValue(doc.object());
+}
+
+// One field of every record of a list, as texts (numbers in decimal).
+template<class R>
+QStringList texts(const QList<R> &records, FieldValue R::*field)
+{
+    QStringList out;
+    for (const R &record : records)
+        out << RecordJson::keyText(record.*field);
+    return out;
 }
 
 inline QJsonValue text(const char *utf8)

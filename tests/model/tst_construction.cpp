@@ -121,25 +121,19 @@ void ConstructionTest::detailsFillsOneOfTwoFields()
 
 void ConstructionTest::splitsTodayFromEarlier()
 {
-    const MovieModel model(reply("movie_list.json"), QDate(2015, 3, 2));
-    auto ids = [](const QList<MovieListModel> &items) {
-        QStringList out;
-        for (const auto &item : items)
-            out << RecordJson::keyText(item.ids);
-        return out;
-    };
+    const MovieModel model(reply("movie_list.json"), QDateTime(QDate(2015, 3, 2), QTime(12, 0)));
     // The non-dictionary element is an empty record in the list, with no date.
-    QCOMPARE(ids(model.listArray), QStringList({"42", "43", "44", "45", "", "46", "47"}));
-    QCOMPARE(ids(model.todayArray), QStringList({"42", "47"}));
+    QCOMPARE(texts(model.listArray, &MovieListModel::ids), QStringList({"42", "43", "44", "45", "", "46", "47"}));
+    QCOMPARE(texts(model.todayArray, &MovieListModel::ids), QStringList({"42", "47"}));
     // A date text shorter than a date is compared whole; a number decides nothing.
-    QCOMPARE(ids(model.yestodayArray), QStringList({"43", "46"}));
+    QCOMPARE(texts(model.yestodayArray, &MovieListModel::ids), QStringList({"43", "46"}));
 
-    const MovieModel otherDay(reply("movie_list.json"), QDate(2015, 3, 1));
-    QCOMPARE(ids(otherDay.todayArray), QStringList({"43"}));
+    const MovieModel otherDay(reply("movie_list.json"), QDateTime(QDate(2015, 3, 1), QTime(12, 0)));
+    QCOMPARE(texts(otherDay.todayArray, &MovieListModel::ids), QStringList({"43"}));
 
     // Calendar year, not the week-based one: 29 Dec 2014 falls in week 1 of 2015.
     const MovieModel yearEnd(json(R"({"list": [{"id": "a", "updateTime": "2014-12-29 08:00:00"}]})"),
-                             QDate(2014, 12, 29));
+                             QDateTime(QDate(2014, 12, 29), QTime(12, 0)));
     QCOMPARE(yearEnd.todayArray.size(), 1);
 }
 

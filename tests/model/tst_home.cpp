@@ -5,16 +5,6 @@
 
 using namespace ModelFixtures;
 
-namespace {
-QStringList idsOf(const QList<MovieListModel> &videos)
-{
-    QStringList out;
-    for (const auto &video : videos)
-        out << RecordJson::keyText(video.ids);
-    return out;
-}
-} // namespace
-
 // The records of the home tab and the search screen.
 class HomeTest : public QObject
 {
@@ -53,16 +43,11 @@ void HomeTest::hotWordsGroupedByClass()
 {
     const HotSeachModel model(reply("allwords.json"));
     QCOMPARE(model.hotSearchDic.keys(), QList<int>({100, 101, 102, 103, 104}));
-    const auto words = [&](int key) {
-        QStringList out;
-        for (const auto &word : model.hotSearchDic.value(key))
-            out << word.word.toString();
-        return out;
-    };
-    QCOMPARE(words(100), QStringList({"流浪", "星河"}));
-    QCOMPARE(words(104), QStringList({"山海"}));
+    QCOMPARE(texts(model.hotSearchDic.value(100), &HotSearchListModel::word), QStringList({"流浪", "星河"}));
+    QCOMPARE(texts(model.hotSearchDic.value(104), &HotSearchListModel::word), QStringList({"山海"}));
     // Class X, a numeric class and a lower-case "m" belong nowhere.
-    QVERIFY(words(101).isEmpty() && words(102).isEmpty() && words(103).isEmpty());
+    for (int key : {101, 102, 103})
+        QVERIFY(model.hotSearchDic.value(key).isEmpty());
     QCOMPARE(model.hotSearchDic.value(100).first().imageLink, text("http://img.example/m1.jpg"));
 }
 
@@ -79,9 +64,9 @@ void HomeTest::homeBlocksLaterNameWins()
     const HomeMovieModel model(reply("home_index.json", QString()));
     QCOMPARE(model.videoType, text("launcher"));
     QCOMPARE(model.movieTypeDict.keys(), QStringList({"", "film", "tv"}));
-    QCOMPARE(idsOf(model.movieTypeDict.value("film")), QStringList({"f3"}));
-    QCOMPARE(idsOf(model.movieTypeDict.value("tv")), QStringList({"t1"}));
-    QCOMPARE(idsOf(model.movieTypeDict.value("")), QStringList({"n1"}));
+    QCOMPARE(texts(model.movieTypeDict.value("film"), &MovieListModel::ids), QStringList({"f3"}));
+    QCOMPARE(texts(model.movieTypeDict.value("tv"), &MovieListModel::ids), QStringList({"t1"}));
+    QCOMPARE(texts(model.movieTypeDict.value(""), &MovieListModel::ids), QStringList({"n1"}));
 }
 
 void HomeTest::featuredVideoFromFirstElement()
@@ -93,14 +78,13 @@ void HomeTest::featuredVideoFromFirstElement()
     QCOMPARE(model.cateDict.value("film").ids, text("f9"));
     QCOMPARE(model.cateDict.value("film").title, text("本周电影"));
     QCOMPARE(model.cateDict.value("tv").classId, text("T"));
-
 }
 
 void HomeTest::recommendationsJoinGroups()
 {
     const RecommendForYouModel model(reply("recommend_for_you.json"));
     QCOMPARE(model.totalPage, text("2"));
-    QCOMPARE(idsOf(model.listArray), QStringList({"r1", "r2", "r3", "r4", "r5"}));
+    QCOMPARE(texts(model.listArray, &MovieListModel::ids), QStringList({"r1", "r2", "r3", "r4", "r5"}));
 }
 
 QTEST_GUILESS_MAIN(HomeTest)

@@ -5,16 +5,6 @@
 
 using namespace ModelFixtures;
 
-namespace {
-QStringList namesOf(const QList<ChannelListModel> &groups)
-{
-    QStringList out;
-    for (const auto &group : groups)
-        out << RecordJson::keyText(group.zh_name);
-    return out;
-}
-} // namespace
-
 // The live TV records: channel groups by position, the recently-watched lookup, channels.
 class LiveTest : public QObject
 {
@@ -52,10 +42,10 @@ void LiveTest::channelGroupsByPosition()
 {
     QFETCH(QJsonValue, reply);
     const ChannelModel model(reply);
-    QTEST(namesOf(model.liveDataArray), "live");
-    QTEST(namesOf(model.cctvArray), "cctv");
-    QTEST(namesOf(model.tvArray), "tv");
-    QTEST(namesOf(model.localArray), "local");
+    QTEST(texts(model.liveDataArray, &ChannelListModel::zh_name), "live");
+    QTEST(texts(model.cctvArray, &ChannelListModel::zh_name), "cctv");
+    QTEST(texts(model.tvArray, &ChannelListModel::zh_name), "tv");
+    QTEST(texts(model.localArray, &ChannelListModel::zh_name), "local");
 }
 
 void LiveTest::historyUsesGroupsOneTwoFour_data()

@@ -24,14 +24,11 @@ void PlaybackTest::playEntriesInReplyOrder()
         firsts.append(inner.toArray().first());
     const MoviePlayUrlModel model(QJsonObject{{"list", firsts}});
 
-    for (const QJsonValue &paging : {model.totalPage, model.currentPage, model.pageSize, model.totalrecords,
-                                     model.systemTime, model.videoType})
+    for (const QJsonValue &paging :
+         {model.totalPage, model.currentPage, model.pageSize, model.totalrecords, model.systemTime, model.videoType})
         QCOMPARE(paging, text(""));
     QCOMPARE(model.playUrlArr.size(), 3);
-    QStringList names;
-    for (const auto &entry : model.playUrlArr)
-        names << entry.high.toString();
-    QCOMPARE(names, QStringList({"标清", "高清", "超清"}));
+    QCOMPARE(texts(model.playUrlArr, &MoviePlayUrlListModel::high), QStringList({"标清", "高清", "超清"}));
 
     QCOMPARE(model.playUrlArr[0].links, QJsonValue(QJsonArray{"http://play.example/sd/1.ts"}));
     QCOMPARE(model.playUrlArr[0].et, text("2700"));

@@ -6,11 +6,6 @@
 #include <QFile>
 #include <QTest>
 
-#if __has_include("Plist.h")
-#include "Plist.h"
-#define HAVE_PLIST 1
-#endif
-
 using namespace ModelFixtures;
 
 // The social sign-in records and the account cache the share component's events update.
@@ -52,7 +47,6 @@ void SocialTest::genderAndAvatar()
 
 void SocialTest::accountUpdateCreatesMissingFile()
 {
-#ifdef HAVE_PLIST
     AuthListCache::updateAccount(AuthListCache::SinaWeibo, "微博昵称");
     QVERIFY(AuthListCache::path().startsWith(AppPaths::tmp()));
     QVERIFY(FileUtil::read(AuthListCache::path())->startsWith("bplist00"));
@@ -62,14 +56,10 @@ void SocialTest::accountUpdateCreatesMissingFile()
     QCOMPARE(account.value("type").toLongLong(), 1);
     QCOMPARE(account.value("username").toString(), QString("微博昵称"));
     QCOMPARE(account.value("title").toString(), AuthListCache::platformTitle(AuthListCache::SinaWeibo));
-#else
-    QSKIP("property lists not available in this build");
-#endif
 }
 
 void SocialTest::accountUpdateChangesFirstOfItsType()
 {
-#ifdef HAVE_PLIST
     const QVariantList stored{
         QVariantMap{{"type", qint64(6)}},
         QVariantMap{{"type", qint64(1)}, {"username", "旧"}, {"extra", "kept"}},
@@ -94,21 +84,14 @@ void SocialTest::accountUpdateChangesFirstOfItsType()
     QCOMPARE(accounts.last().toMap().value("type").toLongLong(), 24);
     QCOMPARE(accounts.last().toMap().value("username").toString(), QString(""));
     QCOMPARE(accounts.last().toMap().value("title").toString(), AuthListCache::platformTitle(24));
-#else
-    QSKIP("property lists not available in this build");
-#endif
 }
 
 void SocialTest::unreadableCacheIsReplaced()
 {
-#ifdef HAVE_PLIST
     QVERIFY(FileUtil::writeAtomically(AuthListCache::path(), "not a property list"));
     QVERIFY(AuthListCache::read().isEmpty());
     AuthListCache::updateAccount(AuthListCache::QZone, "空间");
     QCOMPARE(AuthListCache::read().size(), 1);
-#else
-    QSKIP("property lists not available in this build");
-#endif
 }
 
 QTEST_GUILESS_MAIN(SocialTest)

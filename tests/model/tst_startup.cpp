@@ -90,7 +90,8 @@ void StartupTest::customTagsFillTagListsByPosition()
     const auto &app = AppManager::instance();
     QCOMPARE(app.tagsArray, QStringList({"美剧", "动作", "美剧", "纪录"}));
     // tagid is the 1-based position in the reply, never the tag's id.
-    QCOMPARE(app.tagsUrlArray, QStringList({base + "&tagid=1", base + "&tagid=2", base + "&tagid=3", base + "&tagid=4"}));
+    QCOMPARE(app.tagsUrlArray,
+             QStringList({base + "&tagid=1", base + "&tagid=2", base + "&tagid=3", base + "&tagid=4"}));
     // The two tags of one name share one dictionary entry: the later URL.
     QCOMPARE(app.tagsDictionary.size(), 3);
     QCOMPARE(app.tagsDictionary.value("美剧"), base + "&tagid=3");

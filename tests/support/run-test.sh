@@ -19,9 +19,11 @@ export QT_QPA_PLATFORM=${QT_QPA_PLATFORM:-offscreen}
 export LC_NUMERIC=C
 
 if [ "$mode" = keyring ]; then
-    # The daemon reads the unlock password from standard input; an empty one is fine here.
+    # The daemon reads the unlock password from standard input. With an empty one it never
+    # creates the login collection, and every store then fails; this keyring lives in the
+    # scratch folder and dies with it, so any fixed text serves.
     dbus-run-session -- bash -c '
-        echo -n "" | gnome-keyring-daemon --unlock --components=secrets >/dev/null 2>&1
+        echo -n "tolva-test-keyring" | gnome-keyring-daemon --unlock --components=secrets >/dev/null 2>&1
         exec "$@"' keyring "$@"
 else
     "$@"
