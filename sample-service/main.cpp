@@ -30,8 +30,9 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "tolva-sample-service: cannot listen on port %s\n", qPrintable(parser.value(portOption)));
         return 1;
     }
-    std::printf("tolva-sample-service: listening on %s (started in %.3f s%s)\n", qPrintable(service.baseUrl().toString()),
-                service.startupSeconds(), service.mediaGeneratedOnStart() ? ", media generated" : "");
+    std::printf("tolva-sample-service: listening on %s (started in %.3f s%s)\n",
+                qPrintable(service.baseUrl().toString()), service.startupSeconds(),
+                service.mediaGeneratedOnStart() ? ", media generated" : "");
     std::fflush(stdout);
     return app.exec();
 }

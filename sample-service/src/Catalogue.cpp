@@ -13,9 +13,9 @@ struct ColumnInfo
 };
 
 constexpr ColumnInfo columnTable[] = {
-    {"film", "M", "电影"},   {"tv", "T", "电视剧"},       {"arts", "E", "综艺"},     {"anime", "C", "动漫"},
-    {"documentary", "D", "纪录片"}, {"childTech", "", "少儿"}, {"older", "", "老年"}, {"news", "", "资讯"},
-    {"sports", "", "体育"},  {"joy", "", "娱乐"},       {"information", "", "资讯"},
+    {"film", "M", "电影"},          {"tv", "T", "电视剧"},     {"arts", "E", "综艺"},       {"anime", "C", "动漫"},
+    {"documentary", "D", "纪录片"}, {"childTech", "", "少儿"}, {"older", "", "老年"},       {"news", "", "资讯"},
+    {"sports", "", "体育"},         {"joy", "", "娱乐"},       {"information", "", "资讯"},
 };
 
 const QStringList &titlesOf(const QString &column)
@@ -59,8 +59,7 @@ const QStringList &genresOf(const QString &column)
 const QStringList regions{"内地", "香港", "台湾", "美国", "韩国", "日本"};
 const QStringList ageSegments{"0-3岁", "4-6岁", "7-12岁"};
 
-const QList<CatalogueSource> sourcePool{
-    {"青橙视频", "qingcheng"}, {"蓝鲸影院", "lanjing"}, {"飞鱼TV", "feiyu"}};
+const QList<CatalogueSource> sourcePool{{"青橙视频", "qingcheng"}, {"蓝鲸影院", "lanjing"}, {"飞鱼TV", "feiyu"}};
 
 QString sequelSuffix(const QString &column, int round)
 {
@@ -134,7 +133,7 @@ QStringList Catalogue::mainColumns()
 
 QStringList Catalogue::groupNames()
 {
-    return {"SATELLITE", "CCTV", "PLACE"};
+    return {"SATELLITE", "CCTV", "PLACE", "DIGITAL"};
 }
 
 void Catalogue::buildPeople()
@@ -163,8 +162,8 @@ void Catalogue::buildPeople()
         person.profession = QString::fromUtf8(seed.profession);
         person.region = regions.at(i % 3);
         person.birthday = QStringLiteral("19%1-%2-%3").arg(70 + i).arg(pad(1 + i % 12, 2)).arg(pad(3 + i, 2));
-        person.profile = QStringLiteral("%1，%2%3，作品风格细腻，深受观众喜爱。")
-                             .arg(person.name, person.region, person.profession);
+        person.profile =
+            QStringLiteral("%1，%2%3，作品风格细腻，深受观众喜爱。").arg(person.name, person.region, person.profession);
         person.otherName = QStringLiteral("小%1").arg(person.name.right(1));
         personList.append(person);
         ++i;
@@ -200,7 +199,8 @@ void Catalogue::buildVideos()
             video.score = QString::number(6.0 + (serial * 7 % 39) / 10.0, 'f', 1);
             video.playCount = 1200 + serial * 7919 % 980000;
             video.episodes = episodesOf(column, i);
-            video.updateTime = QStringLiteral("2015-%1-%2 20:00:00").arg(pad(1 + i % 12, 2)).arg(pad(1 + serial % 28, 2));
+            video.updateTime =
+                QStringLiteral("2015-%1-%2 20:00:00").arg(pad(1 + i % 12, 2)).arg(pad(1 + serial % 28, 2));
             video.firstLetter = personList.at(serial % personList.size()).firstLetter;
             video.desc = QStringLiteral("《%1》是一部%2%3%4，讲述了一段关于成长、勇气与相守的故事。")
                              .arg(video.title, video.region, video.genre, columnName(column));
@@ -228,15 +228,28 @@ void Catalogue::buildChannels()
         const char *group, *zh, *en, *city;
     };
     static const Seed seeds[] = {
-        {"SATELLITE", "东海卫视", "donghai", ""}, {"SATELLITE", "江南卫视", "jiangnan", ""},
-        {"SATELLITE", "北岭卫视", "beiling", ""}, {"SATELLITE", "西川卫视", "xichuan", ""},
-        {"SATELLITE", "南湖卫视", "nanhu", ""},   {"SATELLITE", "青川卫视", "qingchuan", ""},
-        {"CCTV", "中视综合", "zs1", ""},          {"CCTV", "中视财经", "zs2", ""},
-        {"CCTV", "中视综艺", "zs3", ""},          {"CCTV", "中视体育", "zs5", ""},
-        {"CCTV", "中视电影", "zs6", ""},          {"CCTV", "中视少儿", "zs14", ""},
-        {"PLACE", "榕城新闻", "rongcheng", "福建"}, {"PLACE", "临江都市", "linjiang", "江西"},
-        {"PLACE", "云州公共", "yunzhou", "云南"},   {"PLACE", "海港生活", "haigang", "广东"},
-        {"PLACE", "雪原影视", "xueyuan", "黑龙江"}, {"PLACE", "湖畔综合", "huban", "湖北"},
+        {"SATELLITE", "东海卫视", "donghai", ""},
+        {"SATELLITE", "江南卫视", "jiangnan", ""},
+        {"SATELLITE", "北岭卫视", "beiling", ""},
+        {"SATELLITE", "西川卫视", "xichuan", ""},
+        {"SATELLITE", "南湖卫视", "nanhu", ""},
+        {"SATELLITE", "青川卫视", "qingchuan", ""},
+        {"CCTV", "中视综合", "zs1", ""},
+        {"CCTV", "中视财经", "zs2", ""},
+        {"CCTV", "中视综艺", "zs3", ""},
+        {"CCTV", "中视体育", "zs5", ""},
+        {"CCTV", "中视电影", "zs6", ""},
+        {"CCTV", "中视少儿", "zs14", ""},
+        {"PLACE", "榕城新闻", "rongcheng", "福建"},
+        {"PLACE", "临江都市", "linjiang", "江西"},
+        {"PLACE", "云州公共", "yunzhou", "云南"},
+        {"PLACE", "海港生活", "haigang", "广东"},
+        {"PLACE", "雪原影视", "xueyuan", "黑龙江"},
+        {"PLACE", "湖畔综合", "huban", "湖北"},
+        {"PLACE", "京华生活", "jinghua", "北京"},
+        {"PLACE", "山城夜话", "shancheng", "天津重庆"},
+        {"DIGITAL", "影迷数字", "yingmi", ""},
+        {"DIGITAL", "乐活数字", "lehuo", ""},
     };
     int i = 0;
     for (const Seed &seed : seeds)
@@ -256,7 +269,10 @@ void Catalogue::buildNews()
     const QList<Group> groups{
         {"information", "国内", "", {"城市地铁新线开通", "春耕时节农田忙", "高铁站迎来客流高峰", "古镇修缮工程完工"}},
         {"information", "国际", "", {"多国代表共商气候议题", "海外港口恢复运营", "国际书展开幕", "远洋科考船返航"}},
-        {"information", "科技", "", {"新型电池研发取得进展", "无人机送货试点启动", "卫星成功发射入轨", "机器人走进课堂"}},
+        {"information",
+         "科技",
+         "",
+         {"新型电池研发取得进展", "无人机送货试点启动", "卫星成功发射入轨", "机器人走进课堂"}},
         {"joy", "明星", "", {"林若溪新剧开机", "赵一鸣谈新角色", "唐嘉怡发布新专辑", "顾南乔现身影展"}},
         {"joy", "电影", "", {"《雾城追踪》定档", "《星海归途》发布预告", "暑期档片单出炉", "《纸飞机》口碑走高"}},
         {"sports", "中超", "足球", {"榕城队主场三比一取胜", "江南队签下新外援", "联赛第十轮综述", "门将扑点力保平局"}},
@@ -338,12 +354,12 @@ void Catalogue::buildAlbumsTagsWords()
     }
     wordList.append({QStringLiteral("神秘来客"), QStringLiteral("X"), QStringLiteral("0"), true});
 
-    commentTexts = {"太好看了，一口气追完！", "演员演技在线，剧情紧凑。", "配乐很赞，听得起鸡皮疙瘩。",
+    commentTexts = {"太好看了，一口气追完！",   "演员演技在线，剧情紧凑。",     "配乐很赞，听得起鸡皮疙瘩。",
                     "结局有点仓促，期待续集。", "画面很美，每一帧都能当壁纸。", "和家人一起看的，孩子很喜欢。",
-                    "第一集就被吸引住了。", "节奏稍慢，但越看越有味道。", "强烈推荐给大家！",
-                    "细节满满，值得二刷。", "这个角色太让人心疼了。", "期待导演的下一部作品。"};
-    nicknameList = {"追剧小能手", "夜猫子", "爱看电影的鱼", "阿明", "小桃子", "老陈", "风一样的少年",
-                    "晴天", "豆豆妈", "路人甲"};
+                    "第一集就被吸引住了。",     "节奏稍慢，但越看越有味道。",   "强烈推荐给大家！",
+                    "细节满满，值得二刷。",     "这个角色太让人心疼了。",       "期待导演的下一部作品。"};
+    nicknameList = {"追剧小能手", "夜猫子",       "爱看电影的鱼", "阿明",   "小桃子",
+                    "老陈",       "风一样的少年", "晴天",         "豆豆妈", "路人甲"};
 }
 
 const CatalogueVideo *Catalogue::video(const QString &idOrVideoId) const
@@ -366,8 +382,8 @@ QList<const CatalogueVideo *> Catalogue::search(const QString &key, const QStrin
     QList<const CatalogueVideo *> found;
     const QString needle = key.trimmed();
     for (const CatalogueVideo *video : videosIn(column)) {
-        if (needle.isEmpty() || video->title.contains(needle, Qt::CaseInsensitive) ||
-            video->director == needle || video->actors.contains(needle))
+        if (needle.isEmpty() || video->title.contains(needle, Qt::CaseInsensitive) || video->director == needle ||
+            video->actors.contains(needle))
             found.append(video);
     }
     return found;
@@ -493,9 +509,9 @@ QJsonObject Catalogue::videoJson(const CatalogueVideo &video, const QString &bas
         {"classId", video.classId},
         {"title", video.title},
         {"alias", video.alias},
-        {"imageLink", imageUrl(base, "video", video.id, 270, 360)},
-        {"bpic", imageUrl(base, "video", video.id, 270, 360)},
-        {"lpic", imageUrl(base, "video", video.id, 480, 270)},
+        {"imageLink", imageUrl(base, "video", video.id, 194, 260)},
+        {"bpic", imageUrl(base, "video", video.id, 194, 260)},
+        {"lpic", imageUrl(base, "video", video.id, 298, 172)},
         {"hpic", imageUrl(base, "video", video.id, 640, 360)},
         {"mpic", imageUrl(base, "video", video.id, 200, 150)},
         {"desc", video.desc},
@@ -608,8 +624,8 @@ QJsonObject Catalogue::newsJson(const CatalogueNews &item, const QString &base) 
         {"id", item.id},
         {"idx", item.id},
         {"title", item.title},
-        {"image", imageUrl(base, "news", item.id, 240, 135)},
-        {"lpic", imageUrl(base, "news", item.id, 480, 270)},
+        {"image", imageUrl(base, "news", item.id, 298, 172)},
+        {"lpic", imageUrl(base, "news", item.id, 298, 172)},
         {"url", QStringLiteral("%1/site/news/%2.html").arg(base, item.id)},
         {"mark", item.tag},
         {"playCount", item.playCount},
@@ -640,10 +656,12 @@ QJsonObject Catalogue::programmeJson(const CatalogueProgramme &programme, const 
         {"englishName", channel.id},
         {"chaneseName", channel.zhName},
         {"icon", imageUrl(base, "channel", channel.id, 120, 90)},
-        {"imageLink", video ? imageUrl(base, "video", video->id, 270, 360) : imageUrl(base, "channel", channel.id, 270, 360)},
-        {"bpic", video ? imageUrl(base, "video", video->id, 270, 360) : imageUrl(base, "channel", channel.id, 270, 360)},
-        {"lpic", imageUrl(base, "channel", channel.id, 480, 270)},
-        {"webImgLink", imageUrl(base, "channel", channel.id, 480, 270)},
+        {"imageLink",
+         video ? imageUrl(base, "video", video->id, 194, 260) : imageUrl(base, "channel", channel.id, 194, 260)},
+        {"bpic",
+         video ? imageUrl(base, "video", video->id, 194, 260) : imageUrl(base, "channel", channel.id, 194, 260)},
+        {"lpic", imageUrl(base, "channel", channel.id, 298, 172)},
+        {"webImgLink", imageUrl(base, "channel", channel.id, 298, 172)},
         {"director", video ? video->director : QString()},
         {"actor", video ? video->actors.join(u'|') : QString()},
         {"desc", video ? video->desc : programme.title},
@@ -686,7 +704,7 @@ QJsonObject Catalogue::albumJson(const CatalogueAlbum &album, const QString &bas
     return QJsonObject{
         {"id", album.id},
         {"name", album.name},
-        {"videoType", album.column},
+        {"videoType", classOfColumn(album.column)},
         {"imageLink", imageUrl(base, "album", album.id, 300, 170)},
         {"normalImgLink", imageUrl(base, "album", album.id, 300, 170)},
         {"androidImgLink", imageUrl(base, "album", album.id, 300, 170)},

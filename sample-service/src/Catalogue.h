@@ -78,7 +78,7 @@ public:
     static QString classOfColumn(const QString &column);
     static QString columnName(const QString &column);
     static QStringList mainColumns(); // film tv arts anime documentary
-    static QStringList groupNames();  // SATELLITE CCTV PLACE
+    static QStringList groupNames();  // SATELLITE CCTV PLACE DIGITAL
 
     const QList<CatalogueVideo> &videos() const { return videoList; }
     const CatalogueVideo *video(const QString &idOrVideoId) const;
@@ -113,8 +113,8 @@ public:
     QJsonObject personJson(const CataloguePerson &person, const QString &base) const;
     QJsonObject newsJson(const CatalogueNews &item, const QString &base) const;
     QJsonObject channelJson(const CatalogueChannel &channel, const QString &base, const QDateTime &now) const;
-    QJsonObject programmeJson(const CatalogueProgramme &programme, const CatalogueChannel &channel,
-                              const QString &base, const QDateTime &now) const;
+    QJsonObject programmeJson(const CatalogueProgramme &programme, const CatalogueChannel &channel, const QString &base,
+                              const QDateTime &now) const;
     QJsonObject albumJson(const CatalogueAlbum &album, const QString &base) const;
     QJsonArray episodesJson(const CatalogueVideo &video, const QString &keyEn, const QString &base) const;
     static QString episodeLink(const QString &base, const QString &keyEn, const QString &videoId, int episode);

@@ -42,26 +42,26 @@ struct HttpRequest
 // How a reply misbehaves, for tests of the client's failure roads.
 struct HttpFault
 {
-    int delayMs = 0;            // wait before answering
-    int status = 0;             // replace the status (0: keep)
-    QByteArray contentType;     // replace the content type (empty: keep)
-    bool malformedBody = false; // cut the body short so it no longer parses
+    int delayMs = 0;             // wait before answering
+    int status = 0;              // replace the status (0: keep)
+    QByteArray contentType;      // replace the content type (empty: keep)
+    bool malformedBody = false;  // cut the body short so it no longer parses
     bool dropConnection = false; // close the connection without an answer
-    bool noAnswer = false;      // read the request and never answer (until released)
-    int dribbleBytes = 0;       // send the body this many bytes at a time ...
-    int dribbleIntervalMs = 0;  // ... with this pause between pieces
+    bool noAnswer = false;       // read the request and never answer (until released)
+    int dribbleBytes = 0;        // send the body this many bytes at a time ...
+    int dribbleIntervalMs = 0;   // ... with this pause between pieces
 
     bool isNone() const
     {
-        return delayMs == 0 && status == 0 && contentType.isEmpty() && !malformedBody && !dropConnection &&
-               !noAnswer && dribbleBytes == 0;
+        return delayMs == 0 && status == 0 && contentType.isEmpty() && !malformedBody && !dropConnection && !noAnswer &&
+               dribbleBytes == 0;
     }
 };
 
 struct HttpReply
 {
     int status = 200;
-    QByteArray contentType = "application/json; charset=utf-8";
+    QByteArray contentType = "application/json"; // UTF-8 by definition; clients compare the type exactly
     QByteArray body;
     QList<QPair<QByteArray, QByteArray>> headers;
     HttpFault fault;

@@ -20,11 +20,33 @@ const QString mediaVersion = QStringLiteral("media-v1");
 
 QStringList videoArgs(const QString &source, int width, int height)
 {
-    return {"-f", "lavfi", "-i", QStringLiteral("%1=size=%2x%3:rate=15:duration=6").arg(source).arg(width).arg(height),
-            "-f", "lavfi", "-i", "sine=frequency=440:sample_rate=22050:duration=6",
-            "-c:v", "libx264", "-preset", "ultrafast", "-tune", "zerolatency", "-pix_fmt", "yuv420p",
-            "-g", "30", "-keyint_min", "30", "-sc_threshold", "0",
-            "-c:a", "aac", "-b:a", "32k", "-shortest"};
+    return {"-f",
+            "lavfi",
+            "-i",
+            QStringLiteral("%1=size=%2x%3:rate=15:duration=6").arg(source).arg(width).arg(height),
+            "-f",
+            "lavfi",
+            "-i",
+            "sine=frequency=440:sample_rate=22050:duration=6",
+            "-c:v",
+            "libx264",
+            "-preset",
+            "ultrafast",
+            "-tune",
+            "zerolatency",
+            "-pix_fmt",
+            "yuv420p",
+            "-g",
+            "30",
+            "-keyint_min",
+            "30",
+            "-sc_threshold",
+            "0",
+            "-c:a",
+            "aac",
+            "-b:a",
+            "32k",
+            "-shortest"};
 }
 
 } // namespace
@@ -64,12 +86,20 @@ bool MediaLibrary::generate(const QString &target)
     std::vector<Job> jobs;
     auto mp4 = [&](const QString &source, const QString &name) {
         QStringList args = base.split(u' ') + videoArgs(source, 320, 180);
-        args << "-movflags" << "+faststart" << dir.filePath(name);
+        args << "-movflags"
+             << "+faststart" << dir.filePath(name);
         jobs.push_back({args});
     };
     auto hls = [&](int width, int height, const QString &folder) {
         QStringList args = base.split(u' ') + videoArgs(QStringLiteral("testsrc2"), width, height);
-        args << "-f" << "hls" << "-hls_time" << "2" << "-hls_list_size" << "0" << "-hls_playlist_type" << "vod"
+        args << "-f"
+             << "hls"
+             << "-hls_time"
+             << "2"
+             << "-hls_list_size"
+             << "0"
+             << "-hls_playlist_type"
+             << "vod"
              << "-hls_segment_filename" << dir.filePath(folder + QStringLiteral("/seg%d.ts"))
              << dir.filePath(folder + QStringLiteral("/index.m3u8"));
         jobs.push_back({args});

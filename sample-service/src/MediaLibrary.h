@@ -18,7 +18,10 @@ public:
 
     // Relative paths (under root) of the two clips and the two on-demand playlists.
     static QString clip(int n) { return n % 2 ? QStringLiteral("clip-b.mp4") : QStringLiteral("clip-a.mp4"); }
-    static QString vodPlaylist(bool high) { return high ? QStringLiteral("vod/hd/index.m3u8") : QStringLiteral("vod/sd/index.m3u8"); }
+    static QString vodPlaylist(bool high)
+    {
+        return high ? QStringLiteral("vod/hd/index.m3u8") : QStringLiteral("vod/sd/index.m3u8");
+    }
 
     // A live playlist of three segments for the given time: the media sequence is the number
     // of whole segment durations since the epoch, so the window moves with the clock.

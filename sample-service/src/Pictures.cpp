@@ -28,7 +28,7 @@ QByteArray card(const QString &title, const QString &seed, int width, int height
     painter.drawRect(image.rect().adjusted(2, 2, -3, -3));
     if (!title.isEmpty() && width >= 16 && height >= 16) {
         QFont font(QStringLiteral("WenQuanYi Micro Hei"));
-        font.setPixelSize(qMax(8, qMin(width / qMax<qsizetype>(4, title.size() + 1), height / 4)));
+        font.setPixelSize(qMax(8, qMin(width / qMax<qsizetype>(4, title.size() + 2), height / 5)));
         font.setBold(true);
         painter.setFont(font);
         painter.setPen(Qt::white);

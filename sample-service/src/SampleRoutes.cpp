@@ -40,16 +40,16 @@ QString columnFromPath(const QString &path)
 
 } // namespace
 
-
 // --- start-up and accounts ---------------------------------------------------------------
 
 HttpReply SampleService::Private::serviceTable(const HttpRequest &request)
 {
     QJsonArray list;
     for (const QLatin1StringView name : ServiceConstants::serviceNames)
-        list.append(QJsonObject{{"key", QString(name)},
-                                {"value", base() + QStringLiteral("/api/v1/%1.json").arg(QString(name).replace(u'.', u'/'))},
-                                {"explain", QString(name)}});
+        list.append(
+            QJsonObject{{"key", QString(name)},
+                        {"value", base() + QStringLiteral("/api/v1/%1.json").arg(QString(name).replace(u'.', u'/'))},
+                        {"explain", QString(name)}});
     return tolva(list, request, 100, QStringLiteral("init"));
 }
 
@@ -58,9 +58,15 @@ HttpReply SampleService::Private::allTags(const HttpRequest &request)
     QJsonArray list;
     int sort = 1;
     for (const CatalogueTag &tag : catalogue.tags())
-        list.append(QJsonObject{{"addtime", "2015-01-10 09:00:00"}, {"editime", "2015-03-01 09:00:00"},
-                                {"id", tag.id}, {"idlist", tag.videoIds.join(u',')}, {"online", "1"},
-                                {"rule", ""}, {"sort", QString::number(sort++)}, {"tag", tag.tag}, {"type", "1"}});
+        list.append(QJsonObject{{"addtime", "2015-01-10 09:00:00"},
+                                {"editime", "2015-03-01 09:00:00"},
+                                {"id", tag.id},
+                                {"idlist", tag.videoIds.join(u',')},
+                                {"online", "1"},
+                                {"rule", ""},
+                                {"sort", QString::number(sort++)},
+                                {"tag", tag.tag},
+                                {"type", "1"}});
     return tolva(list, request, 100, QStringLiteral("tag"));
 }
 
@@ -85,8 +91,10 @@ HttpReply SampleService::Private::storeLookup(const HttpRequest &request)
 {
     QJsonArray results;
     if (request.param(QStringLiteral("id")) == ServiceConstants::storeId)
-        results.append(QJsonObject{{"version", storeVersion}, {"releaseNotes", storeNotes},
-                                   {"trackName", "澜图影视"}, {"trackId", QString(ServiceConstants::storeId).toLongLong()}});
+        results.append(QJsonObject{{"version", storeVersion},
+                                   {"releaseNotes", storeNotes},
+                                   {"trackName", "澜图影视"},
+                                   {"trackId", QString(ServiceConstants::storeId).toLongLong()}});
     return HttpReply::json(json(QJsonObject{{"resultCount", int(results.size())}, {"results", results}}));
 }
 
@@ -115,7 +123,8 @@ HttpReply SampleService::Private::openLogin(const HttpRequest &request)
     const QString userId = openName + u'_' + openId;
     SampleUser *user = findUser(userId);
     if (!user) {
-        user = &createUser(userId, Text::uuid());
+        // The client signs social accounts in again at start with one shared password.
+        user = &createUser(userId, socialLoginPassword);
         user->openName = openName;
         user->regType = QStringLiteral("2");
         user->username = info.value("nickname").toString(info.value("name").toString());
@@ -220,9 +229,8 @@ HttpReply SampleService::Private::modifyAvatar(const HttpRequest &request)
     if (picture.isEmpty())
         return status(request, QStringLiteral("1010"), QStringLiteral("没有收到头像图片"));
     avatars.insert(user->userId, picture);
-    user->avatarLink = QStringLiteral("%1/avatar/%2?v=%3")
-                           .arg(base(), Text::escapeComponent(user->userId))
-                           .arg(++user->avatarVersion);
+    user->avatarLink =
+        QStringLiteral("%1/avatar/%2?v=%3").arg(base(), Text::escapeComponent(user->userId)).arg(++user->avatarVersion);
     saveState();
     return ok(request, QJsonObject{{"user", userJson(*user)}});
 }
@@ -237,8 +245,8 @@ HttpReply SampleService::Private::addFeedBack(const HttpRequest &request)
     const QJsonDocument form = QJsonDocument::fromJson(request.param(QStringLiteral("feedbackJson")).toUtf8());
     if (!form.isObject())
         return status(request, QStringLiteral("1011"), QStringLiteral("反馈内容格式错误"));
-    feedbackList.append(QJsonObject{{"userId", user ? user->userId : QString()}, {"feedback", form.object()},
-                                    {"time", now()}});
+    feedbackList.append(
+        QJsonObject{{"userId", user ? user->userId : QString()}, {"feedback", form.object()}, {"time", now()}});
     saveState();
     return ok(request);
 }
@@ -248,9 +256,13 @@ HttpReply SampleService::Private::addFeedBack(const HttpRequest &request)
 HttpReply SampleService::Private::staticConfig(const HttpRequest &)
 {
     // The category blocks of the home, keyed the way the static configuration names them.
-    const QList<QPair<QString, QString>> keys{{"tv", "tv"},       {"movie", "film"},         {"arts", "arts"},
-                                              {"comic", "anime"}, {"documentary", "documentary"},
-                                              {"children", "childTech"}, {"older", "older"}};
+    const QList<QPair<QString, QString>> keys{{"tv", "tv"},
+                                              {"movie", "film"},
+                                              {"arts", "arts"},
+                                              {"comic", "anime"},
+                                              {"documentary", "documentary"},
+                                              {"children", "childTech"},
+                                              {"older", "older"}};
     QJsonObject blocks;
     for (const auto &[key, column] : keys) {
         QJsonArray videos;
@@ -266,23 +278,25 @@ HttpReply SampleService::Private::posters(const HttpRequest &request)
 {
     QJsonArray list;
     auto poster = [&](int n, const QString &title, const QString &type, const QString &videoId, const QString &link) {
-        list.append(QJsonObject{{"id", QString::number(n)},
-                                {"title", title},
-                                {"position", QString::number(n)},
-                                {"bImage", Catalogue::imageUrl(base(), QStringLiteral("poster"), QString::number(n), 640, 300)},
-                                {"sImage", Catalogue::imageUrl(base(), QStringLiteral("poster"), QString::number(n), 200, 100)},
-                                {"videoType", type},
-                                {"videoId", videoId},
-                                {"webId", ""},
-                                {"linkUrl", link},
-                                {"description", title},
-                                {"sort", QString::number(n)}});
+        list.append(
+            QJsonObject{{"id", QString::number(n)},
+                        {"title", title},
+                        {"position", QString::number(n)},
+                        {"bImage", Catalogue::imageUrl(base(), QStringLiteral("poster"), QString::number(n), 640, 320)},
+                        {"sImage", Catalogue::imageUrl(base(), QStringLiteral("poster"), QString::number(n), 200, 100)},
+                        {"videoType", type},
+                        {"videoId", videoId},
+                        {"webId", ""},
+                        {"linkUrl", link},
+                        {"description", title},
+                        {"sort", QString::number(n)}});
     };
     const CatalogueVideo &film = catalogue.videos().at(1);
     const CatalogueVideo &tv = catalogue.videos().at(37);
-    poster(1, film.title, film.classId, film.id, QString());
-    poster(2, QStringLiteral("澜图商城 新品上架"), QStringLiteral("AD"), QString(), base() + QStringLiteral("/site/shop.html"));
-    poster(3, tv.title, tv.classId, tv.id, QString());
+    poster(1, film.title, film.classId, film.videoId, QString());
+    poster(2, QStringLiteral("澜图商城 新品上架"), QStringLiteral("AD"), QString(),
+           base() + QStringLiteral("/site/shop.html"));
+    poster(3, tv.title, tv.classId, tv.videoId, QString());
     poster(4, QStringLiteral("幸运大抽奖"), QStringLiteral("PRIZE"), QString(), QString());
     return tolva(list, request, 10, QStringLiteral("index"));
 }
@@ -296,9 +310,9 @@ HttpReply SampleService::Private::launcherIndex(const HttpRequest &request)
         if (item.column == QLatin1String("information") && newsBlock.size() < 4)
             newsBlock.append(catalogue.newsJson(item, base()));
     sections.append(QJsonObject{{"name", "news"}, {"name_zh", "资讯"}, {"list", newsBlock}});
-    for (const QString &column : {QStringLiteral("film"), QStringLiteral("tv"), QStringLiteral("arts"),
-                                  QStringLiteral("anime"), QStringLiteral("documentary"), QStringLiteral("childTech"),
-                                  QStringLiteral("older")}) {
+    for (const QString &column :
+         {QStringLiteral("film"), QStringLiteral("tv"), QStringLiteral("arts"), QStringLiteral("anime"),
+          QStringLiteral("documentary"), QStringLiteral("childTech"), QStringLiteral("older")}) {
         QJsonArray block;
         const auto videos = catalogue.videosIn(column);
         for (qsizetype i = 0; i < qMin<qsizetype>(6, videos.size()); ++i)
@@ -306,9 +320,13 @@ HttpReply SampleService::Private::launcherIndex(const HttpRequest &request)
         sections.append(QJsonObject{{"name", column}, {"name_zh", Catalogue::columnName(column)}, {"list", block}});
     }
     // This reply carries its list at the top level, not under "tolva".
-    return HttpReply::json(json(QJsonObject{{"totalPage", 1}, {"currentPage", 1}, {"pageSize", int(sections.size())},
-                                            {"totalrecords", int(sections.size())}, {"systemTime", now()},
-                                            {"type", "index"}, {"list", sections}}));
+    return HttpReply::json(json(QJsonObject{{"totalPage", 1},
+                                            {"currentPage", 1},
+                                            {"pageSize", int(sections.size())},
+                                            {"totalrecords", int(sections.size())},
+                                            {"systemTime", now()},
+                                            {"type", "index"},
+                                            {"list", sections}}));
 }
 
 HttpReply SampleService::Private::tagVideo(const HttpRequest &request)
@@ -334,11 +352,11 @@ HttpReply SampleService::Private::allWords(const HttpRequest &request)
 {
     QJsonArray list;
     for (const CatalogueWord &word : catalogue.words()) {
-        const QJsonValue image = word.hasImage
-                                     ? QJsonValue(Catalogue::imageUrl(base(), QStringLiteral("video"), word.videoId, 200, 150))
-                                     : QJsonValue(QJsonValue::Null);
-        list.append(QJsonObject{{"word", word.word}, {"classId", word.classId}, {"videoId", word.videoId},
-                                {"imageLink", image}});
+        const QJsonValue image =
+            word.hasImage ? QJsonValue(Catalogue::imageUrl(base(), QStringLiteral("video"), word.videoId, 200, 150))
+                          : QJsonValue(QJsonValue::Null);
+        list.append(QJsonObject{
+            {"word", word.word}, {"classId", word.classId}, {"videoId", word.videoId}, {"imageLink", image}});
     }
     return tolva(list, request, 100, QStringLiteral("words"));
 }
@@ -356,6 +374,8 @@ HttpReply SampleService::Private::behavioral(const HttpRequest &request)
         if (!video || !(videoType.isEmpty() || videoType == QLatin1String("all") || video->columns.contains(videoType)))
             continue;
         QJsonObject o = catalogue.videoJson(*video, base());
+        // Behaviour lists show the play count in allcount, and split by the record's time.
+        o.insert("allcount", QString::number(video->playCount));
         o.insert("updateTime", b.time);
         o.insert("breakPoint", b.breakPoint);
         list.append(o);
@@ -422,7 +442,8 @@ HttpReply SampleService::Private::recommendMix(const HttpRequest &request)
     for (qsizetype i = 0; i < videos.size(); ++i)
         (i < 3 ? first : second).append(videos.at(i));
     QJsonObject envelope = page(QJsonArray(), request, 1, QStringLiteral("mix"));
-    envelope.insert("list", QJsonArray{QJsonObject{{"label", genre.isEmpty() ? QStringLiteral("热门推荐") : genre + QStringLiteral("推荐")},
+    envelope.insert("list", QJsonArray{QJsonObject{{"label", genre.isEmpty() ? QStringLiteral("热门推荐")
+                                                                             : genre + QStringLiteral("推荐")},
                                                    {"video", first}},
                                        QJsonObject{{"label", "猜你喜欢"}, {"video", second}}});
     envelope.insert("totalPage", 5);
@@ -433,14 +454,16 @@ HttpReply SampleService::Private::recommendMix(const HttpRequest &request)
 
 HttpReply SampleService::Private::searchVideos(const HttpRequest &request)
 {
-    return tolva(videosJson(catalogue.search(request.param(QStringLiteral("key")), request.param(QStringLiteral("columnType")))),
-                 request, 30);
+    return tolva(
+        videosJson(catalogue.search(request.param(QStringLiteral("key")), request.param(QStringLiteral("columnType")))),
+        request, 30);
 }
 
 HttpReply SampleService::Private::prizePage(const HttpRequest &)
 {
-    HttpReply reply = HttpReply::text(200, htmlPage(QStringLiteral("幸运大抽奖"), QStringLiteral("每天都有机会抽中会员卡！")),
-                                      "text/html; charset=utf-8");
+    HttpReply reply =
+        HttpReply::text(200, htmlPage(QStringLiteral("幸运大抽奖"), QStringLiteral("每天都有机会抽中会员卡！")),
+                        "text/html; charset=utf-8");
     return reply;
 }
 
@@ -484,10 +507,11 @@ QList<SampleComment> SampleService::Private::commentsOf(const QString &videoId) 
     QDateTime time = QDateTime(QDate(2015, 3, 20), QTime(21, 30, 0));
     for (int i = 0; i < seeded; ++i) {
         time = time.addSecs(-(3600 * 5 + i * 317));
-        list.append({video->id, video->classId, QStringLiteral("u%1").arg(100 + i), nicks.at(i % nicks.size()),
-                     Catalogue::imageUrl(base(), QStringLiteral("avatar"), QStringLiteral("u%1").arg(100 + i), 120, 120),
-                     texts.at((video->id.toInt() + i) % texts.size()),
-                     time.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")) + QStringLiteral(".0")});
+        list.append(
+            {video->id, video->classId, QStringLiteral("u%1").arg(100 + i), nicks.at(i % nicks.size()),
+             Catalogue::imageUrl(base(), QStringLiteral("avatar"), QStringLiteral("u%1").arg(100 + i), 120, 120),
+             texts.at((video->id.toInt() + i) % texts.size()),
+             time.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")) + QStringLiteral(".0")});
     }
     return list;
 }
@@ -496,8 +520,13 @@ HttpReply SampleService::Private::videoComments(const HttpRequest &request)
 {
     QJsonArray list;
     for (const SampleComment &c : commentsOf(request.param(QStringLiteral("videoId"))))
-        list.append(QJsonObject{{"classId", c.classId}, {"user_nick", c.nick}, {"time", c.time}, {"content", c.content},
-                                {"clientIp", "127.0.0.1"}, {"userId", c.userId}, {"videoId", c.videoId},
+        list.append(QJsonObject{{"classId", c.classId},
+                                {"user_nick", c.nick},
+                                {"time", c.time},
+                                {"content", c.content},
+                                {"clientIp", "127.0.0.1"},
+                                {"userId", c.userId},
+                                {"videoId", c.videoId},
                                 {"avatar", c.avatar}});
     return tolva(list, request, 10, QStringLiteral("tolva"));
 }
@@ -513,8 +542,8 @@ HttpReply SampleService::Private::addComment(const HttpRequest &request)
     const QString content = request.param(QStringLiteral("content")).trimmed();
     if (content.isEmpty())
         return status(request, QStringLiteral("1015"), QStringLiteral("评论内容不能为空"));
-    comments.prepend({video->id, video->classId, user->userId, user->username, userJson(*user).value("avatarImgLink").toString(),
-                      content, now() + QStringLiteral(".0")});
+    comments.prepend({video->id, video->classId, user->userId, user->username,
+                      userJson(*user).value("avatarImgLink").toString(), content, now() + QStringLiteral(".0")});
     saveState();
     return ok(request);
 }
@@ -547,7 +576,8 @@ HttpReply SampleService::Private::playApi(const HttpRequest &request)
     if (st.isEmpty() || request.param(QStringLiteral("stKey")) != SampleService::playSignatureKey(st))
         return status(request, QStringLiteral("403"), QStringLiteral("签名校验失败"));
     const QString link = request.param(QStringLiteral("linkUrl"));
-    static const QRegularExpression episodePattern(QStringLiteral("/site/([A-Za-z0-9_]+)/([A-Za-z0-9_]+)/(\\d+)\\.html$"));
+    static const QRegularExpression episodePattern(
+        QStringLiteral("/site/([A-Za-z0-9_]+)/([A-Za-z0-9_]+)/(\\d+)\\.html$"));
     static const QRegularExpression newsPattern(QStringLiteral("/site/news/(\\d+)\\.html$"));
     const QString ua = QStringLiteral("Mozilla/5.0 (iPhone; CPU iPhone OS 8_1 like Mac OS X)");
     auto entry = [&](const QString &high, int order, const QString &address, const QString &source) {
@@ -577,7 +607,8 @@ HttpReply SampleService::Private::playApi(const HttpRequest &request)
                                        [&](const CatalogueSource &s) { return s.keyEn == e.captured(1); });
         if (known) {
             const QString source = e.captured(1);
-            entries.append(entry(QStringLiteral("超清"), 1, mediaBase + MediaLibrary::clip(video->id.toInt() + episode), source));
+            entries.append(
+                entry(QStringLiteral("超清"), 1, mediaBase + MediaLibrary::clip(video->id.toInt() + episode), source));
             entries.append(entry(QStringLiteral("高清"), 2, mediaBase + MediaLibrary::vodPlaylist(true), source));
             entries.append(entry(QStringLiteral("标清"), 3, mediaBase + MediaLibrary::vodPlaylist(false), source));
         }
@@ -611,16 +642,21 @@ HttpReply SampleService::Private::compose(const HttpRequest &request)
 
 HttpReply SampleService::Private::liveCate(const HttpRequest &request)
 {
-    const QStringList wanted = request.param(QStringLiteral("typeIds")).split(u',', Qt::SkipEmptyParts);
-    const QHash<QString, QString> groupNames{{"SATELLITE", "卫视"}, {"CCTV", "央视"}, {"PLACE", "地方"}};
+    const QHash<QString, QString> groupNames{
+        {"HOT", "热门"}, {"SATELLITE", "卫视"}, {"CCTV", "央视"}, {"PLACE", "地方"}, {"DIGITAL", "数字"}};
+    // Asked for one kind, that group comes first; asked for all, the groups stand where the
+    // client's records look for them: hot, national, satellite, digital, local.
+    QStringList wanted = request.param(QStringLiteral("typeIds")).split(u',', Qt::SkipEmptyParts);
+    if (wanted.isEmpty())
+        wanted = QStringList{"HOT", "CCTV", "SATELLITE", "DIGITAL", "PLACE"};
     const QDateTime at = QDateTime::currentDateTime();
     QJsonArray groups;
-    for (const QString &group : Catalogue::groupNames()) {
-        if (!wanted.isEmpty() && !wanted.contains(group))
+    for (const QString &group : wanted) {
+        if (!groupNames.contains(group))
             continue;
         QJsonArray channels;
         for (const CatalogueChannel &channel : catalogue.channels())
-            if (channel.group == group)
+            if (channel.group == group || (group == QLatin1String("HOT") && channel.id.toInt() % 4 == 1))
                 channels.append(catalogue.channelJson(channel, base(), at));
         groups.append(QJsonObject{{"type", group}, {"zh_name", groupNames.value(group)}, {"channels", channels}});
     }
@@ -688,7 +724,8 @@ HttpReply SampleService::Private::watchFocus(const HttpRequest &request)
     for (const CatalogueChannel &channel : catalogue.channels())
         for (const CatalogueProgramme &programme : catalogue.guide(channel.id, QDate::currentDate()))
             if (const CatalogueVideo *video = catalogue.video(programme.videoId))
-                if (!picks.contains(video) && (column.isEmpty() || column == QLatin1String("all") || video->columns.contains(column)))
+                if (!picks.contains(video) &&
+                    (column.isEmpty() || column == QLatin1String("all") || video->columns.contains(column)))
                     picks.append(video);
     return tolva(videosJson(picks), request, 20);
 }
@@ -698,7 +735,8 @@ HttpReply SampleService::Private::watchFocus(const HttpRequest &request)
 HttpReply SampleService::Private::featureConfig(const HttpRequest &request)
 {
     const QString wanted = request.param(QStringLiteral("columnType"));
-    const QStringList columns{"film", "tv", "arts", "anime", "documentary", "childTech", "older", "sports", "information", "joy"};
+    const QStringList columns{"film",      "tv",    "arts",   "anime",       "documentary",
+                              "childTech", "older", "sports", "information", "joy"};
     QJsonArray list;
     for (const QString &column : columns) {
         if (!wanted.isEmpty() && wanted != QLatin1String("all") && wanted != column)
@@ -725,16 +763,22 @@ HttpReply SampleService::Private::columnCategory(const HttpRequest &request)
     const QStringList years{"全部", "2015", "2014", "2013", "2012", "2011", "2010"};
     const QStringList regionValues{"全部", "内地", "香港", "台湾", "美国", "韩国", "日本"};
     int id = 1;
-    for (const QString &column : {QStringLiteral("film"), QStringLiteral("tv"), QStringLiteral("arts"), QStringLiteral("anime"),
-                                  QStringLiteral("documentary"), QStringLiteral("childTech"), QStringLiteral("older")}) {
+    for (const QString &column :
+         {QStringLiteral("film"), QStringLiteral("tv"), QStringLiteral("arts"), QStringLiteral("anime"),
+          QStringLiteral("documentary"), QStringLiteral("childTech"), QStringLiteral("older")}) {
         QJsonArray filters{
-            QJsonObject{{"name", "类型"}, {"filed", "type"}, {"values", QJsonArray::fromStringList(QStringList{"全部"} + catalogue.columnTags(column))}},
+            QJsonObject{{"name", "类型"},
+                        {"filed", "type"},
+                        {"values", QJsonArray::fromStringList(QStringList{"全部"} + catalogue.columnTags(column))}},
             QJsonObject{{"name", "年代"}, {"filed", "year"}, {"values", QJsonArray::fromStringList(years)}},
             QJsonObject{{"name", "地区"}, {"filed", "region"}, {"values", QJsonArray::fromStringList(regionValues)}},
         };
         if (column == QLatin1String("childTech"))
-            filters.append(QJsonObject{{"name", "年龄段"}, {"filed", "ageSeg"}, {"values", QJsonArray{"全部", "0-3岁", "4-6岁", "7-12岁"}}});
-        list.append(QJsonObject{{"id", QString::number(id++)}, {"name", column}, {"name_zh", Catalogue::columnName(column)},
+            filters.append(QJsonObject{
+                {"name", "年龄段"}, {"filed", "ageSeg"}, {"values", QJsonArray{"全部", "0-3岁", "4-6岁", "7-12岁"}}});
+        list.append(QJsonObject{{"id", QString::number(id++)},
+                                {"name", column},
+                                {"name_zh", Catalogue::columnName(column)},
                                 {"list", filters}});
     }
     return tolva(list, request, 30);
@@ -758,7 +802,10 @@ HttpReply SampleService::Private::featureDetail(const HttpRequest &request)
                 if (item.column == QLatin1String("sports") && item.tag == section)
                     items.append(catalogue.newsJson(item, base()));
             if (!items.isEmpty())
-                list.append(QJsonObject{{"name_zh", section}, {"news", items}});
+                // Group names come as "<sport>--<league>", as the sports list's labels expect.
+                list.append(QJsonObject{
+                    {"name_zh", tag.isEmpty() || tag == section ? section : tag + QStringLiteral("--") + section},
+                    {"news", items}});
         }
         return tolva(list, request, 30, column);
     }
@@ -774,9 +821,10 @@ HttpReply SampleService::Private::videoChannel(const HttpRequest &request)
     QList<const CatalogueVideo *> videos;
     const QString source = request.param(QStringLiteral("source"));
     for (const CatalogueVideo *video : catalogue.videosIn(request.param(QStringLiteral("columnType")))) {
-        const bool fromSource = matches(source, QString()) ||
-                                std::any_of(video->sources.begin(), video->sources.end(),
-                                            [&](const CatalogueSource &s) { return s.keyEn == source || s.key == source; });
+        const bool fromSource =
+            matches(source, QString()) ||
+            std::any_of(video->sources.begin(), video->sources.end(),
+                        [&](const CatalogueSource &s) { return s.keyEn == source || s.key == source; });
         if (fromSource && matches(request.param(QStringLiteral("type")), video->genre) &&
             matches(request.param(QStringLiteral("year")), video->year) &&
             matches(request.param(QStringLiteral("region")), video->region))
@@ -809,8 +857,9 @@ HttpReply SampleService::Private::childTech(const HttpRequest &request)
 HttpReply SampleService::Private::topStar(const HttpRequest &request)
 {
     // The client spells the letter key two ways.
-    const QString letter = request.hasParam(QStringLiteral("firstLetter")) ? request.param(QStringLiteral("firstLetter"))
-                                                                          : request.param(QStringLiteral("firstLeter"));
+    const QString letter = request.hasParam(QStringLiteral("firstLetter"))
+                               ? request.param(QStringLiteral("firstLetter"))
+                               : request.param(QStringLiteral("firstLeter"));
     QJsonArray list;
     for (const CataloguePerson &person : catalogue.people())
         if (matches(letter, person.firstLetter) && matches(request.param(QStringLiteral("region")), person.region) &&
@@ -840,20 +889,29 @@ HttpReply SampleService::Private::topList(const HttpRequest &request)
     const QDate today = QDate::currentDate();
     int rank = 1;
     for (const CatalogueVideo *video : videos) {
-        list.append(QJsonObject{
-            {"id", video->id}, {"videoId", video->id}, {"title", video->title}, {"rank", QString::number(rank)},
-            {"value", QString::number((video->playCount + salt * video->id.toInt()) % 1000003)},
-            {"imageLink", Catalogue::imageUrl(base(), QStringLiteral("video"), video->id, 270, 360)},
-            {"bpic", Catalogue::imageUrl(base(), QStringLiteral("video"), video->id, 270, 360)},
-            {"hpic", Catalogue::imageUrl(base(), QStringLiteral("video"), video->id, 640, 360)},
-            {"lpic", Catalogue::imageUrl(base(), QStringLiteral("video"), video->id, 480, 270)},
-            {"mpic", Catalogue::imageUrl(base(), QStringLiteral("video"), video->id, 200, 150)},
-            {"videoType", video->classId}, {"type", video->column}, {"dimension", dimension},
-            {"channel", video->column}, {"channelId", video->classId}, {"channelName", Catalogue::columnName(video->column)},
-            {"flag", rank % 3 == 0 ? "down" : "up"}, {"floating", QString::number(rank % 5)},
-            {"startDate", today.addDays(-7).toString(QStringLiteral("yyyy-MM-dd"))},
-            {"endDate", today.toString(QStringLiteral("yyyy-MM-dd"))},
-            {"week", QString::number(today.weekNumber())}, {"year", QString::number(today.year())}});
+        list.append(
+            QJsonObject{{"id", video->id},
+                        {"videoId", video->id},
+                        {"title", video->title},
+                        {"rank", QString::number(rank)},
+                        {"value", QString::number((video->playCount + salt * video->id.toInt()) % 1000003)},
+                        {"imageLink", Catalogue::imageUrl(base(), QStringLiteral("video"), video->id, 194, 260)},
+                        {"bpic", Catalogue::imageUrl(base(), QStringLiteral("video"), video->id, 194, 260)},
+                        {"hpic", Catalogue::imageUrl(base(), QStringLiteral("video"), video->id, 640, 360)},
+                        {"lpic", Catalogue::imageUrl(base(), QStringLiteral("video"), video->id, 298, 172)},
+                        {"mpic", Catalogue::imageUrl(base(), QStringLiteral("video"), video->id, 200, 150)},
+                        {"videoType", video->classId},
+                        {"type", video->column},
+                        {"dimension", dimension},
+                        {"channel", video->column},
+                        {"channelId", video->classId},
+                        {"channelName", Catalogue::columnName(video->column)},
+                        {"flag", rank % 3 == 0 ? "down" : "up"},
+                        {"floating", QString::number(rank % 5)},
+                        {"startDate", today.addDays(-7).toString(QStringLiteral("yyyy-MM-dd"))},
+                        {"endDate", today.toString(QStringLiteral("yyyy-MM-dd"))},
+                        {"week", QString::number(today.weekNumber())},
+                        {"year", QString::number(today.year())}});
         ++rank;
     }
     return tolva(list, request, 10);
@@ -897,7 +955,8 @@ HttpReply SampleService::Private::albumInfo(const HttpRequest &request)
 HttpReply SampleService::Private::picture(const HttpRequest &request)
 {
     // /img/<kind>/<id>/<w>x<h>.jpg (or .png)
-    static const QRegularExpression pattern(QStringLiteral("^/img/([a-z]+)/([A-Za-z0-9_@.\\-]+)/(\\d{1,4})x(\\d{1,4})\\.(jpg|png)$"));
+    static const QRegularExpression pattern(
+        QStringLiteral("^/img/([a-z]+)/([A-Za-z0-9_@.\\-]+)/(\\d{1,4})x(\\d{1,4})\\.(jpg|png)$"));
     const auto m = pattern.match(request.path);
     if (!m.hasMatch())
         return HttpReply::text(404, "not found\n");
@@ -905,11 +964,16 @@ HttpReply SampleService::Private::picture(const HttpRequest &request)
         return HttpReply::text(200, cached.value(), m.captured(5) == QLatin1String("png") ? "image/png" : "image/jpeg");
     QString title = catalogue.pictureTitle(m.captured(1), m.captured(2));
     if (m.captured(1) == QLatin1String("poster"))
-        title = m.captured(2) == QLatin1String("2") ? QStringLiteral("澜图商城") : m.captured(2) == QLatin1String("4") ? QStringLiteral("幸运大抽奖") : catalogue.videos().at(m.captured(2) == QLatin1String("1") ? 1 : 37).title;
+        title = m.captured(2) == QLatin1String("2") ? QStringLiteral("澜图商城")
+                : m.captured(2) == QLatin1String("4")
+                    ? QStringLiteral("幸运大抽奖")
+                    : catalogue.videos().at(m.captured(2) == QLatin1String("1") ? 1 : 37).title;
     else if (m.captured(1) == QLatin1String("avatar"))
         title = QStringLiteral("头像");
     const QByteArray bytes = Pictures::card(title, m.captured(1) + m.captured(2), m.captured(3).toInt(),
                                             m.captured(4).toInt(), m.captured(5).toLatin1());
+    if (pictureCache.size() >= maxCachedPictures)
+        pictureCache.clear();
     pictureCache.insert(request.path, bytes);
     return HttpReply::text(200, bytes, m.captured(5) == QLatin1String("png") ? "image/png" : "image/jpeg");
 }
@@ -930,7 +994,8 @@ HttpReply SampleService::Private::media(const HttpRequest &request)
         if (!catalogue.channel(m.captured(1)) || !mediaLibrary.isReady())
             return HttpReply::text(404, "not found\n");
         HttpReply reply = HttpReply::text(
-            200, mediaLibrary.livePlaylist(QDateTime::currentSecsSinceEpoch(), base() + QStringLiteral("/media/vod/sd/")),
+            200,
+            mediaLibrary.livePlaylist(QDateTime::currentSecsSinceEpoch(), base() + QStringLiteral("/media/vod/sd/")),
             "application/vnd.apple.mpegurl");
         reply.headers.append({QByteArray("Cache-Control"), QByteArray("no-cache")});
         return reply;
@@ -960,8 +1025,9 @@ HttpReply SampleService::Private::media(const HttpRequest &request)
         }
         reply.status = 206;
         reply.body = all.mid(first, last - first + 1);
-        reply.headers.append({QByteArray("Content-Range"), "bytes " + QByteArray::number(first) + '-' + QByteArray::number(last) +
-                                                   '/' + QByteArray::number(size)});
+        reply.headers.append(
+            {QByteArray("Content-Range"),
+             "bytes " + QByteArray::number(first) + '-' + QByteArray::number(last) + '/' + QByteArray::number(size)});
     }
     return reply;
 }

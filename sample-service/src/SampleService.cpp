@@ -25,6 +25,44 @@ QString servicePath(const QString &name)
     return QStringLiteral("/api/v1/%1.json").arg(QString(name).replace(u'.', u'/'));
 }
 
+// The state file's fields, each declared once for reading and writing.
+template<typename Record>
+using FieldTable = std::initializer_list<std::pair<const char *, QString Record::*>>;
+
+const FieldTable<SampleUser> userFields{
+    {"userId", &SampleUser::userId},
+    {"salt", &SampleUser::passwordSalt},
+    {"hash", &SampleUser::passwordHash},
+    {"username", &SampleUser::username},
+    {"email", &SampleUser::email},
+    {"sex", &SampleUser::sex},
+    {"birthday", &SampleUser::birthday},
+    {"avatarLink", &SampleUser::avatarLink},
+    {"regType", &SampleUser::regType},
+    {"openName", &SampleUser::openName},
+    {"registorTime", &SampleUser::registorTime},
+    {"lastLoginTime", &SampleUser::lastLoginTime},
+};
+const FieldTable<SampleBehavior> behaviorFields{
+    {"videoId", &SampleBehavior::videoId},       {"classId", &SampleBehavior::classId},
+    {"subTitle", &SampleBehavior::subTitle},     {"source", &SampleBehavior::source},
+    {"breakPoint", &SampleBehavior::breakPoint}, {"time", &SampleBehavior::time},
+};
+const FieldTable<SampleComment> commentFields{
+    {"videoId", &SampleComment::videoId}, {"classId", &SampleComment::classId}, {"userId", &SampleComment::userId},
+    {"nick", &SampleComment::nick},       {"avatar", &SampleComment::avatar},   {"content", &SampleComment::content},
+    {"time", &SampleComment::time},
+};
+
+template<typename Record>
+QJsonObject toJson(const Record &record, const FieldTable<Record> &fields)
+{
+    QJsonObject object;
+    for (const auto &[key, member] : fields)
+        object.insert(QLatin1String(key), record.*member);
+    return object;
+}
+
 QString defaultMediaCache()
 {
     const QString built = QStringLiteral(TOLVA_SAMPLE_MEDIA_CACHE);
@@ -48,6 +86,9 @@ QString SampleService::Private::base() const
 HttpReply SampleService::Private::handle(const HttpRequest &request)
 {
     QMutexLocker lock(&mutex);
+    // A long manual run (a live stream polls every two seconds) keeps only the latest requests.
+    if (log.size() >= maxLoggedRequests)
+        log.remove(0, log.size() / 2);
     log.append(request);
     // The console gets the path only: queries and bodies carry tokens and passwords.
     qCDebug(lcSample).noquote() << request.method << request.path;
@@ -68,9 +109,9 @@ HttpReply SampleService::Private::route(const HttpRequest &request)
     const QString &path = request.path;
     if (auto it = routes.find(path); it != routes.end()) {
         // Every API request carries the client key pair, but the upload sends only its fields.
-        const bool needsKeyPair = (path.startsWith(QLatin1String("/api/v1/")) &&
-                                   path != ServiceConstants::modifyAvatarPath) ||
-                                  path == ServiceConstants::playApiPath;
+        const bool needsKeyPair =
+            (path.startsWith(QLatin1String("/api/v1/")) && path != ServiceConstants::modifyAvatarPath) ||
+            path == ServiceConstants::playApiPath;
         if (needsKeyPair) {
             const QString key = request.hasParam("appKey") ? request.param("appKey") : request.param("AppKey");
             if (key != ServiceConstants::appKey || request.param("appScrect") != ServiceConstants::appScrect)
@@ -330,28 +371,18 @@ void SampleService::Private::loadState()
         const QJsonObject o = value.toObject();
         SampleUser user;
         user.id = o.value("id").toInt();
-        user.userId = o.value("userId").toString();
-        user.passwordSalt = o.value("salt").toString();
-        user.passwordHash = o.value("hash").toString();
-        user.username = o.value("username").toString();
-        user.email = o.value("email").toString();
-        user.sex = o.value("sex").toString();
-        user.birthday = o.value("birthday").toString();
-        user.avatarLink = o.value("avatarLink").toString();
-        user.regType = o.value("regType").toString();
-        user.openName = o.value("openName").toString();
-        user.registorTime = o.value("registorTime").toString();
-        user.lastLoginTime = o.value("lastLoginTime").toString();
+        for (const auto &[key, member] : userFields)
+            user.*member = o.value(QLatin1String(key)).toString();
         if (user.userId.isEmpty())
             continue;
         nextUserId = qMax(nextUserId, user.id + 1);
         const QJsonObject lists = o.value("behaviors").toObject();
         for (auto it = lists.begin(); it != lists.end(); ++it)
             for (const QJsonValue &entry : it.value().toArray()) {
-                const QJsonObject e = entry.toObject();
-                behaviorLists[user.userId][it.key()].append({e.value("videoId").toString(), e.value("classId").toString(),
-                                                            e.value("subTitle").toString(), e.value("source").toString(),
-                                                            e.value("breakPoint").toString(), e.value("time").toString()});
+                SampleBehavior behavior;
+                for (const auto &[key, member] : behaviorFields)
+                    behavior.*member = entry.toObject().value(QLatin1String(key)).toString();
+                behaviorLists[user.userId][it.key()].append(behavior);
             }
         users.insert(user.userId, user);
     }
@@ -359,10 +390,10 @@ void SampleService::Private::loadState()
     for (auto it = tokenTable.begin(); it != tokenTable.end(); ++it)
         tokens.insert(it.key(), it.value().toString());
     for (const QJsonValue &value : root.value("comments").toArray()) {
-        const QJsonObject o = value.toObject();
-        comments.append({o.value("videoId").toString(), o.value("classId").toString(), o.value("userId").toString(),
-                         o.value("nick").toString(), o.value("avatar").toString(), o.value("content").toString(),
-                         o.value("time").toString()});
+        SampleComment comment;
+        for (const auto &[key, member] : commentFields)
+            comment.*member = value.toObject().value(QLatin1String(key)).toString();
+        comments.append(comment);
     }
     feedbackList = root.value("feedback").toArray();
 }
@@ -378,24 +409,22 @@ void SampleService::Private::saveState() const
         for (auto it = behaviorsOfUser.begin(); it != behaviorsOfUser.end(); ++it) {
             QJsonArray entries;
             for (const SampleBehavior &b : it.value())
-                entries.append(QJsonObject{{"videoId", b.videoId}, {"classId", b.classId}, {"subTitle", b.subTitle},
-                                           {"source", b.source}, {"breakPoint", b.breakPoint}, {"time", b.time}});
+                entries.append(toJson(b, behaviorFields));
             lists.insert(it.key(), entries);
         }
-        userArray.append(QJsonObject{
-            {"id", user.id}, {"userId", user.userId}, {"salt", user.passwordSalt}, {"hash", user.passwordHash},
-            {"username", user.username}, {"email", user.email}, {"sex", user.sex}, {"birthday", user.birthday},
-            {"avatarLink", user.avatarLink}, {"regType", user.regType}, {"openName", user.openName},
-            {"registorTime", user.registorTime}, {"lastLoginTime", user.lastLoginTime}, {"behaviors", lists}});
+        QJsonObject entry = toJson(user, userFields);
+        entry.insert("id", user.id);
+        entry.insert("behaviors", lists);
+        userArray.append(entry);
     }
     QJsonObject tokenTable;
     for (auto it = tokens.begin(); it != tokens.end(); ++it)
         tokenTable.insert(it.key(), it.value());
     QJsonArray commentArray;
     for (const SampleComment &c : comments)
-        commentArray.append(QJsonObject{{"videoId", c.videoId}, {"classId", c.classId}, {"userId", c.userId},
-                                        {"nick", c.nick}, {"avatar", c.avatar}, {"content", c.content}, {"time", c.time}});
-    const QJsonObject root{{"users", userArray}, {"tokens", tokenTable}, {"comments", commentArray}, {"feedback", feedbackList}};
+        commentArray.append(toJson(c, commentFields));
+    const QJsonObject root{
+        {"users", userArray}, {"tokens", tokenTable}, {"comments", commentArray}, {"feedback", feedbackList}};
     QDir().mkpath(dataDir);
     if (!FileUtil::writeAtomically(QDir(dataDir).filePath(QStringLiteral("state.json")), QJsonDocument(root).toJson()))
         qCWarning(lcSample) << "cannot write the state file in" << dataDir;
@@ -452,13 +481,13 @@ bool SampleService::start(quint16 port)
     d->server = std::make_unique<HttpServer>([this](const HttpRequest &request) { return d->handle(request); });
     d->server->moveToThread(&d->thread);
     // The server and its sockets belong to the thread: they go when its event loop has ended.
-    connect(&d->thread, &QThread::finished, &d->thread, [this] { d->server.reset(); }, Qt::DirectConnection);
+    connect(
+        &d->thread, &QThread::finished, &d->thread, [this] { d->server.reset(); }, Qt::DirectConnection);
     d->thread.setObjectName(QStringLiteral("sample-service"));
     d->thread.start();
     quint16 listened = 0;
     QMetaObject::invokeMethod(
-        d->server.get(), [this, port, &listened] { listened = d->server->listen(port); },
-        Qt::BlockingQueuedConnection);
+        d->server.get(), [this, port, &listened] { listened = d->server->listen(port); }, Qt::BlockingQueuedConnection);
     {
         QMutexLocker lock(&d->mutex);
         d->port = listened;
@@ -563,7 +592,8 @@ void SampleService::releaseHeld(const QString &path)
 {
     if (!d->server)
         return;
-    QMetaObject::invokeMethod(d->server.get(), [this, path] { d->server->releaseHeld(path); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        d->server.get(), [this, path] { d->server->releaseHeld(path); }, Qt::QueuedConnection);
 }
 
 void SampleService::setReplyBody(const QString &path, const QByteArray &body)
@@ -640,7 +670,8 @@ QJsonArray SampleService::addedComments(const QString &videoId) const
     QJsonArray found;
     for (const SampleComment &c : d->comments)
         if (c.videoId == videoId)
-            found.append(QJsonObject{{"userId", c.userId}, {"user_nick", c.nick}, {"content", c.content}, {"time", c.time}});
+            found.append(
+                QJsonObject{{"userId", c.userId}, {"user_nick", c.nick}, {"content", c.content}, {"time", c.time}});
     return found;
 }
 
@@ -654,6 +685,12 @@ void SampleService::setLiveSwitch(const QString &value)
 {
     QMutexLocker lock(&d->mutex);
     d->liveSwitch = value;
+}
+
+void SampleService::setSocialLoginPassword(const QString &password)
+{
+    QMutexLocker lock(&d->mutex);
+    d->socialLoginPassword = password;
 }
 
 void SampleService::setStoreVersion(const QString &version, const QString &releaseNotes)

@@ -75,6 +75,9 @@ public:
     QJsonArray feedback() const;
     // The "直播" module switch ("0" shows the Live tab).
     void setLiveSwitch(const QString &value);
+    // The password the client's automatic sign-in sends for social accounts (a setting, not
+    // a constant of the code; it only applies to accounts made by the social login).
+    void setSocialLoginPassword(const QString &password);
     // What the store lookup answers.
     void setStoreVersion(const QString &version, const QString &releaseNotes = {});
 

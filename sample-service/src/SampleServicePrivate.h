@@ -50,8 +50,7 @@ struct SampleService::Private
                      const QString &type = {}) const;
     HttpReply tolva(const QJsonArray &all, const HttpRequest &request, int defaultSize = 10,
                     const QString &type = {}) const;
-    HttpReply status(const HttpRequest &request, const QString &code, const QString &msg,
-                     QJsonObject extra = {}) const;
+    HttpReply status(const HttpRequest &request, const QString &code, const QString &msg, QJsonObject extra = {}) const;
     HttpReply ok(const HttpRequest &request, QJsonObject extra = {}) const;
     static int intParam(const HttpRequest &request, const QString &key, int fallback);
     QJsonArray videosJson(const QList<const CatalogueVideo *> &videos, bool withSources = false) const;
@@ -129,6 +128,9 @@ struct SampleService::Private
     HttpReply media(const HttpRequest &);
     HttpReply sitePage(const HttpRequest &);
 
+    static constexpr qsizetype maxLoggedRequests = 20000;
+    static constexpr qsizetype maxCachedPictures = 2000;
+
     mutable QMutex mutex;
     QThread thread;
     std::unique_ptr<HttpServer> server; // lives on the thread and is deleted there when it ends
@@ -147,13 +149,14 @@ struct SampleService::Private
     // State.
     QHash<QString, SampleUser> users; // by userId
     int nextUserId = 1;
-    QHash<QString, QString> codes;  // one-time sign-in code -> userId
-    QHash<QString, QString> tokens; // access token -> userId
+    QHash<QString, QString> codes;                                       // one-time sign-in code -> userId
+    QHash<QString, QString> tokens;                                      // access token -> userId
     QHash<QString, QHash<QString, QList<SampleBehavior>>> behaviorLists; // userId -> type -> newest first
-    QList<SampleComment> comments;                                         // added, newest first
+    QList<SampleComment> comments;                                       // added, newest first
     QJsonArray feedbackList;
     QHash<QString, QByteArray> avatars; // userId -> picture bytes
     QString liveSwitch = QStringLiteral("0");
+    QString socialLoginPassword = QStringLiteral("580917");
     QString storeVersion = QStringLiteral("1.0.0");
     QString storeNotes = QStringLiteral("修复了一些问题，提升了播放体验。");
 };

@@ -38,7 +38,8 @@ struct Fetched
     QString msg() const { return object().value("responseStatus").toObject().value("msg").toString(); }
 };
 
-const QString pair = QStringLiteral("appKey=%1&appScrect=%2").arg(ServiceConstants::appKey, ServiceConstants::appScrect);
+const QString pair =
+    QStringLiteral("appKey=%1&appScrect=%2").arg(ServiceConstants::appKey, ServiceConstants::appScrect);
 const QString success = QString::fromUtf8(ServiceConstants::successMessage);
 
 } // namespace
@@ -96,13 +97,25 @@ private:
         return service.startsWith(u'/') ? service + u'?' + pair + query
                                         : this->service.serviceUrl(service).path() + u'?' + pair + query;
     }
+    // Own-account sign-in as the login screen sends it: a form with the key pair first.
+    Fetched login(const QString &userId, const QString &password)
+    {
+        return postForm(service.serviceUrl("behavior.login").path(), {{"appKey", ServiceConstants::appKey},
+                                                                      {"appScrect", ServiceConstants::appScrect},
+                                                                      {"userId", userId},
+                                                                      {"userpwd", password},
+                                                                      {"isAuto", "1"}});
+    }
     QString signIn()
     {
-        const Fetched login = postForm(service.serviceUrl("behavior.login").path(),
-                                       {{"appKey", ServiceConstants::appKey}, {"appScrect", ServiceConstants::appScrect},
-                                        {"userId", "demo@tolva.test"}, {"userpwd", "tolva123"}, {"isAuto", "1"}});
+        const Fetched login = this->login("demo@tolva.test", "tolva123");
         const QString code = login.object().value("user").toObject().value("code").toString();
-        return get(api("oauth.accessToken", "&code=" + code)).object().value("VOauth").toObject().value("token").toString();
+        return get(api("oauth.accessToken", "&code=" + code))
+            .object()
+            .value("VOauth")
+            .toObject()
+            .value("token")
+            .toString();
     }
 
 private slots:
@@ -127,6 +140,7 @@ private slots:
     void badTokenIsRefused();
     void commentsRoundTrip();
     void registrationAndProfile();
+    void socialLogin();
     void stateSurvivesRestartWithDataFolder();
 
     // Playback and live.
@@ -134,6 +148,7 @@ private slots:
     void playSignature();
     void playEntriesArePlayable();
     void liveWindowMovesWithTheClock();
+    void channelGroups();
 
     // Test interface.
     void requestLogKeepsRawQuery();
@@ -190,16 +205,21 @@ void SampleServiceTest::startupServers()
 
     // Store lookup: the version the tests set, and nothing for another product.
     service.setStoreVersion("1.2.1", "新版本");
-    const QJsonObject store = get(QString(ServiceConstants::storeLookupPath) + "?id=" + ServiceConstants::storeId).object();
+    const QJsonObject store =
+        get(QString(ServiceConstants::storeLookupPath) + "?id=" + ServiceConstants::storeId).object();
     QCOMPARE(store[QLatin1String("resultCount")].toInt(), 1);
-    QCOMPARE(store[QLatin1String("results")].toArray().last()[QLatin1String("version")].toString(), QStringLiteral("1.2.1"));
-    QCOMPARE(get(QString(ServiceConstants::storeLookupPath) + "?id=1").object()[QLatin1String("resultCount")].toInt(), 0);
+    QCOMPARE(store[QLatin1String("results")].toArray().last()[QLatin1String("version")].toString(),
+             QStringLiteral("1.2.1"));
+    QCOMPARE(get(QString(ServiceConstants::storeLookupPath) + "?id=1").object()[QLatin1String("resultCount")].toInt(),
+             0);
 
     // The module switch decides the Live tab.
     service.setLiveSwitch("1");
     const QJsonArray groups = post(api(ServiceConstants::menuConfigPath, "&columnType=ios")).list();
-    QCOMPARE(groups.at(0)[QLatin1String("tagValue")].toArray().at(0)[QLatin1String("name")].toString(), QStringLiteral("直播"));
-    QCOMPARE(groups.at(0)[QLatin1String("tagValue")].toArray().at(0)[QLatin1String("value")].toString(), QStringLiteral("1"));
+    QCOMPARE(groups.at(0)[QLatin1String("tagValue")].toArray().at(0)[QLatin1String("name")].toString(),
+             QStringLiteral("直播"));
+    QCOMPARE(groups.at(0)[QLatin1String("tagValue")].toArray().at(0)[QLatin1String("value")].toString(),
+             QStringLiteral("1"));
     service.setLiveSwitch("0");
 }
 
@@ -243,7 +263,8 @@ void SampleServiceTest::replyShapes_data()
     row("custom tags", "POST", api(ServiceConstants::allTagPath), "tolva",
         {"addtime", "editime", "id", "idlist", "online", "rule", "sort", "tag", "type"});
     row("posters", "POST", api(ServiceConstants::posterPath, "&columnType=index"), "tolva",
-        {"id", "title", "position", "bImage", "sImage", "videoType", "videoId", "webId", "linkUrl", "description", "sort"});
+        {"id", "title", "position", "bImage", "sImage", "videoType", "videoId", "webId", "linkUrl", "description",
+         "sort"});
     row("home sections", "GET", api(ServiceConstants::launcherIndexPath), "list", {"name", "name_zh", "list"});
     row("tag videos", "POST", api(ServiceConstants::tagVideoPath, "&tagid=2"), "tolva", video);
     row("hot words", "POST", api(ServiceConstants::allWordsPath), "tolva", {"word", "classId", "videoId", "imageLink"});
@@ -253,22 +274,29 @@ void SampleServiceTest::replyShapes_data()
         {"id", "videoId", "classId", "title", "bpic", "desc", "actor", "director", "details"});
     row("episodes", "GET", api("video.drama", "&columnType=film&id=" + film + "&key_en=qingcheng"), "tolva",
         {"key", "key_en", "link", "description", "deTitle"});
-    row("comments", "GET", api("video.comment", "&commentType=tolva&columnType=tv&videoId=" + tv + "&pageNo=1&pageSize=10"),
-        "tolva", {"avatar", "user_nick", "time", "content", "clientIp", "userId", "videoId", "classId"});
+    row("comments", "GET",
+        api("video.comment", "&commentType=tolva&columnType=tv&videoId=" + tv + "&pageNo=1&pageSize=10"), "tolva",
+        {"avatar", "user_nick", "time", "content", "clientIp", "userId", "videoId", "classId"});
     row("related", "GET", "/api/v1/recmd/iti.json?videoId=" + tv + "&columnType=tv&" + pair + "&&pageNo=1&pageSize=10",
         "tolva", video);
-    row("people related", "POST", api("recmd.people.related", "&pageSize=50&pageNo=1&columnType=all&name=%E6%9E%97%E8%8B%A5%E6%BA%AA"),
-        "tolva", video);
-    row("star profiles", "POST", api(ServiceConstants::starProfilesPath, "&name=%E6%9E%97%E8%8B%A5%E6%BA%AA,%E8%B5%B5%E4%B8%80%E9%B8%A3"),
+    row("people related", "POST",
+        api("recmd.people.related", "&pageSize=50&pageNo=1&columnType=all&name=%E6%9E%97%E8%8B%A5%E6%BA%AA"), "tolva",
+        video);
+    row("star profiles", "POST",
+        api(ServiceConstants::starProfilesPath, "&name=%E6%9E%97%E8%8B%A5%E6%BA%AA,%E8%B5%B5%E4%B8%80%E9%B8%A3"),
         "starProfileGroup", {"id", "name", "starProFile"});
-    row("news", "POST", api("/api/v1/compose/information.json", "&columnType=information&columnTag=%E5%9B%BD%E5%86%85&pageNo=1&pageSize=300"),
+    row("news", "POST",
+        api("/api/v1/compose/information.json",
+            "&columnType=information&columnTag=%E5%9B%BD%E5%86%85&pageNo=1&pageSize=300"),
         "tolva", {"image", "title", "url", "website_en"});
     row("sports news", "GET",
-        api("/api/v1/compose/sports.json", "&columnType=sports&columnTag=sports&typeName=%E8%B6%B3%E7%90%83&tagName=%E8%8B%B1%E8%B6%85&pageSize=300&pageNo=1"),
+        api("/api/v1/compose/sports.json", "&columnType=sports&columnTag=sports&typeName=%E8%B6%B3%E7%90%83&tagName=%"
+                                           "E8%8B%B1%E8%B6%85&pageSize=300&pageNo=1"),
         "tolva", {"image", "title", "url", "website_en"});
     row("channel groups", "POST", api("epg.liveCate", "&typeIds=PLACE"), "tolva", {"type", "zh_name", "channels"});
     row("channel play", "GET", api("epg.myChannelEpg", "&channelIds=301"), "tolva", {"m3u8", "zh_name", "channelId"});
-    row("guide", "POST", api("epg.channelEpg", "&channelId=301&dates=" + QDate::currentDate().toString("yyyy-MM-dd") + "&type=iPhone"),
+    row("guide", "POST",
+        api("epg.channelEpg", "&channelId=301&dates=" + QDate::currentDate().toString("yyyy-MM-dd") + "&type=iPhone"),
         "tolva", {"startTime", "endTime", "title", "videoId", "classId", "id"});
     row("hot on air", "POST", api("epg.currentHotEpg", "&pageNo=1&pageSize=10"), "tolva",
         {"title", "director", "actor", "bpic", "webImgLink", "epgs"});
@@ -278,13 +306,18 @@ void SampleServiceTest::replyShapes_data()
     row("filters", "POST", api("video.column.category"), "tolva", {"id", "name", "name_zh", "list"});
     row("tag page", "POST", api("edit.feature.detail", "&columnType=film&tags=%E5%8A%A8%E4%BD%9C&pageNo=1&pageSize=30"),
         "tolva", video);
-    row("sports sections", "GET", api("edit.feature.detail", "&columnType=sports&tags=%E8%B6%B3%E7%90%83&pageNo=1&pageSize=30"),
-        "tolva", {"name_zh", "news"});
-    row("filtered list", "POST", api("video.channel", "&columnType=tv&orderNo=0&pageSize=30&pageNo=1&source=&type=&year=&region="),
+    row("sports sections", "GET",
+        api("edit.feature.detail", "&columnType=sports&tags=%E8%B6%B3%E7%90%83&pageNo=1&pageSize=30"), "tolva",
+        {"name_zh", "news"});
+    row("filtered list", "POST",
+        api("video.channel", "&columnType=tv&orderNo=0&pageSize=30&pageNo=1&source=&type=&year=&region="), "tolva",
+        video);
+    row("children", "POST",
+        api("video.channel.childTech",
+            "&columnType=childTech&pageSize=30&pageNo=1&type=&year=&region=&ageSeg=&firstLetter="),
         "tolva", video);
-    row("children", "POST", api("video.channel.childTech", "&columnType=childTech&pageSize=30&pageNo=1&type=&year=&region=&ageSeg=&firstLetter="),
-        "tolva", video);
-    row("celebrities", "POST", api("top.star", "&columnType=star&pageNo=1&pageSize=30&type=&firstLeter=&region="), "tolva",
+    row("celebrities", "POST", api("top.star", "&columnType=star&pageNo=1&pageSize=30&type=&firstLeter=&region="),
+        "tolva",
         {"name", "image", "imageLink", "birthday", "firstLetter", "profession", "profile", "region", "sex", "id"});
     row("celebrity", "POST", api("top.starProfile", "&name=%E6%9E%97%E8%8B%A5%E6%BA%AA"), "starProfile",
         {"name", "region", "birthday", "profile", "image"});
@@ -304,7 +337,7 @@ void SampleServiceTest::replyShapes()
     QFETCH(QStringList, keys);
     const Fetched reply = fetch(method, request);
     QCOMPARE(reply.status, 200);
-    QVERIFY(reply.contentType.startsWith("application/json"));
+    QCOMPARE(reply.contentType, QByteArray("application/json"));
     const QJsonObject object = reply.object();
     QJsonObject first;
     if (root == QLatin1String("tolva") || root == QLatin1String("list")) {
@@ -349,18 +382,18 @@ void SampleServiceTest::paging()
     // Pages do not overlap.
     if (pageNo > 1 && count > 0) {
         const QJsonArray previous =
-            post(api("video.q", QStringLiteral("&pageNo=%1&pageSize=%2&columnType=film&key=").arg(pageNo - 1).arg(pageSize)))
+            post(api("video.q",
+                     QStringLiteral("&pageNo=%1&pageSize=%2&columnType=film&key=").arg(pageNo - 1).arg(pageSize)))
                 .list();
-        QVERIFY(previous.last()[QLatin1String("id")] != envelope[QLatin1String("list")].toArray().first()[QLatin1String("id")]);
+        QVERIFY(previous.last()[QLatin1String("id")] !=
+                envelope[QLatin1String("list")].toArray().first()[QLatin1String("id")]);
     }
 }
 
 void SampleServiceTest::signInTokenHistoryRoundTrip()
 {
     // Sign-in gives a one-time code, never the password.
-    const Fetched login = postForm(service.serviceUrl("behavior.login").path(),
-                                   {{"appKey", ServiceConstants::appKey}, {"appScrect", ServiceConstants::appScrect},
-                                    {"userId", "demo@tolva.test"}, {"userpwd", "tolva123"}, {"isAuto", "1"}});
+    const Fetched login = this->login("demo@tolva.test", "tolva123");
     const QJsonObject user = login.object()[QLatin1String("user")].toObject();
     const QString code = user[QLatin1String("code")].toString();
     QVERIFY(!code.isEmpty());
@@ -368,7 +401,9 @@ void SampleServiceTest::signInTokenHistoryRoundTrip()
     QCOMPARE(user[QLatin1String("pwd")].toString(), QString());
     QVERIFY(!login.body.contains("tolva123"));
 
-    const QString token = post(api("oauth.accessToken", "&code=" + code)).object()[QLatin1String("VOauth")][QLatin1String("token")].toString();
+    const QString token = post(api("oauth.accessToken", "&code=" + code))
+                              .object()[QLatin1String("VOauth")][QLatin1String("token")]
+                              .toString();
     QVERIFY(!token.isEmpty());
     const Fetched again = post(api("oauth.accessToken", "&code=" + code));
     QVERIFY(again.object()[QLatin1String("VOauth")][QLatin1String("token")].toString().isEmpty());
@@ -380,21 +415,26 @@ void SampleServiceTest::signInTokenHistoryRoundTrip()
     for (const QString &id : {first, second}) {
         const QString record = Text::escapeComponent(
             QStringLiteral(R"({"videoId":"%1","classId":"M","subTitle":"1","source":"","breakPoint":""})").arg(id));
-        QCOMPARE(get(api("behavior.addBehavioral", "&token=" + token + "&behaviorType=history&behaviorJson=" + record)).msg(),
+        QCOMPARE(get(api("behavior.addBehavioral", "&token=" + token + "&behaviorType=history&behaviorJson=" + record))
+                     .msg(),
                  success);
     }
     const QString listQuery = "&token=" + token + "&pageSize=30&pageNo=1&behaviorType=history&videoType=all";
     QJsonArray history = post(api("behavior.behavioral", listQuery)).list();
     QCOMPARE(history.size(), 2);
     QCOMPARE(history.at(0)[QLatin1String("id")].toString(), second);
-    QVERIFY(QDateTime::fromString(history.at(0)[QLatin1String("updateTime")].toString(), "yyyy-MM-dd HH:mm:ss").isValid());
+    QVERIFY(
+        QDateTime::fromString(history.at(0)[QLatin1String("updateTime")].toString(), "yyyy-MM-dd HH:mm:ss").isValid());
 
-    QCOMPARE(post(api("behavior.delBehavioral", "&token=" + token + "&behaviorType=history&classId=T&videoId=" + second)).msg(),
-             success);
+    QCOMPARE(
+        post(api("behavior.delBehavioral", "&token=" + token + "&behaviorType=history&classId=T&videoId=" + second))
+            .msg(),
+        success);
     history = post(api("behavior.behavioral", listQuery)).list();
     QCOMPARE(history.size(), 1);
     QCOMPARE(history.at(0)[QLatin1String("id")].toString(), first);
-    QCOMPARE(post(api("behavior.delBehavioral", "&token=" + token + "&behaviorType=history&classId=&videoId=&delAll=1")).msg(),
+    QCOMPARE(post(api("behavior.delBehavioral", "&token=" + token + "&behaviorType=history&classId=&videoId=&delAll=1"))
+                 .msg(),
              success);
     QVERIFY(post(api("behavior.behavioral", listQuery)).list().isEmpty());
 
@@ -409,15 +449,24 @@ void SampleServiceTest::badTokenIsRefused_data()
     QTest::addColumn<QString>("request");
     const QString film = service.sampleVideoId("film");
     const QString record = Text::escapeComponent(QStringLiteral(R"({"videoId":"%1","classId":"M"})").arg(film));
-    QTest::newRow("add history") << QByteArray("GET") << api("behavior.addBehavioral", "&token=nope&behaviorType=history&behaviorJson=" + record);
-    QTest::newRow("list history") << QByteArray("POST") << api("behavior.behavioral", "&token=nope&pageSize=30&pageNo=1&behaviorType=history&videoType=all");
-    QTest::newRow("delete") << QByteArray("POST") << api("behavior.delBehavioral", "&token=nope&behaviorType=collect&classId=M&videoId=" + film);
-    QTest::newRow("comment") << QByteArray("GET") << api("video.addComment", "&columnType=film&videoId=" + film + "&content=hi&token=nope");
+    QTest::newRow("add history") << QByteArray("GET")
+                                 << api("behavior.addBehavioral",
+                                        "&token=nope&behaviorType=history&behaviorJson=" + record);
+    QTest::newRow("list history") << QByteArray("POST")
+                                  << api("behavior.behavioral",
+                                         "&token=nope&pageSize=30&pageNo=1&behaviorType=history&videoType=all");
+    QTest::newRow("delete") << QByteArray("POST")
+                            << api("behavior.delBehavioral",
+                                   "&token=nope&behaviorType=collect&classId=M&videoId=" + film);
+    QTest::newRow("comment") << QByteArray("GET")
+                             << api("video.addComment", "&columnType=film&videoId=" + film + "&content=hi&token=nope");
     QTest::newRow("logout") << QByteArray("POST") << api("behavior.loginOut", "&token=nope");
     QTest::newRow("nickname") << QByteArray("POST") << api(ServiceConstants::modifyNickPath, "&token=nope&username=x");
-    QTest::newRow("password") << QByteArray("POST") << api(ServiceConstants::modifyPwdPath, "&token=nope&old_userpwd=tolva123&new_userpwd=x");
+    QTest::newRow("password") << QByteArray("POST")
+                              << api(ServiceConstants::modifyPwdPath, "&token=nope&old_userpwd=tolva123&new_userpwd=x");
     QTest::newRow("feedback") << QByteArray("POST") << api("analyse.addFeedBack", "&feedbackJson=%7B%7D&token=nope");
-    QTest::newRow("no token") << QByteArray("GET") << api("video.addComment", "&columnType=film&videoId=" + film + "&content=hi");
+    QTest::newRow("no token") << QByteArray("GET")
+                              << api("video.addComment", "&columnType=film&videoId=" + film + "&content=hi");
 }
 
 void SampleServiceTest::badTokenIsRefused()
@@ -444,8 +493,8 @@ void SampleServiceTest::commentsRoundTrip()
     const QString list = "&commentType=tolva&columnType=tv&videoId=" + tv + "&pageNo=1&pageSize=10";
     const int before = get(api("video.comment", list)).tolva()[QLatin1String("totalrecords")].toInt();
     const QString text = QStringLiteral("好看 & 值得+一看");
-    QCOMPARE(get(api("video.addComment", "&columnType=tv&videoId=" + tv + "&content=" + Text::escapeComponent(text) +
-                                             "&token=" + token))
+    QCOMPARE(get(api("video.addComment",
+                     "&columnType=tv&videoId=" + tv + "&content=" + Text::escapeComponent(text) + "&token=" + token))
                  .msg(),
              success);
     const QJsonObject envelope = get(api("video.comment", list)).tolva();
@@ -453,40 +502,64 @@ void SampleServiceTest::commentsRoundTrip()
     const QJsonObject newest = envelope[QLatin1String("list")].toArray().first().toObject();
     QCOMPARE(newest[QLatin1String("content")].toString(), text);
     QCOMPARE(newest[QLatin1String("user_nick")].toString(), QStringLiteral("演示用户"));
-    QVERIFY(QRegularExpression("^\\d{4}-\\d\\d-\\d\\d \\d\\d:\\d\\d:\\d\\d\\.0$").match(newest[QLatin1String("time")].toString()).hasMatch());
+    QVERIFY(QRegularExpression("^\\d{4}-\\d\\d-\\d\\d \\d\\d:\\d\\d:\\d\\d\\.0$")
+                .match(newest[QLatin1String("time")].toString())
+                .hasMatch());
     QCOMPARE(envelope[QLatin1String("list")].toArray().at(1)[QLatin1String("time")].toString().size(), 21);
 }
 
 void SampleServiceTest::registrationAndProfile()
 {
     const QString path = service.serviceUrl("behavior.register").path();
-    const QList<QPair<QString, QString>> form{{"AppKey", ServiceConstants::appKey}, {"appScrect", ServiceConstants::appScrect},
-                                              {"userId", "xiaoming"}, {"userpwd", "s3cret+1"}, {"username", "小明"},
-                                              {"email", "xm@tolva.test"}, {"sex", "男"}, {"birthday", "1995-05-05"}};
+    const QList<QPair<QString, QString>> form{{"AppKey", ServiceConstants::appKey},
+                                              {"appScrect", ServiceConstants::appScrect},
+                                              {"userId", "xiaoming"},
+                                              {"userpwd", "s3cret+1"},
+                                              {"username", "小明"},
+                                              {"email", "xm@tolva.test"},
+                                              {"sex", "男"},
+                                              {"birthday", "1995-05-05"}};
     const Fetched registered = postForm(path, form);
     QCOMPARE(registered.msg(), success);
-    QCOMPARE(registered.object()[QLatin1String("user")][QLatin1String("userId")].toString(), QStringLiteral("xiaoming"));
+    QCOMPARE(registered.object()[QLatin1String("user")][QLatin1String("userId")].toString(),
+             QStringLiteral("xiaoming"));
     QVERIFY(postForm(path, form).msg() != success); // taken
 
-    auto loginAs = [&](const QString &password) {
-        return postForm(service.serviceUrl("behavior.login").path(),
-                        {{"appKey", ServiceConstants::appKey}, {"appScrect", ServiceConstants::appScrect},
-                         {"userId", "xiaoming"}, {"userpwd", password}, {"isAuto", "0"}});
-    };
+    auto loginAs = [&](const QString &password) { return login("xiaoming", password); };
     const QString code = loginAs("s3cret+1").object()[QLatin1String("user")][QLatin1String("code")].toString();
     QVERIFY(!code.isEmpty());
-    const QString token = post(api("oauth.accessToken", "&code=" + code)).object()[QLatin1String("VOauth")][QLatin1String("token")].toString();
+    const QString token = post(api("oauth.accessToken", "&code=" + code))
+                              .object()[QLatin1String("VOauth")][QLatin1String("token")]
+                              .toString();
 
-    QCOMPARE(post(api(ServiceConstants::modifyNickPath, "&token=" + token + "&username=" + Text::escapeComponent("阿明"))).msg(),
-             success);
+    QCOMPARE(
+        post(api(ServiceConstants::modifyNickPath, "&token=" + token + "&username=" + Text::escapeComponent("阿明")))
+            .msg(),
+        success);
     QCOMPARE(service.user("xiaoming")[QLatin1String("username")].toString(), QStringLiteral("阿明"));
-    QVERIFY(post(api(ServiceConstants::modifyPwdPath, "&token=" + token + "&old_userpwd=wrong&new_userpwd=next")).msg() != success);
-    QCOMPARE(post(api(ServiceConstants::modifyPwdPath, "&token=" + token + "&old_userpwd=" + Text::escapeComponent("s3cret+1") +
-                                                           "&new_userpwd=next"))
+    QVERIFY(
+        post(api(ServiceConstants::modifyPwdPath, "&token=" + token + "&old_userpwd=wrong&new_userpwd=next")).msg() !=
+        success);
+    QCOMPARE(post(api(ServiceConstants::modifyPwdPath,
+                      "&token=" + token + "&old_userpwd=" + Text::escapeComponent("s3cret+1") + "&new_userpwd=next"))
                  .msg(),
              success);
     QVERIFY(loginAs("s3cret+1").object()[QLatin1String("user")][QLatin1String("code")].toString().isEmpty());
     QVERIFY(!loginAs("next").object()[QLatin1String("user")][QLatin1String("code")].toString().isEmpty());
+
+    // Password reminder for a registered e-mail only; feedback is kept with its sender.
+    QCOMPARE(post(api("behavior.pwdForget", "&email=xm@tolva.test")).msg(), success);
+    QVERIFY(post(api("behavior.pwdForget", "&email=nobody@tolva.test")).msg() != success);
+    const QString feedback = R"({"contact":"","content":"%E5%A5%BD","title":"其他","device":"1.0.0"})";
+    QCOMPARE(postForm(service.serviceUrl("analyse.addFeedBack").path(), {{"appKey", ServiceConstants::appKey},
+                                                                         {"appScrect", ServiceConstants::appScrect},
+                                                                         {"feedbackJson", feedback},
+                                                                         {"token", token}})
+                 .msg(),
+             success);
+    QCOMPARE(service.feedback().last()[QLatin1String("userId")].toString(), QStringLiteral("xiaoming"));
+    QCOMPARE(service.feedback().last()[QLatin1String("feedback")][QLatin1String("content")].toString(),
+             QStringLiteral("%E5%A5%BD"));
 
     // The avatar upload is multipart with the token as a field; the new picture is served.
     QHttpMultiPart multipart(QHttpMultiPart::FormDataType);
@@ -494,7 +567,8 @@ void SampleServiceTest::registrationAndProfile()
     tokenPart.setHeader(QNetworkRequest::ContentDispositionHeader, "form-data; name=\"token\"");
     tokenPart.setBody(token.toUtf8());
     QHttpPart filePart;
-    filePart.setHeader(QNetworkRequest::ContentDispositionHeader, "form-data; name=\"myfile\"; filename=\"avatar.png\"");
+    filePart.setHeader(QNetworkRequest::ContentDispositionHeader,
+                       "form-data; name=\"myfile\"; filename=\"avatar.png\"");
     QByteArray png;
     QBuffer buffer(&png);
     buffer.open(QIODevice::WriteOnly);
@@ -502,11 +576,40 @@ void SampleServiceTest::registrationAndProfile()
     filePart.setBody(png);
     multipart.append(tokenPart);
     multipart.append(filePart);
-    std::unique_ptr<QNetworkReply> upload(
-        network.post(QNetworkRequest(QUrl(service.baseUrl().toString() + ServiceConstants::modifyAvatarPath)), &multipart));
+    std::unique_ptr<QNetworkReply> upload(network.post(
+        QNetworkRequest(QUrl(service.baseUrl().toString() + ServiceConstants::modifyAvatarPath)), &multipart));
     QCOMPARE(wait(upload.get(), 10000).msg(), success);
     const QUrl avatar(service.user("xiaoming")[QLatin1String("avatarImgLink")].toString());
     QCOMPARE(get(avatar.path() + '?' + avatar.query()).body, png);
+}
+
+void SampleServiceTest::socialLogin()
+{
+    const QString info = R"({"nickname":"青蛙王子","gender":"男","figureurl_qq_2":"http://127.0.0.1/q.png"})";
+    const Fetched first = postForm(ServiceConstants::openLoginPath, {{"appKey", ServiceConstants::appKey},
+                                                                     {"appScrect", ServiceConstants::appScrect},
+                                                                     {"openName", "QQ"},
+                                                                     {"userJson", info}});
+    const QJsonObject user = first.object()[QLatin1String("user")].toObject();
+    QVERIFY(!user[QLatin1String("code")].toString().isEmpty());
+    QCOMPARE(user[QLatin1String("username")].toString(), QStringLiteral("青蛙王子"));
+    // The same social account again is the same user, and the automatic sign-in at start works
+    // with the social password setting.
+    const QString userId = user[QLatin1String("userId")].toString();
+    QCOMPARE(postForm(ServiceConstants::openLoginPath, {{"appKey", ServiceConstants::appKey},
+                                                        {"appScrect", ServiceConstants::appScrect},
+                                                        {"openName", "QQ"},
+                                                        {"userJson", info}})
+                 .object()[QLatin1String("user")][QLatin1String("id")],
+             user[QLatin1String("id")]);
+    const Fetched automatic =
+        post(api("behavior.login", "&userId=" + Text::escapeComponent(userId) + "&userpwd=580917&isAuto=1"));
+    QVERIFY(!automatic.object()[QLatin1String("user")][QLatin1String("code")].toString().isEmpty());
+    // Own accounts do not open with it.
+    QVERIFY(post(api("behavior.login", "&userId=demo@tolva.test&userpwd=580917&isAuto=1"))
+                .object()
+                .value("user")
+                .isUndefined());
 }
 
 void SampleServiceTest::stateSurvivesRestartWithDataFolder()
@@ -577,14 +680,17 @@ void SampleServiceTest::playEntriesArePlayable()
     const QString tv = service.sampleVideoId("tv");
     const QString time = QStringLiteral("2015-03-01 12:30:45");
     const QString link = service.baseUrl().toString() + "/site/lanjing/vd" + tv + "/1.html";
-    QJsonArray entries = get(QString(ServiceConstants::playApiPath) + '?' + pair + "&videoType=tv&linkUrl=" + link + "&playId=" + tv +
-                             "&source=lanjing&st=2015-03-01%2012:30:45&stKey=" + SampleService::playSignatureKey(time))
-                             .array();
+    QJsonArray entries =
+        get(QString(ServiceConstants::playApiPath) + '?' + pair + "&videoType=tv&linkUrl=" + link + "&playId=" + tv +
+            "&source=lanjing&st=2015-03-01%2012:30:45&stKey=" + SampleService::playSignatureKey(time))
+            .array();
     QVERIFY(entries.isEmpty()); // the video has no such source
-    const QString source = get(api("video.detail", "&columnType=tv&id=" + tv)).object()[QLatin1String("video")][QLatin1String("details")][0][QLatin1String("key_en")].toString();
+    const QString source = get(api("video.detail", "&columnType=tv&id=" + tv))
+                               .object()[QLatin1String("video")][QLatin1String("details")][0][QLatin1String("key_en")]
+                               .toString();
     entries = get(QString(ServiceConstants::playApiPath) + '?' + pair + "&videoType=tv&linkUrl=" +
-                  service.baseUrl().toString() + "/site/" + source + "/vd" + tv + "/1.html&playId=" + tv + "&source=" + source +
-                  "&st=2015-03-01%2012:30:45&stKey=" + SampleService::playSignatureKey(time))
+                  service.baseUrl().toString() + "/site/" + source + "/vd" + tv + "/1.html&playId=" + tv +
+                  "&source=" + source + "&st=2015-03-01%2012:30:45&stKey=" + SampleService::playSignatureKey(time))
                   .array();
     QCOMPARE(entries.size(), 3);
     const QUrl mp4(entries.at(0).toArray().first()[QLatin1String("iphone")].toString());
@@ -606,7 +712,8 @@ void SampleServiceTest::playEntriesArePlayable()
         return;
     for (const QUrl &address : {mp4, hls}) {
         QProcess probe;
-        probe.start("ffprobe", {"-v", "error", "-show_entries", "format=duration", "-of", "csv=p=0", address.toString()});
+        probe.start("ffprobe",
+                    {"-v", "error", "-show_entries", "format=duration", "-of", "csv=p=0", address.toString()});
         // ffprobe blocks on its own process while the service answers from its thread.
         QVERIFY(probe.waitForFinished(20000));
         QCOMPARE(probe.exitCode(), 0);
@@ -626,7 +733,10 @@ void SampleServiceTest::liveWindowMovesWithTheClock()
 
     // The window is a pure function of the time: two seconds later it has moved by one segment.
     auto sequence = [](const QByteArray &text) {
-        return QRegularExpression("#EXT-X-MEDIA-SEQUENCE:(\\d+)").match(QString::fromUtf8(text)).captured(1).toLongLong();
+        return QRegularExpression("#EXT-X-MEDIA-SEQUENCE:(\\d+)")
+            .match(QString::fromUtf8(text))
+            .captured(1)
+            .toLongLong();
     };
     auto uris = [](const QByteArray &text) {
         QStringList found;
@@ -640,6 +750,46 @@ void SampleServiceTest::liveWindowMovesWithTheClock()
     QCOMPARE(sequence(later), sequence(at) + 1);
     QCOMPARE(uris(later).first(), uris(at).at(1));
     QCOMPARE(uris(at).size(), 3);
+}
+
+void SampleServiceTest::channelGroups()
+{
+    // One kind asked: its group is the first of the list.
+    for (const QString &kind : {QStringLiteral("SATELLITE"), QStringLiteral("CCTV"), QStringLiteral("PLACE")}) {
+        const QJsonArray groups = post(api("epg.liveCate", "&typeIds=" + kind)).list();
+        QCOMPARE(groups.size(), 1);
+        QCOMPARE(groups.at(0)[QLatin1String("type")].toString(), kind);
+        QVERIFY(!groups.at(0)[QLatin1String("channels")].toArray().isEmpty());
+    }
+    // Local stations carry a province the channel list knows.
+    const QStringList provinces{"北京",   "上海", "天津重庆", "安徽", "福建", "甘肃", "贵州", "广东",
+                                "黑龙江", "河北", "河南",     "湖北", "湖南", "海南", "江苏", "江西",
+                                "吉林",   "辽宁", "青海",     "山东", "山西", "陕西", "四川", "台湾",
+                                "云南",   "浙江", "内蒙",     "宁夏", "新疆", "西藏", "广西", "其他"};
+    for (const QJsonValue &channel :
+         post(api("epg.liveCate", "&typeIds=PLACE")).list().at(0)[QLatin1String("channels")].toArray())
+        QVERIFY(provinces.contains(channel[QLatin1String("city")].toString()));
+    // All kinds: national, satellite and local stand at positions 1, 2 and 4.
+    const QJsonArray all = post(api("epg.liveCate")).list();
+    QCOMPARE(all.size(), 5);
+    QCOMPARE(all.at(1)[QLatin1String("type")].toString(), QStringLiteral("CCTV"));
+    QCOMPARE(all.at(2)[QLatin1String("type")].toString(), QStringLiteral("SATELLITE"));
+    QCOMPARE(all.at(4)[QLatin1String("type")].toString(), QStringLiteral("PLACE"));
+
+    // The guide covers this week only, with recordings for what has been shown.
+    const QDate today = QDate::currentDate();
+    const QDate monday = today.addDays(1 - today.dayOfWeek());
+    auto guide = [&](const QDate &day) {
+        return post(api("epg.channelEpg", "&channelId=301&dates=" + day.toString("yyyy-MM-dd") + "&type=iPhone"))
+            .list();
+    };
+    QCOMPARE(guide(monday).size(), 12);
+    QCOMPARE(guide(monday.addDays(6)).size(), 12);
+    QVERIFY(guide(monday.addDays(-1)).isEmpty());
+    QVERIFY(guide(monday.addDays(7)).isEmpty());
+    for (const QJsonValue &programme : guide(monday.addDays(6)))
+        if (monday.addDays(6) > today)
+            QCOMPARE(programme[QLatin1String("videoId")].toString(), QString());
 }
 
 void SampleServiceTest::requestLogKeepsRawQuery()
@@ -687,17 +837,16 @@ void SampleServiceTest::faults_data()
     dribbled.dribbleIntervalMs = 5;
     HttpFault delayed;
     delayed.delayMs = 150;
-    QTest::newRow("201") << created << 201 << QByteArray("application/json; charset=utf-8") << true << int(QNetworkReply::NoError);
-    QTest::newRow("500") << failed << 500 << QByteArray("application/json; charset=utf-8") << true
+    QTest::newRow("201") << created << 201 << QByteArray("application/json") << true << int(QNetworkReply::NoError);
+    QTest::newRow("500") << failed << 500 << QByteArray("application/json") << true
                          << int(QNetworkReply::InternalServerError);
     QTest::newRow("text/html") << html << 200 << QByteArray("text/html") << true << int(QNetworkReply::NoError);
-    QTest::newRow("malformed") << malformed << 200 << QByteArray("application/json; charset=utf-8") << false
+    QTest::newRow("malformed") << malformed << 200 << QByteArray("application/json") << false
                                << int(QNetworkReply::NoError);
     QTest::newRow("dropped") << dropped << 0 << QByteArray() << false << int(QNetworkReply::RemoteHostClosedError);
-    QTest::newRow("dribbled") << dribbled << 200 << QByteArray("application/json; charset=utf-8") << true
+    QTest::newRow("dribbled") << dribbled << 200 << QByteArray("application/json") << true
                               << int(QNetworkReply::NoError);
-    QTest::newRow("delayed") << delayed << 200 << QByteArray("application/json; charset=utf-8") << true
-                             << int(QNetworkReply::NoError);
+    QTest::newRow("delayed") << delayed << 200 << QByteArray("application/json") << true << int(QNetworkReply::NoError);
 }
 
 void SampleServiceTest::faults()
@@ -722,7 +871,8 @@ void SampleServiceTest::faults()
     if (fault.delayMs)
         QVERIFY(timer.elapsed() >= fault.delayMs);
     // Other paths are untouched.
-    QCOMPARE(post(api("video.q", "&pageNo=1&pageSize=30&columnType=film&key=").replace("video/q", "tag/alltag")).status, 200);
+    QCOMPARE(post(api("video.q", "&pageNo=1&pageSize=30&columnType=film&key=").replace("video/q", "tag/alltag")).status,
+             200);
     service.clearFault(path);
     QCOMPARE(post(api("video.q", "&key=")).list().size(), 30);
 }
