@@ -1,6 +1,7 @@
 #include "TourScreens.h"
 
 #include "SharedViewsDemo.h"
+#include "TabBarShell.h"
 #include "ToolkitDemo.h"
 #include "Tour.h"
 #include "ViewController.h"
@@ -12,6 +13,11 @@ void registerAll(Tour &tour)
     tour.registerScreen(QStringLiteral("demo"), [] { return ToolkitDemo::make(); });
     tour.registerScreen(QStringLiteral("tabpager"), [] { return SharedViewsDemo::makeTabPager(); });
     tour.registerScreen(QStringLiteral("sharepanel"), [] { return SharedViewsDemo::makeSharePanel(); });
+    tour.registerScreen(QStringLiteral("shell"), [] {
+        static TabBarShell shell; // the tabs' delegate for the rest of the tour
+        shell.plateDict = QMap<QString, QJsonValue>{{QStringLiteral("直播"), QStringLiteral("0")}};
+        return shell.makeTabBarController();
+    });
 }
 
 } // namespace TourScreens
