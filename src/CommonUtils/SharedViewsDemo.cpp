@@ -2,6 +2,7 @@
 
 #include "Controls.h"
 #include "DeviceProfile.h"
+#include "GuideScrollView.h"
 #include "SharePanelView.h"
 #include "TabPagerController.h"
 
@@ -124,6 +125,22 @@ public:
     }
 };
 
+class GuideScreen : public ViewController
+{
+public:
+    void viewDidLoad() override
+    {
+        QWidget *v = view();
+        ui::setBackgroundColor(v, Qt::white);
+        const QStringList tags = {QStringLiteral("喜剧"), QStringLiteral("动作"), QStringLiteral("爱情"),
+                                  QStringLiteral("科幻"), QStringLiteral("悬疑"), QStringLiteral("动画"),
+                                  QStringLiteral("纪录"), QStringLiteral("综艺")};
+        auto *guide = new GuideScrollView(QRectF(QPointF(0, 0), v->size()), tags, GuideScrollView::kTagChoiceGuide, v);
+        ui::setTag(guide->scrollView(), SharedViewsDemo::kGuidePages);
+        guide->show();
+    }
+};
+
 } // namespace
 
 namespace SharedViewsDemo {
@@ -136,6 +153,11 @@ std::unique_ptr<ViewController> makeTabPager()
 std::unique_ptr<ViewController> makeSharePanel()
 {
     return std::make_unique<SharePanelScreen>();
+}
+
+std::unique_ptr<ViewController> makeGuide()
+{
+    return std::make_unique<GuideScreen>();
 }
 
 } // namespace SharedViewsDemo
