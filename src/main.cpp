@@ -34,7 +34,7 @@ int runTour(const QString &outDir, const QString &scriptPath)
         return 2;
     }
     Tour tour;
-    TourScreens::registerAll(tour);
+    registerTourScreens(tour);
     Window window;
     window.setAttribute(Qt::WA_DontShowOnScreen);
     window.makeKeyAndVisible();

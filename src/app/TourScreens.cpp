@@ -4,11 +4,8 @@
 #include "TabBarShell.h"
 #include "ToolkitDemo.h"
 #include "Tour.h"
-#include "ViewController.h"
 
-namespace TourScreens {
-
-void registerAll(Tour &tour)
+void registerTourScreens(Tour &tour)
 {
     tour.registerScreen(QStringLiteral("demo"), [] { return ToolkitDemo::make(); });
     tour.registerScreen(QStringLiteral("tabpager"), [] { return SharedViewsDemo::makeTabPager(); });
@@ -20,5 +17,3 @@ void registerAll(Tour &tour)
         return shell.makeTabBarController();
     });
 }
-
-} // namespace TourScreens

@@ -2,7 +2,6 @@
 
 class Tour;
 
-// Every screen the tour can open, in one list for the app and the tour's test.
-namespace TourScreens {
-void registerAll(Tour &tour);
-} // namespace TourScreens
+// Every screen the tour can open, by the name its script uses. The app and the tour's test
+// register the same list, so a screen joins the tour with one line here.
+void registerTourScreens(Tour &tour);

@@ -65,7 +65,7 @@ void UiTourTest::builtInTourWritesPicturesAndIndex()
     const auto steps = Tour::parse(Tour::builtInScript(), nullptr);
     QVERIFY(steps && !steps->empty());
     Tour tour;
-    TourScreens::registerAll(tour);
+    registerTourScreens(tour);
     ViewTest::TestWindow window;
     QString error;
     QVERIFY2(tour.run(*steps, *window.get(), out.path(), &error), qPrintable(error));
