@@ -1,5 +1,6 @@
 #include "TourScreens.h"
 
+#include "SharedViewsDemo.h"
 #include "TabBarShell.h"
 #include "ToolkitDemo.h"
 #include "Tour.h"
@@ -7,6 +8,9 @@
 void registerTourScreens(Tour &tour)
 {
     tour.registerScreen(QStringLiteral("demo"), [] { return ToolkitDemo::make(); });
+    tour.registerScreen(QStringLiteral("tabpager"), [] { return SharedViewsDemo::makeTabPager(); });
+    tour.registerScreen(QStringLiteral("sharepanel"), [] { return SharedViewsDemo::makeSharePanel(); });
+    tour.registerScreen(QStringLiteral("guide"), [] { return SharedViewsDemo::makeGuide(); });
     tour.registerScreen(QStringLiteral("shell"), [] {
         static TabBarShell shell; // the tabs' delegate for the rest of the tour
         shell.plateDict = QMap<QString, QJsonValue>{{QStringLiteral("直播"), QStringLiteral("0")}};
