@@ -39,6 +39,8 @@ IMAGES = {
     "Home_recently_btnBg": (64, 24, "pill", SELECT, ""),
     "Home_dot_select": (6, 6, "dot", SELECT, ""),
     "Home_dot_normal": (6, 6, "dot", "#ffffff", ""),
+    # stretching header of the personal centre
+    "refresh": (25, 25, "glyph", "#ffffff", "↻"),
     # placeholders
     "Tolva_Default_Small": (97, 130, "placeholder", LIGHT, "Tolva"),
     "Tolva_Default_Big": (320, 160, "placeholder", LIGHT, "Tolva"),
