@@ -19,6 +19,9 @@ class QTcpSocket;
 // One HTTP request as it arrived. The query stays as sent: pairs in their original order and
 // still escaped, so tests can assert exact URLs; params() gives the decoded values of the
 // query, a form body or a JSON object body together.
+// The client library has its own HttpRequest; this namespace keeps the two types apart at
+// link time while the sample service keeps its short name.
+inline namespace sample_server {
 struct HttpRequest
 {
     QByteArray method;
@@ -38,6 +41,7 @@ struct HttpRequest
     // Multipart parts by field name (file contents for file parts).
     QHash<QString, QByteArray> multipartParts() const;
 };
+} // namespace sample_server
 
 // How a reply misbehaves, for tests of the client's failure roads.
 struct HttpFault

@@ -5,10 +5,11 @@
 #include <QStringList>
 
 #include <memory>
+#include <optional>
 
-struct UserMessageModel;
-struct FilterDetailModel;
-struct MovieListModel;
+#include "ColumnModels.h"
+#include "MovieModel.h"
+#include "StartupModels.h"
 
 // The process-wide state the areas share in memory: the service table, the tag lists,
 // the column tabs and filters, the featured video of each column, the signed-in user,
@@ -29,12 +30,12 @@ public:
     QStringList tagsUrlArray;             // each tag's video-list URL, same order
     QMap<QString, QString> tagsDictionary;
     QMap<QString, QStringList> itemDictionary; // column word -> tab names
-    QMap<QString, QList<std::shared_ptr<FilterDetailModel>>> allFilerDictionary;
-    QMap<QString, std::shared_ptr<MovieListModel>> cateListDict; // column key -> featured video
+    QMap<QString, QList<FilterDetailModel>> allFilerDictionary;
+    QMap<QString, MovieListModel> cateListDict; // column key -> featured video
     QStringList starNameArray;
 
     QString accessToken; // null until a sign-in sets it
-    std::shared_ptr<UserMessageModel> userLoginModel;
+    std::optional<UserMessageModel> userLoginModel;
     QString ipString;
 
     bool isUserLogin = false;

@@ -1,0 +1,30 @@
+#include "BusyHUD.h"
+
+#include "CustomControls.h"
+#include "ProgressHUD.h"
+
+namespace {
+
+ProgressHUD *busyHUD(QWidget *view, bool animated, const QColor &box)
+{
+    if (!view)
+        return nullptr;
+    auto *hud = new ProgressHUD(view);
+    hud->color = box;
+    hud->removeFromSuperViewOnHide = true;
+    hud->yOffset = -20;
+    hud->show(animated);
+    return hud;
+}
+
+} // namespace
+
+ProgressHUD *BusyHUD(QWidget *view, bool animated)
+{
+    return busyHUD(view, animated, CustomControls::blackHalf());
+}
+
+ProgressHUD *ClearBusyHUD(QWidget *view, bool animated)
+{
+    return busyHUD(view, animated, Qt::transparent);
+}

@@ -1,0 +1,736 @@
+#include "Controls.h"
+
+#include "ImageLoader.h"
+#include "Images.h"
+#include "Scheduler.h"
+
+#include <QFontMetricsF>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+#include <QRegularExpressionValidator>
+#include <QTextLayout>
+
+#include <cmath>
+
+namespace ui {
+QFont systemFont(qreal points, bool bold)
+{
+    QFont f(QStringLiteral("WenQuanYi Micro Hei"));
+    f.setStyleHint(QFont::SansSerif);
+    f.setPixelSize(qMax(1, qRound(points)));
+    f.setBold(bold);
+    return f;
+}
+} // namespace ui
+
+// ---------------------------------------------------------------- Label
+
+Label::Label(QWidget *parent)
+    : View(parent)
+{
+    QWidget::setFont(ui::systemFont(17));
+    ui::setUserInteractionEnabled(this, false);
+}
+
+Label::Label(const QRectF &frame, QWidget *parent)
+    : Label(parent)
+{
+    ui::setFrame(this, frame);
+}
+
+void Label::setText(const QString &text)
+{
+    if (m_text == text)
+        return;
+    m_text = text;
+    update();
+}
+
+void Label::setTextColor(const QColor &color)
+{
+    m_textColor = color;
+    update();
+}
+
+void Label::setFont(const QFont &font)
+{
+    QWidget::setFont(font);
+    update();
+}
+
+void Label::setTextAlignment(Qt::Alignment horizontal)
+{
+    m_alignment = horizontal & Qt::AlignHorizontal_Mask;
+    update();
+}
+
+void Label::setNumberOfLines(int lines)
+{
+    m_lines = qMax(0, lines);
+    update();
+}
+
+QSizeF Label::sizeThatFits(const QSizeF &bounds) const
+{
+    const QFontMetricsF fm(font());
+    if (m_lines == 1)
+        return {std::ceil(fm.horizontalAdvance(m_text)), std::ceil(fm.height())};
+    const qreal width = bounds.width() > 0 ? bounds.width() : 1e6;
+    QRectF r = fm.boundingRect(QRectF(0, 0, width, 1e6), Qt::TextWordWrap, m_text);
+    qreal h = r.height();
+    if (m_lines > 1)
+        h = qMin(h, fm.lineSpacing() * m_lines);
+    return {std::ceil(r.width()), std::ceil(h)};
+}
+
+void Label::sizeToFit()
+{
+    const QSizeF s = sizeThatFits(QSizeF(width(), 0));
+    resize(s.toSize());
+}
+
+void Label::paintEvent(QPaintEvent *)
+{
+    QPainter p(this);
+    paintLayer(p);
+    if (m_text.isEmpty())
+        return;
+    p.setPen(m_textColor);
+    p.setFont(font());
+    const QFontMetricsF fm(font());
+    const QRectF r = rect();
+    if (m_lines == 1) {
+        const QString shown = fm.elidedText(m_text, Qt::ElideRight, r.width());
+        p.drawText(r, int(m_alignment | Qt::AlignVCenter) | Qt::TextSingleLine, shown);
+        return;
+    }
+    p.drawText(r, int(m_alignment | Qt::AlignVCenter) | Qt::TextWordWrap, m_text);
+}
+
+// ---------------------------------------------------------------- ImageView
+
+ImageView::ImageView(QWidget *parent)
+    : View(parent)
+{
+    ui::setUserInteractionEnabled(this, false);
+}
+
+ImageView::ImageView(const QPixmap &image, QWidget *parent)
+    : ImageView(parent)
+{
+    setImage(image);
+    sizeToFit();
+}
+
+void ImageView::setImage(const QPixmap &image)
+{
+    m_image = image;
+    update();
+}
+
+void ImageView::setContentMode(ContentMode mode)
+{
+    m_mode = mode;
+    update();
+}
+
+void ImageView::sizeToFit()
+{
+    resize(Images::pointSize(m_image).toSize());
+}
+
+void ImageView::setImageWithUrl(const QUrl &url, const QPixmap &placeholder)
+{
+    m_url = url;
+    if (url.isEmpty() || !url.isValid()) {
+        setImage(placeholder);
+        return;
+    }
+    const QPixmap cached = ImageLoader::shared().cachedImage(url);
+    if (!cached.isNull()) {
+        setImage(cached);
+        return;
+    }
+    setImage(placeholder);
+    ImageLoader::shared().load(url, this, [this, url](const QPixmap &pix) {
+        // A view reused for another address since then keeps what it shows now.
+        if (m_url == url && !pix.isNull())
+            setImage(pix);
+    });
+}
+
+void ImageView::paintEvent(QPaintEvent *)
+{
+    QPainter p(this);
+    paintLayer(p);
+    if (m_image.isNull())
+        return;
+    p.setRenderHint(QPainter::SmoothPixmapTransform);
+    const QRectF bounds = rect();
+    const QSizeF natural = Images::pointSize(m_image);
+    QRectF target;
+    switch (m_mode) {
+    case ContentMode::ScaleToFill:
+        target = bounds;
+        break;
+    case ContentMode::ScaleAspectFit:
+    case ContentMode::ScaleAspectFill: {
+        const QSizeF s =
+            natural.scaled(bounds.size(), m_mode == ContentMode::ScaleAspectFit ? Qt::KeepAspectRatio
+                                                                                : Qt::KeepAspectRatioByExpanding);
+        target =
+            QRectF(bounds.center().x() - s.width() / 2, bounds.center().y() - s.height() / 2, s.width(), s.height());
+        break;
+    }
+    case ContentMode::Center:
+        target = QRectF(QPointF(bounds.center().x() - natural.width() / 2, bounds.center().y() - natural.height() / 2),
+                        natural);
+        break;
+    case ContentMode::Top:
+        target = QRectF(QPointF(bounds.center().x() - natural.width() / 2, 0), natural);
+        break;
+    case ContentMode::Bottom:
+        target =
+            QRectF(QPointF(bounds.center().x() - natural.width() / 2, bounds.height() - natural.height()), natural);
+        break;
+    case ContentMode::Left:
+        target = QRectF(QPointF(0, bounds.center().y() - natural.height() / 2), natural);
+        break;
+    case ContentMode::Right:
+        target = QRectF(QPointF(bounds.width() - natural.width(), bounds.center().y() - natural.height() / 2), natural);
+        break;
+    }
+    p.setClipRect(bounds);
+    p.drawPixmap(target, m_image, QRectF(QPointF(0, 0), m_image.size()));
+}
+
+void ImageView::mousePressEvent(QMouseEvent *event)
+{
+    // Without a tap handler the touch goes on to the view below (a cell, a scroll view).
+    if (isSignalConnected(QMetaMethod::fromSignal(&ImageView::tapped)))
+        event->accept();
+    else
+        event->ignore();
+}
+
+void ImageView::mouseReleaseEvent(QMouseEvent *event)
+{
+    if (rect().contains(event->position().toPoint()))
+        emit tapped();
+    else
+        event->ignore();
+}
+
+// ---------------------------------------------------------------- Button
+
+Button::Button(QWidget *parent)
+    : QAbstractButton(parent)
+{
+    setFont(ui::systemFont(15));
+    setFocusPolicy(Qt::NoFocus);
+}
+
+Button::Button(const QRectF &frame, QWidget *parent)
+    : Button(parent)
+{
+    ui::setFrame(this, frame);
+}
+
+template<class T>
+T Button::lookUp(const QMap<int, T> &table, int st) const
+{
+    const int candidates[] = {st, st & Highlighted ? int(Highlighted) : -1, st & Selected ? int(Selected) : -1,
+                              st & Disabled ? int(Disabled) : -1, Normal};
+    for (int c : candidates) {
+        if (c >= 0 && table.contains(c))
+            return table.value(c);
+    }
+    return T();
+}
+
+int Button::state() const
+{
+    int st = Normal;
+    if (!isEnabled())
+        st |= Disabled;
+    else if (isDown())
+        st |= Highlighted;
+    if (m_selected)
+        st |= Selected;
+    return st;
+}
+
+void Button::setTitle(const QString &title, int st)
+{
+    m_titles.insert(st, title);
+    update();
+}
+
+void Button::setTitleColor(const QColor &color, int st)
+{
+    m_titleColors.insert(st, color);
+    update();
+}
+
+void Button::setImage(const QPixmap &image, int st)
+{
+    m_urls.remove(st);
+    m_images.insert(st, image);
+    update();
+}
+
+void Button::setBackgroundImage(const QPixmap &image, int st)
+{
+    m_urls.remove(st << 8);
+    m_backgrounds.insert(st, image);
+    update();
+}
+
+void Button::setImageWithUrl(const QUrl &url, int st, const QPixmap &placeholder)
+{
+    setImage(placeholder, st);
+    if (url.isEmpty() || !url.isValid())
+        return;
+    m_urls.insert(st, url);
+    ImageLoader::shared().load(url, this, [this, url, st](const QPixmap &pix) {
+        if (m_urls.value(st) == url && !pix.isNull()) {
+            m_images.insert(st, pix);
+            update();
+        }
+    });
+}
+
+void Button::setBackgroundImageWithUrl(const QUrl &url, int st, const QPixmap &placeholder)
+{
+    setBackgroundImage(placeholder, st);
+    if (url.isEmpty() || !url.isValid())
+        return;
+    m_urls.insert(st << 8, url);
+    ImageLoader::shared().load(url, this, [this, url, st](const QPixmap &pix) {
+        if (m_urls.value(st << 8) == url && !pix.isNull()) {
+            m_backgrounds.insert(st, pix);
+            update();
+        }
+    });
+}
+
+QString Button::titleForState(int st) const
+{
+    return m_titles.value(st);
+}
+QColor Button::titleColorForState(int st) const
+{
+    return m_titleColors.value(st);
+}
+QPixmap Button::imageForState(int st) const
+{
+    return m_images.value(st);
+}
+QPixmap Button::backgroundImageForState(int st) const
+{
+    return m_backgrounds.value(st);
+}
+QString Button::currentTitle() const
+{
+    return lookUp(m_titles, state());
+}
+QColor Button::currentTitleColor() const
+{
+    const QColor c = lookUp(m_titleColors, state());
+    return c.isValid() ? c : QColor(Qt::white);
+}
+QPixmap Button::currentImage() const
+{
+    return lookUp(m_images, state());
+}
+QPixmap Button::currentBackgroundImage() const
+{
+    return lookUp(m_backgrounds, state());
+}
+
+void Button::setSelected(bool selected)
+{
+    m_selected = selected;
+    update();
+}
+
+QSizeF Button::sizeThatFits() const
+{
+    const QSizeF img = Images::pointSize(currentImage());
+    const QSizeF bg = Images::pointSize(currentBackgroundImage());
+    const QFontMetricsF fm(font());
+    const QString title = currentTitle();
+    const qreal titleW = title.isEmpty() ? 0 : std::ceil(fm.horizontalAdvance(title));
+    const qreal titleH = title.isEmpty() ? 0 : std::ceil(fm.height());
+    QSizeF content(img.width() + titleW, qMax(img.height(), titleH));
+    content += QSizeF(contentEdgeInsets.left() + contentEdgeInsets.right(),
+                      contentEdgeInsets.top() + contentEdgeInsets.bottom());
+    return content.expandedTo(bg);
+}
+
+void Button::sizeToFit()
+{
+    resize(sizeThatFits().toSize());
+}
+
+QSize Button::sizeHint() const
+{
+    return sizeThatFits().toSize();
+}
+
+QRectF Button::imageRect() const
+{
+    const QRectF content = QRectF(rect()).marginsRemoved(contentEdgeInsets);
+    const QSizeF img = Images::pointSize(currentImage());
+    const QString title = currentTitle();
+    const qreal titleW = title.isEmpty() ? 0 : QFontMetricsF(font()).horizontalAdvance(title);
+    const qreal x = content.center().x() - (img.width() + titleW) / 2;
+    QRectF r(x, content.center().y() - img.height() / 2, img.width(), img.height());
+    return r.translated((imageEdgeInsets.left() - imageEdgeInsets.right()) / 2,
+                        (imageEdgeInsets.top() - imageEdgeInsets.bottom()) / 2);
+}
+
+QRectF Button::titleRect() const
+{
+    const QRectF content = QRectF(rect()).marginsRemoved(contentEdgeInsets);
+    const QSizeF img = Images::pointSize(currentImage());
+    const QFontMetricsF fm(font());
+    const qreal titleW = qMin(fm.horizontalAdvance(currentTitle()), qMax(0.0, content.width() - img.width()));
+    const qreal x = content.center().x() - (img.width() + titleW) / 2 + img.width();
+    QRectF r(x, content.center().y() - fm.height() / 2, titleW, fm.height());
+    return r.translated((titleEdgeInsets.left() - titleEdgeInsets.right()) / 2,
+                        (titleEdgeInsets.top() - titleEdgeInsets.bottom()) / 2);
+}
+
+void Button::paintEvent(QPaintEvent *)
+{
+    QPainter p(this);
+    p.setRenderHint(QPainter::SmoothPixmapTransform);
+    const QColor bg = ui::backgroundColor(this);
+    if (bg.isValid() && bg.alpha() > 0) {
+        QPainterPath path;
+        path.addRoundedRect(QRectF(rect()), m_layer.cornerRadius, m_layer.cornerRadius);
+        p.fillPath(path, bg);
+    }
+    const int st = state();
+    const QPixmap background = currentBackgroundImage();
+    if (!background.isNull())
+        p.drawPixmap(QRectF(rect()), background, QRectF(QPointF(0, 0), background.size()));
+    const QPixmap image = currentImage();
+    if (!image.isNull()) {
+        p.drawPixmap(imageRect(), image, QRectF(QPointF(0, 0), image.size()));
+        // Without a picture of its own for the pressed state, the normal one darkens.
+        if ((st & Highlighted) && m_adjustsImage && !m_images.contains(Highlighted))
+            p.fillRect(imageRect(), QColor(0, 0, 0, 80));
+    }
+    const QString title = currentTitle();
+    if (!title.isEmpty()) {
+        p.setFont(font());
+        p.setPen(currentTitleColor());
+        const QRectF tr = titleRect();
+        const QString shown = QFontMetricsF(font()).elidedText(title, Qt::ElideMiddle, tr.width() + 1);
+        p.drawText(tr.adjusted(-1, 0, 1, 0), Qt::AlignCenter | Qt::TextSingleLine, shown);
+    }
+    if (m_layer.borderWidth > 0) {
+        p.setPen(QPen(m_layer.borderColor, m_layer.borderWidth));
+        p.setBrush(Qt::NoBrush);
+        const qreal h = m_layer.borderWidth / 2;
+        p.drawRoundedRect(QRectF(rect()).adjusted(h, h, -h, -h), m_layer.cornerRadius, m_layer.cornerRadius);
+    }
+}
+
+void Button::changeEvent(QEvent *event)
+{
+    if (event->type() == QEvent::EnabledChange)
+        update();
+    QAbstractButton::changeEvent(event);
+}
+
+// ---------------------------------------------------------------- TextField, TextView
+
+TextField::TextField(QWidget *parent)
+    : QLineEdit(parent)
+{
+    setFont(ui::systemFont(15));
+    setFrame(false);
+}
+
+TextField::TextField(const QRectF &frame, QWidget *parent)
+    : TextField(parent)
+{
+    ui::setFrame(this, frame);
+}
+
+void TextField::setSecureTextEntry(bool secure)
+{
+    setEchoMode(secure ? QLineEdit::Password : QLineEdit::Normal);
+}
+
+void TextField::setTextColor(const QColor &color)
+{
+    QPalette pal = palette();
+    pal.setColor(QPalette::Text, color);
+    setPalette(pal);
+}
+
+void TextField::setPattern(const QString &regularExpression)
+{
+    setValidator(new QRegularExpressionValidator(QRegularExpression(regularExpression), this));
+}
+
+void TextField::setBorderVisible(bool visible)
+{
+    setFrame(visible);
+}
+
+TextView::TextView(QWidget *parent)
+    : QPlainTextEdit(parent)
+{
+    setFont(ui::systemFont(15));
+    setFrameShape(QFrame::NoFrame);
+}
+
+// ---------------------------------------------------------------- Switch
+
+Switch::Switch(QWidget *parent)
+    : QAbstractButton(parent)
+{
+    setCheckable(true);
+    resize(51, 31);
+    connect(this, &QAbstractButton::toggled, this, &Switch::valueChanged);
+}
+
+void Switch::paintEvent(QPaintEvent *)
+{
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    const QRectF r = QRectF(rect()).adjusted(1, 1, -1, -1);
+    p.setPen(QPen(QColor(220, 220, 220), 1));
+    p.setBrush(isOn() ? onTintColor : QColor(Qt::white));
+    p.drawRoundedRect(r, r.height() / 2, r.height() / 2);
+    const qreal d = r.height() - 2;
+    const qreal x = isOn() ? r.right() - d - 1 : r.left() + 1;
+    p.setBrush(Qt::white);
+    p.setPen(QPen(QColor(200, 200, 200), 0.5));
+    p.drawEllipse(QRectF(x, r.top() + 1, d, d));
+}
+
+// ---------------------------------------------------------------- Slider
+
+Slider::Slider(QWidget *parent)
+    : View(parent)
+{}
+
+void Slider::setValue(float value)
+{
+    m_value = std::clamp(value, minimumValue, qMax(minimumValue, maximumValue));
+    update();
+}
+
+void Slider::setThumbImage(const QPixmap &image)
+{
+    m_thumb = image;
+    update();
+}
+
+float Slider::valueAt(qreal x) const
+{
+    const qreal t = width() > 0 ? std::clamp(x / width(), 0.0, 1.0) : 0;
+    return float(minimumValue + (maximumValue - minimumValue) * t);
+}
+
+void Slider::paintEvent(QPaintEvent *)
+{
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    const qreal span = maximumValue - minimumValue;
+    const qreal t = span > 0 ? (m_value - minimumValue) / span : 0;
+    const qreal cy = height() / 2.0;
+    const qreal x = t * width();
+    p.fillRect(QRectF(0, cy - 1, x, 2), minimumTrackTintColor);
+    p.fillRect(QRectF(x, cy - 1, width() - x, 2), maximumTrackTintColor);
+    if (!m_thumb.isNull()) {
+        const QSizeF s = Images::pointSize(m_thumb);
+        p.drawPixmap(QRectF(x - s.width() / 2, cy - s.height() / 2, s.width(), s.height()), m_thumb,
+                     QRectF(QPointF(0, 0), m_thumb.size()));
+    } else {
+        p.setBrush(Qt::white);
+        p.setPen(QPen(QColor(200, 200, 200), 0.5));
+        const qreal d = qMin<qreal>(height() - 2, 28);
+        p.drawEllipse(QRectF(x - d / 2, cy - d / 2, d, d));
+    }
+}
+
+void Slider::mousePressEvent(QMouseEvent *event)
+{
+    setValue(valueAt(event->position().x()));
+    if (continuous)
+        emit valueChanged(m_value);
+}
+
+void Slider::mouseMoveEvent(QMouseEvent *event)
+{
+    setValue(valueAt(event->position().x()));
+    if (continuous)
+        emit valueChanged(m_value);
+}
+
+void Slider::mouseReleaseEvent(QMouseEvent *event)
+{
+    setValue(valueAt(event->position().x()));
+    if (!continuous)
+        emit valueChanged(m_value);
+    emit touchUp();
+}
+
+// ---------------------------------------------------------------- PageControl
+
+PageControl::PageControl(QWidget *parent)
+    : View(parent)
+{}
+
+void PageControl::setNumberOfPages(int pages)
+{
+    m_pages = qMax(0, pages);
+    m_current = std::clamp(m_current, 0, qMax(0, m_pages - 1));
+    update();
+}
+
+void PageControl::setCurrentPage(int page)
+{
+    m_current = std::clamp(page, 0, qMax(0, m_pages - 1));
+    update();
+}
+
+QSizeF PageControl::sizeForNumberOfPages(int pages) const
+{
+    return {qMax(0, pages) * 16.0, 36.0};
+}
+
+void PageControl::paintEvent(QPaintEvent *)
+{
+    if (m_pages == 0 || (hidesForSinglePage && m_pages == 1))
+        return;
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(Qt::NoPen);
+    const qreal total = m_pages * 16.0 - 9;
+    qreal x = width() / 2.0 - total / 2;
+    for (int i = 0; i < m_pages; ++i, x += 16) {
+        p.setBrush(i == m_current ? currentPageIndicatorTintColor : pageIndicatorTintColor);
+        p.drawEllipse(QRectF(x, height() / 2.0 - 3.5, 7, 7));
+    }
+}
+
+void PageControl::mouseReleaseEvent(QMouseEvent *event)
+{
+    if (m_pages < 2)
+        return;
+    const int before = m_current;
+    setCurrentPage(m_current + (event->position().x() < width() / 2.0 ? -1 : 1));
+    if (m_current != before)
+        emit valueChanged(m_current);
+}
+
+// ---------------------------------------------------------------- SegmentedControl
+
+SegmentedControl::SegmentedControl(const QStringList &items, QWidget *parent)
+    : View(parent)
+    , m_items(items)
+{
+    setFont(ui::systemFont(13));
+}
+
+void SegmentedControl::setSelectedSegmentIndex(int index)
+{
+    m_selected = (index >= 0 && index < m_items.size()) ? index : -1;
+    update();
+}
+
+void SegmentedControl::paintEvent(QPaintEvent *)
+{
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    const int n = qMax(1, int(m_items.size()));
+    const qreal w = width() / qreal(n);
+    p.setFont(font());
+    for (int i = 0; i < m_items.size(); ++i) {
+        const QRectF seg(i * w, 0, w, height());
+        if (i == m_selected)
+            p.fillRect(seg, tintColor);
+        p.setPen(i == m_selected ? QColor(Qt::white) : tintColor);
+        p.drawText(seg, Qt::AlignCenter, m_items[i]);
+    }
+    p.setPen(QPen(tintColor, 1));
+    p.setBrush(Qt::NoBrush);
+    p.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 4, 4);
+    for (int i = 1; i < n; ++i)
+        p.drawLine(QPointF(i * w, 0), QPointF(i * w, height()));
+}
+
+void SegmentedControl::mouseReleaseEvent(QMouseEvent *event)
+{
+    if (m_items.isEmpty() || !rect().contains(event->position().toPoint()))
+        return;
+    const int index =
+        std::clamp(int(event->position().x() / (width() / qreal(m_items.size()))), 0, int(m_items.size()) - 1);
+    if (index == m_selected)
+        return;
+    m_selected = index;
+    update();
+    emit valueChanged(index);
+}
+
+// ---------------------------------------------------------------- ActivityIndicatorView
+
+ActivityIndicatorView::ActivityIndicatorView(Style style, QWidget *parent)
+    : View(parent)
+    , color(style == Style::Gray ? QColor(Qt::gray) : QColor(Qt::white))
+{
+    const int side = style == Style::WhiteLarge ? 37 : 20;
+    resize(side, side);
+    ui::setUserInteractionEnabled(this, false);
+    hide();
+}
+
+ActivityIndicatorView::~ActivityIndicatorView() = default;
+
+void ActivityIndicatorView::startAnimating()
+{
+    show();
+    if (!m_timer) {
+        m_timer = std::make_unique<RepeatingTimer>(1.0 / 12, this, [this] {
+            m_phase = (m_phase + 1) % 12;
+            update();
+        });
+        m_timer->start();
+    }
+}
+
+void ActivityIndicatorView::stopAnimating()
+{
+    m_timer.reset();
+    if (hidesWhenStopped)
+        hide();
+}
+
+bool ActivityIndicatorView::isAnimating() const
+{
+    return m_timer != nullptr;
+}
+
+void ActivityIndicatorView::paintEvent(QPaintEvent *)
+{
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.translate(width() / 2.0, height() / 2.0);
+    const qreal r = qMin(width(), height()) / 2.0;
+    for (int i = 0; i < 12; ++i) {
+        QColor c = color;
+        c.setAlphaF(0.25 + 0.75 * (((i - m_phase + 12) % 12) / 11.0));
+        p.setPen(QPen(c, qMax(2.0, r / 6), Qt::SolidLine, Qt::RoundCap));
+        p.drawLine(QPointF(0, -r * 0.5), QPointF(0, -r * 0.92));
+        p.rotate(30);
+    }
+}

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QSize>
+#include <QString>
+
+#include <optional>
+
+// The phone the window stands in for: its screen in points (portrait) and its scale.
+// The app and the tests read the current profile; tests switch it to other sizes.
+struct DeviceProfile
+{
+    int width = 320;
+    int height = 568;
+    int scale = 2;
+
+    QSize pointSize() const { return {width, height}; }
+    QSize pixelSize() const { return {width * scale, height * scale}; }
+    // Screens that pick a picture or an offset by device ask exactly this.
+    bool is640x1136() const { return pixelSize() == QSize(640, 1136); }
+
+    static DeviceProfile iPhone4Inch() { return {320, 568, 2}; }
+    static DeviceProfile iPhone47Inch() { return {375, 667, 2}; }
+
+    // "375x667" or "375x667@3"; nothing for anything else.
+    static std::optional<DeviceProfile> parse(const QString &text);
+
+    static const DeviceProfile &current();
+    static void setCurrent(const DeviceProfile &profile);
+
+    bool operator==(const DeviceProfile &) const = default;
+};

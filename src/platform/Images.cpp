@@ -1,0 +1,146 @@
+#include "Images.h"
+
+#include "DeviceProfile.h"
+#include "UiLog.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QHash>
+#include <QPainter>
+#include <QSvgRenderer>
+
+// The resources live in a static library, so nothing would pull them into the program
+// unless something names them.
+static void initResources()
+{
+    Q_INIT_RESOURCE(resources);
+}
+
+void Images::ensureResources()
+{
+    static const bool done = (initResources(), true);
+    Q_UNUSED(done);
+}
+
+namespace {
+
+const QString kPrefix = QStringLiteral(":/images/");
+
+QHash<QString, QPixmap> &cache()
+{
+    static QHash<QString, QPixmap> c;
+    static const bool cleared = [] {
+        // Pixmaps must go while the application still stands, not with the statics.
+        qAddPostRoutine([] { cache().clear(); });
+        return true;
+    }();
+    Q_UNUSED(cleared);
+    return c;
+}
+
+QString stemOf(QString name)
+{
+    for (const char *ext : {".png", ".jpg", ".jpeg"}) {
+        if (name.endsWith(QLatin1String(ext), Qt::CaseInsensitive)) {
+            name.chop(int(qstrlen(ext)));
+            break;
+        }
+    }
+    if (name.endsWith(QLatin1String("@2x")) || name.endsWith(QLatin1String("@3x")))
+        name.chop(3);
+    return name;
+}
+
+QPixmap loadBitmap(const QString &path)
+{
+    QPixmap pix(path);
+    if (pix.isNull())
+        return pix;
+    if (path.contains(QLatin1String("@2x.")))
+        pix.setDevicePixelRatio(2);
+    else if (path.contains(QLatin1String("@3x.")))
+        pix.setDevicePixelRatio(3);
+    return pix;
+}
+
+QPixmap renderSvg(const QString &path)
+{
+    QSvgRenderer svg(path);
+    if (!svg.isValid())
+        return {};
+    const int scale = DeviceProfile::current().scale;
+    const QSize points = svg.defaultSize();
+    QImage img(points * scale, QImage::Format_ARGB32_Premultiplied);
+    img.fill(Qt::transparent);
+    {
+        QPainter p(&img);
+        svg.render(&p);
+    }
+    img.setDevicePixelRatio(scale);
+    return QPixmap::fromImage(img);
+}
+
+QPixmap lookUp(const QString &name)
+{
+    Images::ensureResources();
+    for (const QString &candidate : {name, name + QStringLiteral(".png"), name + QStringLiteral("@2x.png")}) {
+        const QString path = kPrefix + candidate;
+        if (QFile::exists(path) && !candidate.endsWith(QLatin1String(".svg")))
+            return loadBitmap(path);
+    }
+    const QString svg = kPrefix + stemOf(name) + QStringLiteral(".svg");
+    if (QFile::exists(svg))
+        return renderSvg(svg);
+    return {};
+}
+
+} // namespace
+
+QPixmap Images::named(const QString &name)
+{
+    if (name.isEmpty())
+        return {};
+    auto it = cache().constFind(name);
+    if (it != cache().constEnd())
+        return *it;
+    QPixmap pix = lookUp(name);
+    if (pix.isNull())
+        qCWarning(lcUi) << "no image named" << name;
+    cache().insert(name, pix);
+    return pix;
+}
+
+bool Images::exists(const QString &name)
+{
+    return !lookUp(name).isNull();
+}
+
+QSizeF Images::pointSize(const QPixmap &image)
+{
+    return image.isNull() ? QSizeF() : image.deviceIndependentSize();
+}
+
+QPixmap Images::withColor(const QColor &color, const QSizeF &size)
+{
+    const int scale = DeviceProfile::current().scale;
+    QPixmap pix((size * scale).toSize().expandedTo(QSize(1, 1)));
+    pix.fill(color);
+    pix.setDevicePixelRatio(scale);
+    return pix;
+}
+
+QStringList Images::resourceNames()
+{
+    ensureResources();
+    QStringList names;
+    const QDir dir(kPrefix);
+    for (const QString &file : dir.entryList(QDir::Files, QDir::Name))
+        names << stemOf(file.endsWith(QLatin1String(".svg")) ? file.chopped(4) : file);
+    return names;
+}
+
+void Images::clearCache()
+{
+    cache().clear();
+}

@@ -1,0 +1,193 @@
+#include "Tour.h"
+
+#include "FileUtil.h"
+#include "ImageLoader.h"
+#include "Images.h"
+#include "Scheduler.h"
+#include "Touch.h"
+#include "UiLog.h"
+#include "View.h"
+#include "ViewController.h"
+#include "Window.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QImage>
+#include <QRegularExpression>
+
+void Tour::registerScreen(const QString &name, ScreenFactory factory)
+{
+    m_factories.insert(name, std::move(factory));
+}
+
+QString Tour::builtInScript()
+{
+    Images::ensureResources();
+    QFile f(QStringLiteral(":/tour/tour.txt"));
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    return QString::fromUtf8(f.readAll());
+}
+
+std::optional<std::vector<Tour::Step>> Tour::parse(const QString &script, QString *error)
+{
+    std::vector<Step> steps;
+    const QStringList lines = script.split(u'\n');
+    for (int i = 0; i < lines.size(); ++i) {
+        QString text = lines[i];
+        const int hash = text.indexOf(u'#');
+        if (hash >= 0)
+            text.truncate(hash);
+        QString caption;
+        const int bar = text.indexOf(u'|');
+        if (bar >= 0) {
+            caption = text.mid(bar + 1).trimmed();
+            text.truncate(bar);
+        }
+        const QStringList words = text.simplified().split(u' ', Qt::SkipEmptyParts);
+        if (words.isEmpty())
+            continue;
+        Step step;
+        step.line = i + 1;
+        step.caption = caption.isEmpty() ? words.join(u' ') : caption;
+        const QString verb = words[0];
+        bool ok = true, ok2 = true, ok3 = true;
+        if (verb == QLatin1String("open") && words.size() == 2) {
+            step.kind = Step::Kind::Open;
+            step.screen = words[1];
+        } else if (verb == QLatin1String("tap") && words.size() == 2) {
+            step.kind = Step::Kind::Tap;
+            step.tag = words[1].toInt(&ok);
+        } else if (verb == QLatin1String("drag") && words.size() == 4) {
+            step.kind = Step::Kind::Drag;
+            step.tag = words[1].toInt(&ok);
+            step.dx = words[2].toDouble(&ok2);
+            step.dy = words[3].toDouble(&ok3);
+        } else if (verb == QLatin1String("wait") && words.size() == 2) {
+            step.kind = Step::Kind::Wait;
+            step.seconds = words[1].toDouble(&ok);
+            ok = ok && step.seconds >= 0 && step.seconds <= 600;
+        } else {
+            ok = false;
+        }
+        if (!ok || !ok2 || !ok3) {
+            if (error)
+                *error = QStringLiteral("tour line %1: cannot read \"%2\"").arg(i + 1).arg(lines[i].trimmed());
+            return std::nullopt;
+        }
+        steps.push_back(step);
+    }
+    return steps;
+}
+
+bool Tour::perform(const Step &step, Window &window, QString *error)
+{
+    const auto fail = [&](const QString &why) {
+        if (error)
+            *error = QStringLiteral("tour line %1: %2").arg(step.line).arg(why);
+        return false;
+    };
+    switch (step.kind) {
+    case Step::Kind::Open: {
+        auto factory = m_factories.value(step.screen);
+        if (!factory)
+            return fail(QStringLiteral("no screen named \"%1\" (known: %2)")
+                            .arg(step.screen, QStringList(m_factories.keys()).join(QStringLiteral(", "))));
+        window.setRootViewController(factory());
+        return true;
+    }
+    case Step::Kind::Tap: {
+        QWidget *view = ui::viewWithTag(&window, step.tag);
+        if (!view)
+            return fail(QStringLiteral("no view with tag %1").arg(step.tag));
+        QString why;
+        return ui::simulateTap(view, &why) || fail(QStringLiteral("view with tag %1: %2").arg(step.tag).arg(why));
+    }
+    case Step::Kind::Drag: // run() drags, since the drag needs time to pass
+    case Step::Kind::Wait:
+        return true;
+    }
+    return true;
+}
+
+bool Tour::run(const std::vector<Step> &steps, Window &window, const QString &outDir, QString *error)
+{
+    m_written.clear();
+    if (!QDir().mkpath(outDir)) {
+        if (error)
+            *error = QStringLiteral("cannot create %1").arg(outDir);
+        return false;
+    }
+    TestClock clock;
+    const auto pass = [&clock](double seconds) {
+        // Pictures in flight over loopback get real time to arrive while virtual time moves.
+        QElapsedTimer real;
+        real.start();
+        const double end = clock.now() + seconds;
+        while (clock.now() + 1.0 / 60 < end) {
+            clock.advance(1.0 / 60);
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        }
+        clock.advance(std::max(0.0, end - clock.now()) + 1e-9);
+        while (ImageLoader::shared().pendingCount() > 0 && real.elapsed() < 3000)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        QCoreApplication::processEvents();
+    };
+    for (size_t i = 0; i < steps.size(); ++i) {
+        const Step &step = steps[i];
+        if (step.kind == Step::Kind::Drag) {
+            QWidget *view = ui::viewWithTag(&window, step.tag);
+            QString why;
+            if (!view || !ui::simulateDrag(view, QPointF(step.dx, step.dy), 0.25, pass, &why)) {
+                if (error)
+                    *error = QStringLiteral("tour line %1: view with tag %2: %3")
+                                 .arg(step.line)
+                                 .arg(step.tag)
+                                 .arg(view ? why : QStringLiteral("not found"));
+                return false;
+            }
+        } else if (!perform(step, window, error)) {
+            return false;
+        }
+        pass(step.kind == Step::Kind::Wait ? step.seconds : 0.05);
+        const QImage shot = window.snapshot();
+        const QString name = QStringLiteral("%1.png").arg(i + 1, 2, 10, QLatin1Char('0'));
+        const QString path = QDir(outDir).filePath(name);
+        if (shot.isNull() || !shot.save(path, "PNG")) {
+            if (error)
+                *error = QStringLiteral("cannot write %1").arg(path);
+            return false;
+        }
+        m_written << path;
+        qCInfo(lcUi).noquote() << "tour:" << name << step.caption;
+    }
+    return writeIndex(outDir, steps, error);
+}
+
+bool Tour::writeIndex(const QString &outDir, const std::vector<Step> &steps, QString *error)
+{
+    QString html =
+        QStringLiteral("<!DOCTYPE html>\n<html lang=\"zh\"><head><meta charset=\"utf-8\"><title>Tolva tour</title>\n"
+                       "<style>body{font-family:sans-serif;background:#eee;margin:16px}"
+                       ".row{display:flex;flex-wrap:wrap;gap:16px;align-items:flex-start}"
+                       "figure{margin:0;background:#fff;padding:8px;box-shadow:0 1px 3px #999}"
+                       "img{display:block;width:320px}figcaption{font-size:13px;margin-top:6px}</style></head>\n"
+                       "<body><h1>Tolva tour</h1><div class=\"row\">\n");
+    for (int i = 0; i < m_written.size(); ++i) {
+        const QString file = QFileInfo(m_written[i]).fileName();
+        html += QStringLiteral("<figure><img src=\"%1\" alt=\"%2\"><figcaption>%3. %2</figcaption></figure>\n")
+                    .arg(file, steps[size_t(i)].caption.toHtmlEscaped())
+                    .arg(i + 1);
+    }
+    html += QStringLiteral("</div></body></html>\n");
+    const QString path = QDir(outDir).filePath(QStringLiteral("index.html"));
+    if (!FileUtil::writeAtomically(path, html.toUtf8())) {
+        if (error)
+            *error = QStringLiteral("cannot write %1").arg(path);
+        return false;
+    }
+    m_written << path;
+    return true;
+}

@@ -1,0 +1,196 @@
+#include "View.h"
+
+#include "UiLog.h"
+
+#include <QGraphicsOpacityEffect>
+#include <QPainter>
+#include <QPainterPath>
+
+Q_LOGGING_CATEGORY(lcUi, "tolva.platform.ui")
+
+namespace {
+constexpr char kTag[] = "tolvaTag";
+constexpr char kAlpha[] = "tolvaAlpha";
+constexpr char kBackground[] = "tolvaBackground";
+} // namespace
+
+namespace ui {
+
+void setTag(QWidget *view, int tag)
+{
+    if (view)
+        view->setProperty(kTag, tag);
+}
+
+int tag(const QWidget *view)
+{
+    return view ? view->property(kTag).toInt() : 0;
+}
+
+QWidget *viewWithTag(QWidget *root, int tagValue)
+{
+    if (!root)
+        return nullptr;
+    if (tag(root) == tagValue)
+        return root;
+    for (QObject *child : root->children()) {
+        if (auto *w = qobject_cast<QWidget *>(child)) {
+            if (QWidget *found = viewWithTag(w, tagValue))
+                return found;
+        }
+    }
+    return nullptr;
+}
+
+void setFrame(QWidget *view, const QRectF &frame)
+{
+    if (view)
+        view->setGeometry(frame.toRect());
+}
+
+QRectF frame(const QWidget *view)
+{
+    return view ? QRectF(view->geometry()) : QRectF();
+}
+
+void setCenter(QWidget *view, const QPointF &center)
+{
+    if (!view)
+        return;
+    const QRectF f = frame(view);
+    setFrame(view, QRectF(center.x() - f.width() / 2, center.y() - f.height() / 2, f.width(), f.height()));
+}
+
+void addSubview(QWidget *parent, QWidget *child)
+{
+    if (!parent || !child)
+        return;
+    const bool hidden = child->isHidden() && child->testAttribute(Qt::WA_WState_ExplicitShowHide);
+    if (child->parentWidget() != parent)
+        child->setParent(parent);
+    child->raise();
+    if (!hidden)
+        child->show();
+}
+
+void removeFromSuperview(QWidget *view)
+{
+    if (!view)
+        return;
+    // Parked under a hidden holder until the event loop deletes it: out of every view
+    // tree at once, never a stray top-level window, never deleted under its own signal.
+    static QWidget *holder = new QWidget;
+    view->hide();
+    view->setParent(holder);
+    view->deleteLater();
+}
+
+void setBackgroundColor(QWidget *view, const QColor &color)
+{
+    if (!view)
+        return;
+    view->setProperty(kBackground, color);
+    if (qobject_cast<View *>(view)) {
+        view->update();
+        return;
+    }
+    QPalette pal = view->palette();
+    pal.setColor(QPalette::Window, color);
+    view->setPalette(pal);
+    view->setAutoFillBackground(color.isValid() && color.alpha() > 0);
+}
+
+QColor backgroundColor(const QWidget *view)
+{
+    return view ? view->property(kBackground).value<QColor>() : QColor();
+}
+
+void setAlpha(QWidget *view, qreal alpha)
+{
+    if (!view)
+        return;
+    alpha = std::clamp(alpha, 0.0, 1.0);
+    view->setProperty(kAlpha, alpha);
+    if (alpha >= 1.0) {
+        view->setGraphicsEffect(nullptr);
+        return;
+    }
+    auto *effect = qobject_cast<QGraphicsOpacityEffect *>(view->graphicsEffect());
+    if (!effect) {
+        effect = new QGraphicsOpacityEffect(view);
+        view->setGraphicsEffect(effect);
+    }
+    effect->setOpacity(alpha);
+}
+
+qreal alpha(const QWidget *view)
+{
+    if (!view)
+        return 0;
+    const QVariant v = view->property(kAlpha);
+    return v.isValid() ? v.toReal() : 1.0;
+}
+
+void setUserInteractionEnabled(QWidget *view, bool enabled)
+{
+    if (view)
+        view->setAttribute(Qt::WA_TransparentForMouseEvents, !enabled);
+}
+
+bool isUserInteractionEnabled(const QWidget *view)
+{
+    return view && !view->testAttribute(Qt::WA_TransparentForMouseEvents);
+}
+
+QColor rgb(int r, int g, int b, qreal a)
+{
+    QColor c(r, g, b);
+    c.setAlphaF(a);
+    return c;
+}
+
+} // namespace ui
+
+View::View(QWidget *parent)
+    : QWidget(parent)
+{}
+
+View::View(const QRectF &frame, QWidget *parent)
+    : QWidget(parent)
+{
+    ui::setFrame(this, frame);
+}
+
+void View::setLayer(const ui::Layer &layer)
+{
+    m_layer = layer;
+    update();
+}
+
+void View::paintEvent(QPaintEvent *)
+{
+    QPainter p(this);
+    paintLayer(p);
+}
+
+void View::paintLayer(QPainter &p)
+{
+    const QColor bg = ui::backgroundColor(this);
+    const QRectF r = QRectF(rect()).adjusted(m_layer.borderWidth / 2, m_layer.borderWidth / 2, -m_layer.borderWidth / 2,
+                                             -m_layer.borderWidth / 2);
+    p.setRenderHint(QPainter::Antialiasing, m_layer.cornerRadius > 0);
+    if (bg.isValid() && bg.alpha() > 0) {
+        if (m_layer.cornerRadius > 0) {
+            QPainterPath path;
+            path.addRoundedRect(QRectF(rect()), m_layer.cornerRadius, m_layer.cornerRadius);
+            p.fillPath(path, bg);
+        } else {
+            p.fillRect(rect(), bg);
+        }
+    }
+    if (m_layer.borderWidth > 0) {
+        p.setPen(QPen(m_layer.borderColor, m_layer.borderWidth));
+        p.setBrush(Qt::NoBrush);
+        p.drawRoundedRect(r, m_layer.cornerRadius, m_layer.cornerRadius);
+    }
+}

@@ -1,0 +1,241 @@
+#include "Window.h"
+
+#include "Controls.h"
+#include "NotificationCenter.h"
+#include "UiLog.h"
+
+#include <QDesktopServices>
+#include <QGuiApplication>
+#include <QPainter>
+
+// ---------------------------------------------------------------- StatusBar
+
+StatusBar::StatusBar(QWidget *parent)
+    : View(parent)
+{
+    ui::setUserInteractionEnabled(this, false);
+}
+
+void StatusBar::setStyle(Style style)
+{
+    m_style = style;
+    update();
+}
+
+void StatusBar::paintEvent(QPaintEvent *)
+{
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    const QColor ink = m_style == Style::LightContent ? QColor(Qt::white) : QColor(Qt::black);
+    p.setPen(ink);
+    p.setFont(ui::systemFont(12, true));
+    p.drawText(QRectF(0, 0, width(), height()), Qt::AlignCenter, QStringLiteral("9:41"));
+    p.setFont(ui::systemFont(12));
+    p.drawText(QRectF(6, 0, 100, height()), Qt::AlignVCenter | Qt::AlignLeft, QStringLiteral("●●●●○ 中国移动"));
+    const QRectF battery(width() - 32, 6, 22, 9);
+    p.setBrush(Qt::NoBrush);
+    p.drawRoundedRect(battery, 2, 2);
+    p.fillRect(battery.adjusted(1.5, 1.5, -5, -1.5), ink);
+    p.fillRect(QRectF(battery.right() + 1, battery.top() + 3, 1.5, 3), ink);
+}
+
+// ---------------------------------------------------------------- Window
+
+Window::Window(const DeviceProfile &profile, QWidget *parent)
+    : View(parent)
+    , m_profile(profile)
+{
+    setWindowTitle(QStringLiteral("Tolva"));
+    ui::setBackgroundColor(this, Qt::white);
+    setFixedSize(profile.pointSize());
+    m_statusBar = new StatusBar(this);
+    m_statusBar->setGeometry(0, 0, width(), StatusBar::kHeight);
+}
+
+Window::~Window()
+{
+    if (Application::shared().keyWindow() == this)
+        Application::shared().setKeyWindow(nullptr);
+    m_root.reset(); // screens remove their views while the window still stands
+}
+
+void Window::setRootViewController(std::unique_ptr<ViewController> controller)
+{
+    if (m_root) {
+        m_root->beginAppearanceTransition(false, false);
+        m_root->endAppearanceTransition();
+        m_root.reset();
+    }
+    m_root = std::move(controller);
+    if (!m_root)
+        return;
+    m_root->m_window = this;
+    QWidget *v = m_root->view();
+    v->setParent(this);
+    v->setGeometry(rect());
+    v->show();
+    m_statusBar->raise();
+    m_root->beginAppearanceTransition(true, false);
+    m_root->endAppearanceTransition();
+}
+
+ViewController *Window::topViewController() const
+{
+    ViewController *c = m_root.get();
+    while (c && c->presentedViewController())
+        c = c->presentedViewController();
+    return c;
+}
+
+void Window::makeKeyAndVisible()
+{
+    Application::shared().setKeyWindow(this);
+    m_statusBar->setStyle(Application::shared().statusBarStyle());
+    m_statusBar->setVisible(!Application::shared().isStatusBarHidden());
+    show();
+}
+
+void Window::installPresented(ViewController *controller)
+{
+    QWidget *v = controller->view();
+    v->setParent(this);
+    v->setGeometry(rect());
+    v->show();
+    v->raise();
+    m_statusBar->raise();
+}
+
+void Window::layoutContent()
+{
+    for (ViewController *c = m_root.get(); c; c = c->presentedViewController()) {
+        if (c->isViewLoaded())
+            c->view()->setGeometry(rect());
+    }
+    m_statusBar->setGeometry(0, 0, width(), StatusBar::kHeight);
+    m_statusBar->raise();
+}
+
+void Window::resizeEvent(QResizeEvent *event)
+{
+    View::resizeEvent(event);
+    layoutContent();
+}
+
+bool Window::rotateTo(Orientation orientation)
+{
+    if (orientation == m_orientation)
+        return true;
+    ViewController *top = topViewController();
+    if (!top)
+        return false;
+    int allowed = top->supportedInterfaceOrientations();
+    if (ApplicationDelegate *d = Application::shared().delegate())
+        allowed &= d->supportedInterfaceOrientationsForWindow(this);
+    if (!top->shouldAutorotate() || !(allowed & int(orientation)))
+        return false;
+    const Orientation from = m_orientation;
+    m_orientation = orientation;
+    const QSize portrait = m_profile.pointSize();
+    setFixedSize(isLandscape(orientation) ? portrait.transposed() : portrait);
+    layoutContent();
+    for (ViewController *c = m_root.get(); c; c = c->presentedViewController())
+        c->didRotateFromInterfaceOrientation(from);
+    emit orientationChanged(orientation);
+    return true;
+}
+
+QImage Window::snapshot()
+{
+    m_statusBar->raise();
+    return grab().toImage();
+}
+
+// ---------------------------------------------------------------- Application
+
+Application &Application::shared()
+{
+    static Application *app = new Application; // lives for the process, like the event loop
+    return *app;
+}
+
+void Application::setDelegate(std::unique_ptr<ApplicationDelegate> delegate)
+{
+    m_delegate = std::move(delegate);
+}
+
+bool Application::launch(const QVariantMap &options)
+{
+    const bool ok = m_delegate ? m_delegate->didFinishLaunching(options) : true;
+    m_state = State::Active;
+    if (m_delegate)
+        m_delegate->didBecomeActive();
+    NotificationCenter::defaultCenter().post(kDidBecomeActive);
+    return ok;
+}
+
+bool Application::handleOpenURL(const QUrl &url, const QString &sourceApplication)
+{
+    return m_delegate && m_delegate->openURL(url, sourceApplication);
+}
+
+bool Application::openURL(const QUrl &url)
+{
+    if (!url.isValid())
+        return false;
+    m_lastOpened = url;
+    // Headless runs (tests, the tour) only record the address.
+    if (QGuiApplication::platformName() == QLatin1String("offscreen") || qEnvironmentVariableIsSet("TOLVA_TOUR"))
+        return true;
+    return QDesktopServices::openUrl(url);
+}
+
+void Application::enterBackground()
+{
+    if (m_state == State::Background)
+        return;
+    if (m_delegate)
+        m_delegate->willResignActive();
+    m_state = State::Background;
+    if (m_delegate)
+        m_delegate->didEnterBackground();
+    NotificationCenter::defaultCenter().post(kDidEnterBackground);
+}
+
+void Application::enterForeground()
+{
+    if (m_state != State::Background)
+        return;
+    if (m_delegate)
+        m_delegate->willEnterForeground();
+    NotificationCenter::defaultCenter().post(kWillEnterForeground);
+    m_state = State::Active;
+    if (m_delegate)
+        m_delegate->didBecomeActive();
+    NotificationCenter::defaultCenter().post(kDidBecomeActive);
+}
+
+void Application::terminate()
+{
+    if (m_delegate)
+        m_delegate->willTerminate();
+}
+
+void Application::setStatusBarStyle(StatusBar::Style style)
+{
+    m_statusStyle = style;
+    applyStatusBar();
+}
+
+void Application::setStatusBarHidden(bool hidden)
+{
+    m_statusHidden = hidden;
+    applyStatusBar();
+}
+
+void Application::applyStatusBar()
+{
+    if (!m_keyWindow)
+        return;
+    m_keyWindow->statusBar()->setStyle(m_statusStyle);
+    m_keyWindow->statusBar()->setVisible(!m_statusHidden);
+}

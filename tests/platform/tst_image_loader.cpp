@@ -1,0 +1,168 @@
+#include "Controls.h"
+#include "ImageLoader.h"
+#include "Images.h"
+#include "PictureServer.h"
+#include "Scheduler.h"
+#include "ViewTestHelpers.h"
+
+#include <QSignalSpy>
+#include <QTest>
+
+namespace {
+QColor centreColour(const QPixmap &pix)
+{
+    const QImage img = pix.toImage();
+    return img.pixelColor(img.width() / 2, img.height() / 2);
+}
+} // namespace
+
+class ImageLoaderTest : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init();
+    void namedImagesByNameAndNaturalSize_data();
+    void namedImagesByNameAndNaturalSize();
+    void screensNamesAllExist();
+    void placeholderFirstThenThePicture();
+    void reusedViewNeverShowsTheEarlierPicture();
+    void failedAddressKeepsThePlaceholder();
+    void secondViewOfTheSameAddressIsServedFromMemory();
+    void diskCacheOutlivesTheLoader();
+    void buttonPictureByAddress();
+
+private:
+    std::unique_ptr<PictureServer> server;
+    QPixmap placeholder;
+};
+
+void ImageLoaderTest::init()
+{
+    ImageLoader::resetShared();
+    server = std::make_unique<PictureServer>();
+    QVERIFY(server->start());
+    server->addPicture("/poster/red.png", PictureServer::solidPng(Qt::red, {194, 260}));
+    server->addPicture("/poster/blue.png", PictureServer::solidPng(Qt::blue, {194, 260}));
+    server->addPicture("/poster/slow-red.png", PictureServer::solidPng(Qt::red, {194, 260}), 300);
+    placeholder = Images::named("Tolva_Default_Small");
+    QVERIFY(!placeholder.isNull());
+}
+
+void ImageLoaderTest::namedImagesByNameAndNaturalSize_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QSizeF>("points");
+    QTest::newRow("plain name") << "Tolva_Default_Small" << QSizeF(97, 130);
+    QTest::newRow("with .png") << "CheckmarkSuccess.png" << QSizeF(37, 37);
+    QTest::newRow("with @2x") << "Category_Documentary@2x" << QSizeF(60, 60);
+    QTest::newRow("a blank in the name") << "Category_ variety" << QSizeF(60, 60);
+    QTest::newRow("unknown") << "No_Such_Picture" << QSizeF();
+}
+
+void ImageLoaderTest::namedImagesByNameAndNaturalSize()
+{
+    QFETCH(QString, name);
+    QFETCH(QSizeF, points);
+    const QPixmap pix = Images::named(name);
+    QCOMPARE(Images::pointSize(pix), points);
+    if (pix.isNull())
+        return;
+    QCOMPARE(pix.devicePixelRatio(), 2.0); // drawn for the device's scale
+    ImageView view(pix);
+    QCOMPARE(view.size(), points.toSize()); // an image view takes its picture's size
+}
+
+void ImageLoaderTest::screensNamesAllExist()
+{
+    // Names the tab bar, navigation bar, guide and cells ask for.
+    const QStringList names{"TabBar_recommend",    "TabBar_recommend_press",
+                            "TabBar_live_Press",   "Home_history",
+                            "Home_search_press",   "Home_dongle",
+                            "NavBtn_Back",         "NaviBar_Bg",
+                            "Guide_item_8",        "Guide_itemSelected",
+                            "LanchGuide_4s_2",     "Dot_selected.png",
+                            "Category_arrowDown",  "Parsonal_delete_selected",
+                            "Home_recently_btnBg", "CheckmarkFailed.png",
+                            "Default-568h@2x.png"};
+    for (const QString &name : names)
+        QVERIFY2(Images::exists(name), qPrintable(name));
+}
+
+void ImageLoaderTest::placeholderFirstThenThePicture()
+{
+    ImageView view;
+    view.resize(97, 130);
+    view.setImageWithUrl(server->url("/poster/red.png"), placeholder);
+    QCOMPARE(view.image().cacheKey(), placeholder.cacheKey());
+    QTRY_COMPARE_WITH_TIMEOUT(centreColour(view.image()), QColor(Qt::red), 5000);
+    QCOMPARE(server->requests(), QStringList({"/poster/red.png"}));
+    QCOMPARE(view.imageUrl(), server->url("/poster/red.png"));
+}
+
+void ImageLoaderTest::reusedViewNeverShowsTheEarlierPicture()
+{
+    // A cell asked for a slow picture, was reused for another item before it came.
+    ImageView view;
+    view.setImageWithUrl(server->url("/poster/slow-red.png"), placeholder);
+    view.setImageWithUrl(server->url("/poster/blue.png"), placeholder);
+    QTRY_COMPARE_WITH_TIMEOUT(centreColour(view.image()), QColor(Qt::blue), 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(ImageLoader::shared().pendingCount(), 0, 5000);
+    QCOMPARE(centreColour(view.image()), QColor(Qt::blue));
+    // Reused once more, for an item without a picture: the placeholder, not blue.
+    view.setImageWithUrl(QUrl(), placeholder);
+    QCOMPARE(view.image().cacheKey(), placeholder.cacheKey());
+}
+
+void ImageLoaderTest::failedAddressKeepsThePlaceholder()
+{
+    ImageView view;
+    view.setImageWithUrl(server->url("/poster/missing.png"), placeholder);
+    QTRY_COMPARE_WITH_TIMEOUT(ImageLoader::shared().pendingCount(), 0, 5000);
+    QCOMPARE(view.image().cacheKey(), placeholder.cacheKey());
+}
+
+void ImageLoaderTest::secondViewOfTheSameAddressIsServedFromMemory()
+{
+    ImageView first, second;
+    first.setImageWithUrl(server->url("/poster/red.png"), placeholder);
+    second.setImageWithUrl(server->url("/poster/red.png"), placeholder); // in flight: one request
+    QTRY_COMPARE_WITH_TIMEOUT(centreColour(second.image()), QColor(Qt::red), 5000);
+    QCOMPARE(centreColour(first.image()), QColor(Qt::red));
+    ImageView third;
+    third.setImageWithUrl(server->url("/poster/red.png"), placeholder);
+    QCOMPARE(centreColour(third.image()), QColor(Qt::red)); // at once, from memory
+    QCOMPARE(server->requests().size(), 1);
+    QCOMPARE(ImageLoader::shared().networkRequestCount(), 1);
+}
+
+void ImageLoaderTest::diskCacheOutlivesTheLoader()
+{
+    {
+        ImageView view;
+        view.setImageWithUrl(server->url("/poster/blue.png"), placeholder);
+        QTRY_COMPARE_WITH_TIMEOUT(centreColour(view.image()), QColor(Qt::blue), 5000);
+    }
+    const QUrl url = server->url("/poster/blue.png");
+    ImageLoader::resetShared(); // memory gone
+    server->stop();             // and the server too
+    ImageView view;
+    view.setImageWithUrl(url, placeholder);
+    QTRY_COMPARE_WITH_TIMEOUT(centreColour(view.image()), QColor(Qt::blue), 5000);
+    QCOMPARE(server->requests().size(), 1);
+}
+
+void ImageLoaderTest::buttonPictureByAddress()
+{
+    Button button;
+    button.setBackgroundImageWithUrl(server->url("/poster/red.png"), Button::Normal, placeholder);
+    QCOMPARE(button.currentBackgroundImage().cacheKey(), placeholder.cacheKey());
+    QTRY_COMPARE_WITH_TIMEOUT(centreColour(button.currentBackgroundImage()), QColor(Qt::red), 5000);
+    // A button deleted while its picture is on the way is simply not told.
+    auto *gone = new Button;
+    gone->setImageWithUrl(server->url("/poster/slow-red.png"));
+    delete gone;
+    QTRY_COMPARE_WITH_TIMEOUT(ImageLoader::shared().pendingCount(), 0, 5000);
+}
+
+QTEST_MAIN(ImageLoaderTest)
+#include "tst_image_loader.moc"

@@ -1,0 +1,358 @@
+#include "Controls.h"
+#include "Scheduler.h"
+#include "ViewController.h"
+#include "ViewTestHelpers.h"
+#include "Window.h"
+
+#include <QTest>
+
+// A screen that writes its life cycle into a shared log.
+class Recorder : public ViewController
+{
+public:
+    Recorder(QString name, QStringList *log)
+        : name(std::move(name))
+        , log(log)
+    {}
+    void viewDidLoad() override { *log << name + ":load"; }
+    void viewWillAppear(bool) override { *log << name + ":willAppear"; }
+    void viewDidAppear(bool) override { *log << name + ":didAppear"; }
+    void viewWillDisappear(bool) override { *log << name + ":willDisappear"; }
+    void viewDidDisappear(bool) override { *log << name + ":didDisappear"; }
+    int supportedInterfaceOrientations() const override { return mask; }
+    ~Recorder() override { *log << name + ":gone"; }
+
+    QString name;
+    QStringList *log;
+    int mask = OrientationMask::Portrait;
+};
+
+class TabDelegate : public QObject, public TabBarControllerDelegate
+{
+public:
+    bool tabBarControllerShouldSelect(TabBarController *, ViewController *vc) override { return vc != refused; }
+    void tabBarControllerDidSelect(TabBarController *tabs, ViewController *) override
+    {
+        selections << tabs->selectedIndex();
+    }
+    ViewController *refused = nullptr;
+    QList<int> selections;
+};
+
+class AppHooks : public ApplicationDelegate
+{
+public:
+    explicit AppHooks(QStringList *log)
+        : log(log)
+    {}
+    bool didFinishLaunching(const QVariantMap &) override
+    {
+        *log << "launch";
+        return true;
+    }
+    bool openURL(const QUrl &url, const QString &) override
+    {
+        *log << "open " + url.toString();
+        return url.scheme() == "tolva";
+    }
+    void didEnterBackground() override { *log << "background"; }
+    void willEnterForeground() override { *log << "foreground"; }
+    void didBecomeActive() override { *log << "active"; }
+    QStringList *log;
+};
+
+class UiControllersTest : public QObject
+{
+    Q_OBJECT
+private slots:
+    void pushAndPopCallTheLifeCycleInOrder_data();
+    void pushAndPopCallTheLifeCycleInOrder();
+    void poppedScreenCanPopItselfFromItsOwnButton();
+    void tabSwitchAsksTheDelegateAndSwapsAppearance();
+    void modalPresentAndDismiss();
+    void hidesBottomBarWhilePushedScreenIsShown();
+    void backSwipeFromTheEdgePopsUnlessSwitchedOff_data();
+    void backSwipeFromTheEdgePopsUnlessSwitchedOff();
+    void windowTurnsOnlyToOrientationsTheTopScreenAllows();
+    void deviceProfileSizesTheWindow_data();
+    void deviceProfileSizesTheWindow();
+    void applicationDelegateHooks();
+};
+
+void UiControllersTest::pushAndPopCallTheLifeCycleInOrder_data()
+{
+    QTest::addColumn<bool>("animated");
+    QTest::newRow("not animated") << false;
+    QTest::newRow("animated") << true;
+}
+
+void UiControllersTest::pushAndPopCallTheLifeCycleInOrder()
+{
+    QFETCH(bool, animated);
+    TestClock clock;
+    QStringList log;
+    ViewTest::TestWindow window;
+    auto nav = std::make_unique<NavigationController>(std::make_unique<Recorder>("root", &log));
+    NavigationController *navigation = nav.get();
+    window->setRootViewController(std::move(nav));
+    QCOMPARE(log, QStringList({"root:load", "root:willAppear", "root:didAppear"}));
+    log.clear();
+
+    navigation->pushViewController(std::make_unique<Recorder>("detail", &log), animated);
+    if (animated) {
+        // Mid-way both screens are moving: only the "will" calls have been made.
+        QCOMPARE(log, QStringList({"detail:load", "root:willDisappear", "detail:willAppear"}));
+        QVERIFY(navigation->isTransitioning());
+        ViewTest::advance(clock, ViewController::kTransitionSeconds);
+    }
+    QCOMPARE(log, QStringList({"detail:load", "root:willDisappear", "detail:willAppear", "root:didDisappear",
+                               "detail:didAppear"}));
+    QCOMPARE(navigation->count(), 2);
+    QVERIFY(navigation->topViewController()->view()->isVisible());
+    QCOMPARE(navigation->topViewController()->view()->pos(), QPoint(0, 0));
+    log.clear();
+
+    QVERIFY(navigation->popViewController(animated));
+    ViewTest::advance(clock, ViewController::kTransitionSeconds);
+    clock.advance(0); // the popped screen is released on the next turn
+    QCOMPARE(log, QStringList({"detail:willDisappear", "root:willAppear", "detail:didDisappear", "root:didAppear",
+                               "detail:gone"}));
+    QVERIFY(!navigation->popViewController(animated)); // the root stays
+}
+
+void UiControllersTest::poppedScreenCanPopItselfFromItsOwnButton()
+{
+    // The button's clicked signal is still running when the screen leaves the stack.
+    TestClock clock;
+    QStringList log;
+    ViewTest::TestWindow window;
+    auto nav = std::make_unique<NavigationController>(std::make_unique<Recorder>("root", &log));
+    NavigationController *navigation = nav.get();
+    window->setRootViewController(std::move(nav));
+    auto detail = std::make_unique<Recorder>("detail", &log);
+    auto *back = new Button(QRectF(2, 22, 40, 40), detail->view());
+    connect(back, &Button::clicked, detail.get(), [navigation] { navigation->popViewController(false); });
+    navigation->pushViewController(std::move(detail), false);
+    TAP(back);
+    clock.advance(0);
+    QCOMPARE(navigation->count(), 1);
+    QVERIFY(log.contains("detail:gone"));
+}
+
+void UiControllersTest::tabSwitchAsksTheDelegateAndSwapsAppearance()
+{
+    TestClock clock;
+    QStringList log;
+    ViewTest::TestWindow window;
+    auto tabs = std::make_unique<TabBarController>();
+    TabBarController *tabBar = tabs.get();
+    std::vector<std::unique_ptr<ViewController>> list;
+    list.push_back(std::make_unique<Recorder>("home", &log));
+    list.push_back(std::make_unique<Recorder>("category", &log));
+    list.push_back(std::make_unique<Recorder>("mine", &log));
+    ViewController *mine = list[2].get();
+    tabs->setViewControllers(std::move(list));
+    TabDelegate delegate;
+    delegate.refused = mine;
+    tabs->setDelegate(&delegate);
+    window->setRootViewController(std::move(tabs));
+    QCOMPARE(log, QStringList({"home:load", "home:willAppear", "home:didAppear"}));
+    log.clear();
+
+    // A tap on the middle third of the bar selects the second tab.
+    TabBar *bar = tabBar->tabBar();
+    QCOMPARE(bar->geometry(), QRect(0, 568 - 49, 320, 49));
+    TAP(bar); // its centre: the second of three tabs
+    QCOMPARE(tabBar->selectedIndex(), 1);
+    QCOMPARE(log, QStringList({"category:load", "home:willDisappear", "category:willAppear", "home:didDisappear",
+                               "category:didAppear"}));
+    QCOMPARE(delegate.selections, QList<int>({1}));
+
+    // A refused tab stays unselected; tapping the selected tab again still tells the delegate.
+    log.clear();
+    tabBar->userSelect(2);
+    QCOMPARE(tabBar->selectedIndex(), 1);
+    QVERIFY(log.isEmpty());
+    tabBar->userSelect(1);
+    QCOMPARE(delegate.selections, QList<int>({1, 1}));
+    QVERIFY(log.isEmpty());
+    tabBar->userSelect(7); // out of range: nothing
+    QCOMPARE(tabBar->selectedIndex(), 1);
+}
+
+void UiControllersTest::modalPresentAndDismiss()
+{
+    TestClock clock;
+    QStringList log;
+    ViewTest::TestWindow window;
+    window->setRootViewController(std::make_unique<Recorder>("home", &log));
+    ViewController *home = window->rootViewController();
+    log.clear();
+    auto login = std::make_unique<Recorder>("login", &log);
+    login->modalPresentationStyle = ViewController::ModalPresentationStyle::FormSheet;
+    ViewController *presented = login.get();
+    bool completed = false;
+    home->presentViewController(std::move(login), true, [&] { completed = true; });
+    QCOMPARE(home->presentedViewController(), presented);
+    QCOMPARE(presented->presentingViewController(), home);
+    QCOMPARE(presented->modalPresentationStyle, ViewController::ModalPresentationStyle::FormSheet);
+    QCOMPARE(window->topViewController(), presented);
+    QVERIFY(!completed);
+    ViewTest::advance(clock, ViewController::kTransitionSeconds);
+    QVERIFY(completed);
+    QCOMPARE(log, QStringList({"login:load", "home:willDisappear", "login:willAppear", "home:didDisappear",
+                               "login:didAppear"}));
+    QCOMPARE(presented->view()->geometry(), window->rect());
+    log.clear();
+
+    // The presented screen dismisses itself, as a login screen's cancel button does.
+    presented->dismissViewController(true);
+    ViewTest::advance(clock, ViewController::kTransitionSeconds);
+    clock.advance(0);
+    QCOMPARE(log, QStringList({"login:willDisappear", "home:willAppear", "login:didDisappear", "home:didAppear",
+                               "login:gone"}));
+    QVERIFY(!home->presentedViewController());
+    QCOMPARE(window->topViewController(), home);
+}
+
+void UiControllersTest::hidesBottomBarWhilePushedScreenIsShown()
+{
+    TestClock clock;
+    QStringList log;
+    ViewTest::TestWindow window;
+    auto tabs = std::make_unique<TabBarController>();
+    TabBarController *tabBar = tabs.get();
+    auto nav = std::make_unique<NavigationController>(std::make_unique<Recorder>("home", &log));
+    NavigationController *navigation = nav.get();
+    std::vector<std::unique_ptr<ViewController>> list;
+    list.push_back(std::move(nav));
+    tabs->setViewControllers(std::move(list));
+    window->setRootViewController(std::move(tabs));
+    QVERIFY(tabBar->tabBar()->isVisible());
+    QCOMPARE(navigation->view()->height(), 568 - 49);
+
+    auto search = std::make_unique<Recorder>("search", &log);
+    search->hidesBottomBarWhenPushed = true;
+    navigation->pushViewController(std::move(search), true);
+    ViewTest::advance(clock, ViewController::kTransitionSeconds);
+    QVERIFY(!tabBar->tabBar()->isVisible());
+    QCOMPARE(navigation->topViewController()->view()->height(), 568);
+    // A screen pushed above it keeps the bar hidden; back at the root it shows again.
+    navigation->pushViewController(std::make_unique<Recorder>("result", &log), false);
+    QVERIFY(!tabBar->tabBar()->isVisible());
+    navigation->popToRootViewController(false);
+    QVERIFY(tabBar->tabBar()->isVisible());
+    QCOMPARE(navigation->count(), 1);
+}
+
+void UiControllersTest::backSwipeFromTheEdgePopsUnlessSwitchedOff_data()
+{
+    QTest::addColumn<bool>("enabled");
+    QTest::addColumn<int>("startX");
+    QTest::addColumn<int>("expectedCount");
+    QTest::newRow("on, from the edge") << true << 5 << 1;
+    QTest::newRow("on, from the middle") << true << 100 << 2;
+    QTest::newRow("off, from the edge") << false << 5 << 2;
+}
+
+void UiControllersTest::backSwipeFromTheEdgePopsUnlessSwitchedOff()
+{
+    QFETCH(bool, enabled);
+    QFETCH(int, startX);
+    QFETCH(int, expectedCount);
+    TestClock clock;
+    QStringList log;
+    ViewTest::TestWindow window;
+    auto nav = std::make_unique<NavigationController>(std::make_unique<Recorder>("category", &log));
+    NavigationController *navigation = nav.get();
+    navigation->setInteractivePopGestureEnabled(enabled);
+    window->setRootViewController(std::move(nav));
+    navigation->pushViewController(std::make_unique<Recorder>("column", &log), false);
+    // A finger strip at the chosen x, so the drag starts there.
+    auto *strip = new View(QRectF(startX - 4, 100, 8, 300), navigation->topViewController()->view());
+    strip->show();
+    DRAG(strip, QPointF(250, 0), clock, 0.25);
+    ViewTest::advance(clock, 0.5);
+    QCOMPARE(navigation->count(), expectedCount);
+}
+
+void UiControllersTest::windowTurnsOnlyToOrientationsTheTopScreenAllows()
+{
+    QStringList log;
+    ViewTest::TestWindow window;
+    auto nav = std::make_unique<NavigationController>(std::make_unique<Recorder>("home", &log));
+    NavigationController *navigation = nav.get();
+    window->setRootViewController(std::move(nav));
+    // The navigation controller answers with its top screen: portrait only.
+    QVERIFY(!window->rotateTo(Orientation::LandscapeRight));
+    QCOMPARE(window->size(), QSize(320, 568));
+    auto player = std::make_unique<Recorder>("player", &log);
+    player->mask = OrientationMask::AllButUpsideDown;
+    navigation->pushViewController(std::move(player), false);
+    QVERIFY(window->rotateTo(Orientation::LandscapeRight));
+    QCOMPARE(window->size(), QSize(568, 320));
+    QCOMPARE(navigation->topViewController()->view()->size(), QSize(568, 320));
+    QVERIFY(!window->rotateTo(Orientation::PortraitUpsideDown));
+    QVERIFY(window->rotateTo(Orientation::Portrait));
+    QCOMPARE(window->size(), QSize(320, 568));
+}
+
+void UiControllersTest::deviceProfileSizesTheWindow_data()
+{
+    QTest::addColumn<QString>("device");
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<bool>("is640x1136");
+    QTest::newRow("4 inch") << "320x568" << QSize(320, 568) << true;
+    QTest::newRow("4.7 inch") << "375x667" << QSize(375, 667) << false;
+    QTest::newRow("3.5 inch") << "320x480" << QSize(320, 480) << false;
+}
+
+void UiControllersTest::deviceProfileSizesTheWindow()
+{
+    QFETCH(QString, device);
+    QFETCH(QSize, size);
+    QFETCH(bool, is640x1136);
+    const auto profile = DeviceProfile::parse(device);
+    QVERIFY(profile);
+    QCOMPARE(profile->is640x1136(), is640x1136);
+    ViewTest::TestWindow window(*profile);
+    QCOMPARE(window->size(), size);
+    ViewController *screen = nullptr;
+    auto owned = std::make_unique<ViewController>();
+    screen = owned.get();
+    window->setRootViewController(std::move(owned));
+    QCOMPARE(screen->view()->size(), size);
+    QCOMPARE(window->statusBar()->geometry(), QRect(0, 0, size.width(), 20));
+    QVERIFY(!DeviceProfile::parse("wide"));
+}
+
+void UiControllersTest::applicationDelegateHooks()
+{
+    QStringList log;
+    Application &app = Application::shared();
+    app.setDelegate(std::make_unique<AppHooks>(&log));
+    app.launch();
+    QCOMPARE(app.state(), Application::State::Active);
+    QVERIFY(app.handleOpenURL(QUrl("tolva://share?x=1")));
+    QVERIFY(!app.handleOpenURL(QUrl("https://example.invalid/")));
+    app.enterBackground();
+    app.enterBackground(); // already there: no second call
+    app.enterForeground();
+    QCOMPARE(log, QStringList({"launch", "active", "open tolva://share?x=1", "open https://example.invalid/",
+                               "background", "foreground", "active"}));
+    app.setDelegate(nullptr);
+
+    ViewTest::TestWindow window;
+    QCOMPARE(app.keyWindow(), window.get());
+    app.setStatusBarStyle(StatusBar::Style::LightContent);
+    QCOMPARE(window->statusBar()->style(), StatusBar::Style::LightContent);
+    app.setStatusBarHidden(true);
+    QVERIFY(window->statusBar()->isHidden());
+    app.setStatusBarHidden(false);
+    app.setStatusBarStyle(StatusBar::Style::Default);
+    QVERIFY(app.openURL(QUrl("https://shop.example.invalid/")));
+    QCOMPARE(app.lastOpenedURL(), QUrl("https://shop.example.invalid/"));
+}
+
+QTEST_MAIN(UiControllersTest)
+#include "tst_ui_controllers.moc"

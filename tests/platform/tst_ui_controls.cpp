@@ -1,0 +1,125 @@
+#include "Controls.h"
+#include "Images.h"
+#include "Touch.h"
+#include "ViewTestHelpers.h"
+
+#include <QSignalSpy>
+#include <QTest>
+
+class UiControlsTest : public QObject
+{
+    Q_OBJECT
+private slots:
+    void buttonFallsBackToTheNormalState_data();
+    void buttonFallsBackToTheNormalState();
+    void buttonTakesItsNaturalSizeFromItsPicture();
+    void tapsChangeSwitchSegmentsAndPages();
+    void tagsAreFoundDepthFirstRootIncluded();
+};
+
+void UiControlsTest::buttonFallsBackToTheNormalState_data()
+{
+    QTest::addColumn<bool>("selected");
+    QTest::addColumn<bool>("pressed");
+    QTest::addColumn<bool>("enabled");
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QColor>("colour");
+    QTest::newRow("normal") << false << false << true << "收藏" << QColor(Qt::black);
+    QTest::newRow("pressed") << false << true << true << "收藏" << QColor(Qt::green);
+    QTest::newRow("selected") << true << false << true << "已收藏" << QColor(Qt::black);
+    QTest::newRow("selected and pressed") << true << true << true << "已收藏" << QColor(Qt::green);
+    QTest::newRow("disabled") << false << false << false << "收藏" << QColor(Qt::gray);
+}
+
+void UiControlsTest::buttonFallsBackToTheNormalState()
+{
+    QFETCH(bool, selected);
+    QFETCH(bool, pressed);
+    QFETCH(bool, enabled);
+    QFETCH(QString, title);
+    QFETCH(QColor, colour);
+    Button b;
+    b.setTitle("收藏");
+    b.setTitle("已收藏", Button::Selected);
+    b.setTitleColor(Qt::black);
+    b.setTitleColor(Qt::green, Button::Highlighted);
+    b.setTitleColor(Qt::gray, Button::Disabled);
+    b.setSelected(selected);
+    b.setHighlighted(pressed);
+    b.setEnabled(enabled);
+    QCOMPARE(b.currentTitle(), title);
+    QCOMPARE(b.currentTitleColor(), colour);
+}
+
+void UiControlsTest::buttonTakesItsNaturalSizeFromItsPicture()
+{
+    Button b;
+    b.setBackgroundImage(Images::named("Home_search"));
+    b.setBackgroundImage(Images::named("Home_search_press"), Button::Highlighted);
+    b.sizeToFit();
+    QCOMPARE(b.size(), QSize(26, 26));
+    // A picture beside a title: as wide as both.
+    Button withTitle;
+    withTitle.setImage(Images::named("Category_arrowDown"));
+    withTitle.setTitle("筛选");
+    withTitle.setFont(ui::systemFont(16));
+    const QSizeF s = withTitle.sizeThatFits();
+    QVERIFY(s.width() > 10 + 30);
+    QCOMPARE(withTitle.imageRect().width(), 10.0);
+    QVERIFY(withTitle.titleRect().left() >= withTitle.imageRect().right() - 0.5);
+}
+
+void UiControlsTest::tapsChangeSwitchSegmentsAndPages()
+{
+    ViewTest::TestWindow window;
+    auto *toggle = new Switch(window.get());
+    toggle->move(20, 100);
+    toggle->show();
+    QSignalSpy toggled(toggle, &Switch::valueChanged);
+    TAP(toggle);
+    QVERIFY(toggle->isOn());
+    QCOMPARE(toggled.size(), 1);
+
+    auto *segments = new SegmentedControl({"简介", "剧集", "评论"}, window.get());
+    ui::setFrame(segments, 10, 200, 300, 30);
+    segments->show();
+    QSignalSpy chosen(segments, &SegmentedControl::valueChanged);
+    QVERIFY(ui::simulateTap(segments)); // the middle one
+    QCOMPARE(segments->selectedSegmentIndex(), 1);
+    QCOMPARE(chosen.size(), 1);
+    QVERIFY(ui::simulateTap(segments)); // the same again: no change event
+    QCOMPARE(chosen.size(), 1);
+
+    auto *pages = new PageControl(window.get());
+    ui::setFrame(pages, 0, 300, 320, 20);
+    pages->setNumberOfPages(3);
+    pages->show();
+    auto *rightHalf = new View(QRectF(200, 0, 40, 20), pages);
+    rightHalf->show();
+    QSignalSpy paged(pages, &PageControl::valueChanged);
+    TAP(rightHalf);
+    QCOMPARE(pages->currentPage(), 1);
+    TAP(rightHalf);
+    TAP(rightHalf); // already on the last page
+    QCOMPARE(pages->currentPage(), 2);
+    QCOMPARE(paged.size(), 2);
+}
+
+void UiControlsTest::tagsAreFoundDepthFirstRootIncluded()
+{
+    View root;
+    ui::setTag(&root, 5);
+    auto *first = new View(&root);
+    auto *nested = new Label(first);
+    ui::setTag(nested, 777);
+    auto *later = new Label(&root);
+    ui::setTag(later, 777);
+    QCOMPARE(ui::viewWithTag(&root, 5), &root);
+    QCOMPARE(ui::viewWithTag(&root, 777), nested); // depth first: the nested one comes first
+    QCOMPARE(ui::viewWithTag<Label>(first, 777), nested);
+    QVERIFY(!ui::viewWithTag(&root, 778));
+    QVERIFY(!ui::viewWithTag<Button>(&root, 777)); // wrong class
+}
+
+QTEST_MAIN(UiControlsTest)
+#include "tst_ui_controls.moc"
