@@ -327,6 +327,10 @@ void AppDelegate::checkVersion()
         return;
     }
     const auto release = VersionCheck::storeRelease(answer.body);
+    if (appVersion().isEmpty()) {
+        qCWarning(lcApp) << "version check: the app's own version is unknown";
+        return;
+    }
     if (!release || !VersionCheck::isUpdateOffered(appVersion(), release->version))
         return;
     auto *alert = new AlertView(QStringLiteral("版本更新 v") + release->version, release->releaseNotes, this,
