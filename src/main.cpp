@@ -100,12 +100,12 @@ int main(int argc, char **argv)
     QCommandLineOption deviceOption(QStringLiteral("device"),
                                     QStringLiteral("Screen size in points, e.g. 320x568 (default) or 375x667."),
                                     QStringLiteral("WxH"));
-    QCommandLineOption apiOption(QStringLiteral("api-server"), QStringLiteral("API server (default: the sample service)."),
-                                 QStringLiteral("URL"));
+    QCommandLineOption apiOption(QStringLiteral("api-server"),
+                                 QStringLiteral("API server (default: the sample service)."), QStringLiteral("URL"));
     QCommandLineOption playOption(QStringLiteral("play-server"), QStringLiteral("Play-URL server."),
                                   QStringLiteral("URL"));
-    QCommandLineOption staticOption(QStringLiteral("static-server"),
-                                    QStringLiteral("Static configuration server."), QStringLiteral("URL"));
+    QCommandLineOption staticOption(QStringLiteral("static-server"), QStringLiteral("Static configuration server."),
+                                    QStringLiteral("URL"));
     QCommandLineOption adOption(QStringLiteral("ad-server"), QStringLiteral("Ad server."), QStringLiteral("URL"));
     QCommandLineOption storeOption(QStringLiteral("store-lookup"),
                                    QStringLiteral("Store lookup address, path included."), QStringLiteral("URL"));
@@ -135,8 +135,8 @@ int main(int argc, char **argv)
     // bundled sample service, started in-process on a free loopback port.
     AppSettings::Servers servers = AppSettings::storedServers();
     const std::pair<QCommandLineOption *, QUrl *> serverOptions[] = {
-        {&apiOption, &servers.api},       {&playOption, &servers.play},         {&staticOption, &servers.staticConfig},
-        {&adOption, &servers.ad},         {&storeOption, &servers.storeLookup},
+        {&apiOption, &servers.api}, {&playOption, &servers.play},         {&staticOption, &servers.staticConfig},
+        {&adOption, &servers.ad},   {&storeOption, &servers.storeLookup},
     };
     for (const auto &[option, url] : serverOptions) {
         if (!parser.isSet(*option))

@@ -7,11 +7,11 @@
 #include "BaseUrlModel.h"
 #include "CommonMethod.h"
 #include "Controls.h"
-#include "ImageLoader.h"
 #include "CustomControls.h"
 #include "CustomTagModel.h"
 #include "DeviceProfile.h"
 #include "HttpClient.h"
+#include "ImageLoader.h"
 #include "Images.h"
 #include "NotificationCenter.h"
 #include "RemoteServerManager.h"
@@ -188,8 +188,8 @@ void AppDelegate::didReceiveDataResponse(const QByteArray &data, const QString &
     if (identity != kLoadImageType)
         return;
     const QVariantMap xml = XmlDictionary::read(data);
-    loadModel = LoadImageModel(
-        CommonMethod::validateResult(QJsonObject::fromVariantMap(xml), QStringLiteral("Background")));
+    loadModel =
+        LoadImageModel(CommonMethod::validateResult(QJsonObject::fromVariantMap(xml), QStringLiteral("Background")));
 }
 
 // Outside components ---------------------------------------------------------------------
@@ -200,7 +200,8 @@ void AppDelegate::registerSpeech()
     speech.setLogLevel(SpeechRecognizer::LogLevel::All);
     speech.showLogcat(true);
     speech.setLogFilePath(AppPaths::caches());
-    speech.createUtility(QStringLiteral("appid=%1,timeout=%2").arg(AppSettings::speechAppId(), QStringLiteral("20000")));
+    speech.createUtility(
+        QStringLiteral("appid=%1,timeout=%2").arg(AppSettings::speechAppId(), QStringLiteral("20000")));
 }
 
 void AppDelegate::registerStats()

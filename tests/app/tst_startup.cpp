@@ -120,8 +120,7 @@ void StartupTest::init()
     app.prepareData();
     app.accessToken = QString();
     app.userLoginModel.reset();
-    for (const QString &key : {u"AutoLoginID"_s, u"userEmailRem"_s, u"userPassRem"_s, u"speechAppId"_s,
-                               u"storePage"_s})
+    for (const QString &key : {u"AutoLoginID"_s, u"userEmailRem"_s, u"userPassRem"_s, u"speechAppId"_s, u"storePage"_s})
         UserDefaults::standard().removeObjectForKey(key);
     SecretStore().remove(AppDelegate::kRememberedPasswordKey);
     QFile::remove(AuthListCache::path());
@@ -191,9 +190,9 @@ void StartupTest::launchSendsTheStartRequestsInOrder()
 
     AppDelegate *delegate = launch();
 
-    QCOMPARE(startRequests(), QStringList({u"POST "_s + kAdPath, u"POST "_s + kInitPath, u"POST "_s + kTagPath,
-                                           u"POST "_s + kMenuPath, u"GET "_s + kLookupPath, u"POST "_s + loginPath(),
-                                           u"POST "_s + tokenPath()}));
+    QCOMPARE(startRequests(),
+             QStringList({u"POST "_s + kAdPath, u"POST "_s + kInitPath, u"POST "_s + kTagPath, u"POST "_s + kMenuPath,
+                          u"GET "_s + kLookupPath, u"POST "_s + loginPath(), u"POST "_s + tokenPath()}));
     QCOMPARE(service.requestsTo(kAdPath).first().rawQuery, QByteArray("position=bg_phone"));
     QVERIFY(service.requestsTo(kInitPath).first().rawQuery.isEmpty());
     QCOMPARE(QString::fromLatin1(service.requestsTo(kTagPath).first().rawQuery), kKeyPair);
@@ -348,8 +347,10 @@ void StartupTest::liveTabFollowsTheSwitch_data()
     QTest::newRow("switched on") << u"0"_s << QByteArray() << 4;
     QTest::newRow("switched off") << u"1"_s << QByteArray() << 3;
     QTest::newRow("empty reply") << u"0"_s << QByteArray(R"({"tolva": {"list": []}})") << 3;
-    QTest::newRow("zero as a number")
-        << u"0"_s << QByteArray(R"({"tolva": {"list": [{"tagValue": [{"name": "直播", "value": 0}]}]}})") << 3;
+    QTest::newRow("zero as a number") << u"0"_s
+                                      << QByteArray(
+                                             R"({"tolva": {"list": [{"tagValue": [{"name": "直播", "value": 0}]}]}})")
+                                      << 3;
 }
 
 void StartupTest::liveTabFollowsTheSwitch()
@@ -371,9 +372,9 @@ void StartupTest::outsideComponentsGetTheirKeysInOrder()
 {
     launch();
 
-    QCOMPARE(speech->calls, QStringList({u"setLogLevel all"_s, u"showLogcat yes"_s,
-                                         u"setLogFilePath "_s + AppPaths::caches(),
-                                         u"createUtility appid=7d2fa06c,timeout=20000"_s}));
+    QCOMPARE(speech->calls,
+             QStringList({u"setLogLevel all"_s, u"showLogcat yes"_s, u"setLogFilePath "_s + AppPaths::caches(),
+                          u"createUtility appid=7d2fa06c,timeout=20000"_s}));
     QFile log(AppPaths::cachesFile(QString::fromLatin1(RecordingSpeechRecognizer::kLogFileName)));
     QVERIFY(log.open(QIODevice::ReadOnly));
     QVERIFY(log.readAll().contains("createUtility appid=7d2fa06c,timeout=20000"));

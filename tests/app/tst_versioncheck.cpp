@@ -49,9 +49,11 @@ void VersionCheckTest::storeReleaseIsTheLastResult_data()
     QTest::addColumn<bool>("found");
     QTest::addColumn<QString>("version");
     QTest::addColumn<QString>("notes");
-    QTest::newRow("one result") << QByteArray(R"({"resultCount": 1, "results": [{"version": "1.3", "releaseNotes": "新"}]})")
+    QTest::newRow("one result") << QByteArray(
+                                       R"({"resultCount": 1, "results": [{"version": "1.3", "releaseNotes": "新"}]})")
                                 << true << u"1.3"_s << u"新"_s;
-    QTest::newRow("last of two") << QByteArray(R"({"resultCount": 2, "results": [{"version": "1.1"}, {"version": "1.4"}]})")
+    QTest::newRow("last of two") << QByteArray(
+                                        R"({"resultCount": 2, "results": [{"version": "1.1"}, {"version": "1.4"}]})")
                                  << true << u"1.4"_s << QString();
     QTest::newRow("count as text") << QByteArray(R"({"resultCount": "1", "results": [{"version": "2"}]})") << true
                                    << u"2"_s << QString();
