@@ -3,10 +3,8 @@
 #include "AppSettings.h"
 #include "DeviceProfile.h"
 #include "SampleService.h"
-#include "TabBarShell.h"
-#include "ToolkitDemo.h"
 #include "Tour.h"
-#include "ViewController.h"
+#include "TourScreens.h"
 #include "Window.h"
 
 #include <QApplication>
@@ -20,17 +18,6 @@
 #include <vector>
 
 namespace {
-
-// Every screen the tour can open. Later screens add one line each.
-void registerTourScreens(Tour &tour)
-{
-    tour.registerScreen(QStringLiteral("demo"), [] { return ToolkitDemo::make(); });
-    tour.registerScreen(QStringLiteral("shell"), [] {
-        static TabBarShell shell; // the tabs' delegate for the rest of the tour
-        shell.plateDict = QMap<QString, QJsonValue>{{QStringLiteral("直播"), QStringLiteral("0")}};
-        return shell.makeTabBarController();
-    });
-}
 
 std::optional<std::vector<Tour::Step>> readTourScript(const QString &scriptPath)
 {

@@ -218,8 +218,8 @@ void CustomNaviBarView::navBtnClick(int tag)
     switch (tag) {
     case kHistoryTag:
         if (checkUserHasLogin())
-            pushFromOwner(owner, std::make_unique<HistoryViewController>(QStringLiteral("history"),
-                                                                         QStringLiteral("观看历史")));
+            pushFromOwner(
+                owner, std::make_unique<HistoryViewController>(QStringLiteral("history"), QStringLiteral("观看历史")));
         break;
     case kSearchTag:
         pushFromOwner(owner, std::make_unique<SearchViewController>());

@@ -61,8 +61,8 @@ std::unique_ptr<CustomTabBarViewController> TabBarShell::makeTabBarController()
     const qreal screenWidth = DeviceProfile::current().width;
     auto *strip = new ImageView(bar);
     ui::setBackgroundColor(strip, Qt::transparent);
-    strip->setImage(QPixmap::fromImage(
-        CommonMethod::createImageWithColor(Qt::white, QRectF(0, 0, screenWidth, TabBar::kHeight))));
+    strip->setImage(
+        QPixmap::fromImage(CommonMethod::createImageWithColor(Qt::white, QRectF(0, 0, screenWidth, TabBar::kHeight))));
     ui::setFrame(strip, QRectF(0, 0, screenWidth, qMax(bar->height(), TabBar::kHeight)));
     const QStringList images =
         live ? RecommendDefault::initAllModuleTypeNormal() : RecommendDefault::initPartModuleTypeNormal();
@@ -92,7 +92,8 @@ void TabBarShell::changeTabItemState(int position)
     if (!tabBarController)
         return;
     const bool live = isLiveSwitchedOn();
-    const QStringList normal = live ? RecommendDefault::allModuleTypeNormal() : RecommendDefault::partModuleTypeNormal();
+    const QStringList normal =
+        live ? RecommendDefault::allModuleTypeNormal() : RecommendDefault::partModuleTypeNormal();
     const QStringList pressed = live ? RecommendDefault::allModuleTypePress() : RecommendDefault::partModuleTypePress();
     QWidget *bar = tabBarController->tabBar();
     for (int i = 0; i < normal.size(); ++i) {

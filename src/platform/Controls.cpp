@@ -3,6 +3,7 @@
 #include "ImageLoader.h"
 #include "Images.h"
 #include "Scheduler.h"
+#include "TouchRouter.h"
 
 #include <QFontMetricsF>
 #include <QMouseEvent>
@@ -216,10 +217,12 @@ void ImageView::mousePressEvent(QMouseEvent *event)
 
 void ImageView::mouseReleaseEvent(QMouseEvent *event)
 {
+    if (!isSignalConnected(QMetaMethod::fromSignal(&ImageView::tapped))) {
+        event->ignore();
+        return;
+    }
     if (rect().contains(event->position().toPoint()))
         emit tapped();
-    else
-        event->ignore();
 }
 
 // ---------------------------------------------------------------- Button
@@ -229,6 +232,7 @@ Button::Button(QWidget *parent)
 {
     setFont(ui::systemFont(15));
     setFocusPolicy(Qt::NoFocus);
+    ui::showInParent(this);
 }
 
 Button::Button(const QRectF &frame, QWidget *parent)
@@ -454,6 +458,7 @@ TextField::TextField(QWidget *parent)
 {
     setFont(ui::systemFont(15));
     setFrame(false);
+    ui::showInParent(this);
 }
 
 TextField::TextField(const QRectF &frame, QWidget *parent)
@@ -489,6 +494,7 @@ TextView::TextView(QWidget *parent)
 {
     setFont(ui::systemFont(15));
     setFrameShape(QFrame::NoFrame);
+    ui::showInParent(this);
 }
 
 // ---------------------------------------------------------------- Switch
@@ -498,6 +504,7 @@ Switch::Switch(QWidget *parent)
 {
     setCheckable(true);
     resize(51, 31);
+    ui::showInParent(this);
     connect(this, &QAbstractButton::toggled, this, &Switch::valueChanged);
 }
 
@@ -520,7 +527,9 @@ void Switch::paintEvent(QPaintEvent *)
 
 Slider::Slider(QWidget *parent)
     : View(parent)
-{}
+{
+    setProperty(TouchRouter::kKeepsDrag, true);
+}
 
 void Slider::setValue(float value)
 {

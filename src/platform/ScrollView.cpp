@@ -37,6 +37,7 @@ ScrollView::ScrollView(QWidget *parent)
 {
     TouchRouter::ensureInstalled();
     m_content = new QWidget(this);
+    m_content->show();
     m_vIndicator = new Indicator(this);
     m_hIndicator = new Indicator(this);
     for (QWidget *w : {m_vIndicator, m_hIndicator}) {
@@ -301,7 +302,8 @@ void ScrollView::endDrag(const QPointF &fingerVelocity)
 
 void ScrollView::wheelEvent(QWheelEvent *event)
 {
-    if (!scrollEnabled) {
+    // Nothing to scroll here: the wheel belongs to the scroll view around this one.
+    if (!canScrollVertically() && !canScrollHorizontally()) {
         event->ignore();
         return;
     }

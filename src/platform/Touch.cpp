@@ -47,14 +47,17 @@ QWidget *hitTarget(QWidget *view, const QPointF &global, QString *whyNot)
     QWidget *target = win->childAt(inWindow);
     if (!target)
         target = win;
-    if (target != view && !view->isAncestorOf(target)) {
-        // Views that take no touches let them through; anything else covers the view.
-        if (view->testAttribute(Qt::WA_TransparentForMouseEvents))
-            return fail(QStringLiteral("the view takes no touches"));
-        return fail(
-            QStringLiteral("the view is covered by a %1").arg(QString::fromLatin1(target->metaObject()->className())));
-    }
-    return target;
+    if (target == view || view->isAncestorOf(target))
+        return target;
+    // A view that takes no touches (a picture laid over a bar) lets the finger through to
+    // the view it lies on; anything else over it covers it.
+    bool passesTouches = false;
+    for (QWidget *w = view; w && w != target; w = w->parentWidget())
+        passesTouches = passesTouches || w->testAttribute(Qt::WA_TransparentForMouseEvents);
+    if (passesTouches && target->isAncestorOf(view))
+        return target;
+    return fail(
+        QStringLiteral("the view is covered by a %1").arg(QString::fromLatin1(target->metaObject()->className())));
 }
 
 } // namespace

@@ -12,7 +12,8 @@ class QWidget;
 namespace ui {
 
 // Taps the centre of the view. Fails (with the reason) when the view is hidden, disabled,
-// outside its window, or covered there by a view that is not inside it.
+// outside its window, or covered there by a view that is not inside it. A view that takes
+// no touches passes the tap to the view it lies on.
 bool simulateTap(QWidget *view, QString *whyNot = nullptr);
 // Drags from the view's centre by delta (points) over the given seconds in frames;
 // advance(seconds) is called between frames to move time on.

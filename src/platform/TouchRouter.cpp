@@ -79,6 +79,10 @@ void Router::press(QWidget *target, const QPointF &global, ulong timestamp)
     m_pressStamp = timestamp;
     m_samples = {{global, Scheduler::now()}};
     for (QWidget *w = target; w; w = w->isWindow() ? nullptr : w->parentWidget()) {
+        // A control that follows the finger itself (a slider) keeps the drag from the
+        // scroll views around it.
+        if (m_candidates.empty() && w->property(TouchRouter::kKeepsDrag).toBool())
+            break;
         if (participant(w) && w->isEnabled())
             m_candidates.emplace_back(w);
     }

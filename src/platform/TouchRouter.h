@@ -27,4 +27,6 @@ namespace TouchRouter {
 void ensureInstalled();
 // Points the finger must move before a drag begins.
 constexpr qreal kSlop = 8;
+// A view with this property set to true keeps drags that start on it for itself.
+constexpr char kKeepsDrag[] = "tolvaKeepsDrag";
 } // namespace TouchRouter

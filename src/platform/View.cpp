@@ -73,6 +73,14 @@ void addSubview(QWidget *parent, QWidget *child)
         child->show();
 }
 
+void showInParent(QWidget *view)
+{
+    // Qt leaves a child made inside a visible parent hidden; screens expect it to show,
+    // as when it is added as a sub-view. Before the parent shows this only marks it.
+    if (view && view->parentWidget())
+        view->setVisible(true);
+}
+
 void removeFromSuperview(QWidget *view)
 {
     if (!view)
@@ -153,12 +161,15 @@ QColor rgb(int r, int g, int b, qreal a)
 
 View::View(QWidget *parent)
     : QWidget(parent)
-{}
+{
+    ui::showInParent(this);
+}
 
 View::View(const QRectF &frame, QWidget *parent)
     : QWidget(parent)
 {
     ui::setFrame(this, frame);
+    ui::showInParent(this);
 }
 
 void View::setLayer(const ui::Layer &layer)

@@ -34,6 +34,9 @@ void setCenter(QWidget *view, const QPointF &center);
 // Adds a child on top of its siblings, shown unless it was hidden explicitly.
 void addSubview(QWidget *parent, QWidget *child);
 void removeFromSuperview(QWidget *view); // deletes it later, as the last owner lets go
+// Views of the platform made with a parent show with it, as added sub-views do; hide()
+// one explicitly to keep it hidden.
+void showInParent(QWidget *view);
 
 void setBackgroundColor(QWidget *view, const QColor &color);
 QColor backgroundColor(const QWidget *view);

@@ -30,9 +30,11 @@ protected:
     }
 };
 
+} // namespace
+
 // Leaving controllers are deleted on a later turn: the call that removed them may come
 // from one of their own buttons, which must not be destroyed under its own signal.
-void releaseLater(const QObject *context, std::vector<std::unique_ptr<ViewController>> dead)
+void ViewController::releaseLater(const QObject *context, std::vector<std::unique_ptr<ViewController>> dead)
 {
     if (dead.empty())
         return;
@@ -43,8 +45,6 @@ void releaseLater(const QObject *context, std::vector<std::unique_ptr<ViewContro
     }
     Scheduler::after(0, context, [holder] { holder->clear(); });
 }
-
-} // namespace
 
 // ---------------------------------------------------------------- ViewController
 
@@ -599,6 +599,7 @@ void TabBarController::setViewControllers(std::vector<std::unique_ptr<ViewContro
         old->beginAppearanceTransition(false, false);
         old->endAppearanceTransition();
     }
+    releaseLater(this, std::move(m_tabs));
     m_tabs.clear();
     for (auto &c : controllers) {
         if (!c)

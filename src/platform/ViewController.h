@@ -95,6 +95,9 @@ public:
     void endAppearanceTransition();
 
     static constexpr double kTransitionSeconds = 0.35;
+    // Deletes the controllers on the next turn of the scheduler (hidden until then), or when
+    // the context goes.
+    static void releaseLater(const QObject *context, std::vector<std::unique_ptr<ViewController>> controllers);
 
 protected:
     virtual std::vector<ViewController *> shownChildren() const { return {}; }

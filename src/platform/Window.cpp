@@ -64,7 +64,9 @@ void Window::setRootViewController(std::unique_ptr<ViewController> controller)
     if (m_root) {
         m_root->beginAppearanceTransition(false, false);
         m_root->endAppearanceTransition();
-        m_root.reset();
+        std::vector<std::unique_ptr<ViewController>> old;
+        old.push_back(std::move(m_root));
+        ViewController::releaseLater(this, std::move(old)); // it may be asking from its own button
     }
     m_root = std::move(controller);
     if (!m_root)

@@ -13,7 +13,10 @@ class AlertRecorder : public QObject, public AlertViewDelegate
 {
     Q_OBJECT
 public:
-    void alertViewClickedButtonAtIndex(AlertView *alert, int index) override { pressed << qMakePair(ui::tag(alert), index); }
+    void alertViewClickedButtonAtIndex(AlertView *alert, int index) override
+    {
+        pressed << qMakePair(ui::tag(alert), index);
+    }
     QList<QPair<int, int>> pressed;
 };
 
@@ -69,7 +72,8 @@ void CustomControlsTest::textToastSitsAboveCentreAndGoes()
     ViewTest::TestWindow window({width, height, 2});
     View view(QRectF(0, 0, width, height), window.get());
 
-    QPointer<ProgressHUD> first = CustomControls::showProgressMessageInView(&view, QStringLiteral("请求超时,请稍后再试"));
+    QPointer<ProgressHUD> first =
+        CustomControls::showProgressMessageInView(&view, QStringLiteral("请求超时,请稍后再试"));
     QVERIFY(first);
     QCOMPARE(first->mode(), ProgressHUD::Mode::Text);
     QCOMPARE(first->labelText(), QStringLiteral("请求超时,请稍后再试"));
@@ -170,8 +174,8 @@ void CustomControlsTest::profileAlerts()
     QVERIFY(!CustomControls::showAlertViewWithTitle(QStringLiteral("修改"), QString(), &recorder, tag)); // no window
 
     ViewTest::TestWindow window;
-    AlertView *alert = CustomControls::showAlertViewWithTitle(QStringLiteral("修改昵称"), QStringLiteral("说明"),
-                                                              &recorder, tag);
+    AlertView *alert =
+        CustomControls::showAlertViewWithTitle(QStringLiteral("修改昵称"), QStringLiteral("说明"), &recorder, tag);
     QVERIFY(alert && alert->isShowing());
     QCOMPARE(alert->title(), QStringLiteral("修改昵称"));
     QCOMPARE(alert->message(), QStringLiteral("说明"));

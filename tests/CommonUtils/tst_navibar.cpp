@@ -115,12 +115,18 @@ void NaviBarTest::toolButtons_data()
     QTest::addColumn<QString>("pushed");
     QTest::addColumn<QString>("presented");
 
-    QTest::newRow("history, signed out") << 777 << false << 320 << "" << "LoginViewController";
-    QTest::newRow("history, signed in") << 777 << true << 320 << "HistoryViewController" << "";
-    QTest::newRow("search") << 778 << false << 320 << "SearchViewController" << "";
-    QTest::newRow("remote control") << 779 << false << 320 << "ControlViewController" << "";
-    QTest::newRow("history, wider screen") << 777 << true << 375 << "HistoryViewController" << "";
-    QTest::newRow("remote control, wider screen") << 779 << false << 375 << "ControlViewController" << "";
+    QTest::newRow("history, signed out") << 777 << false << 320 << ""
+                                         << "LoginViewController";
+    QTest::newRow("history, signed in") << 777 << true << 320 << "HistoryViewController"
+                                        << "";
+    QTest::newRow("search") << 778 << false << 320 << "SearchViewController"
+                            << "";
+    QTest::newRow("remote control") << 779 << false << 320 << "ControlViewController"
+                                    << "";
+    QTest::newRow("history, wider screen") << 777 << true << 375 << "HistoryViewController"
+                                           << "";
+    QTest::newRow("remote control, wider screen") << 779 << false << 375 << "ControlViewController"
+                                                  << "";
 }
 
 void NaviBarTest::toolButtons()
@@ -239,8 +245,8 @@ void NaviBarTest::coverViewHidesItemsButNotTools()
     screen.naviBarAddCoverView(cover);
     QCOMPARE(cover->parentWidget(), bar);
     QCOMPARE(bar->children().last(), cover.data());
-    for (QWidget *item : std::initializer_list<QWidget *>{bar->m_labelTitle(), bar->m_leftTitleLbl(),
-                                                            bar->m_btnBack(), right})
+    for (QWidget *item :
+         std::initializer_list<QWidget *>{bar->m_labelTitle(), bar->m_leftTitleLbl(), bar->m_btnBack(), right})
         QVERIFY(!item->isVisibleTo(bar));
     QVERIFY(bar->toolView()->isVisibleTo(bar));
     QCOMPARE(ui::alpha(cover), 0.4);
@@ -248,8 +254,8 @@ void NaviBarTest::coverViewHidesItemsButNotTools()
     QCOMPARE(ui::alpha(cover), 1.0);
 
     screen.setNaviBarToolViewHidden();
-    for (QWidget *item : std::initializer_list<QWidget *>{bar->m_labelTitle(), bar->m_leftTitleLbl(),
-                                                            bar->m_btnBack(), right})
+    for (QWidget *item :
+         std::initializer_list<QWidget *>{bar->m_labelTitle(), bar->m_leftTitleLbl(), bar->m_btnBack(), right})
         QVERIFY(item->isVisibleTo(bar));
     for (int tag : {777, 778, 779})
         QVERIFY(!ui::viewWithTag(bar, tag));

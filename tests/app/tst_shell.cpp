@@ -197,8 +197,9 @@ void ShellTest::changeTabItemStateMarksOneTab_data()
     QTest::newRow("four tabs, live") << true << 2
                                      << QStringList{"TabBar_recommend", "TabBar_category", "TabBar_live_Press",
                                                     "TabBar_parsonal"};
-    QTest::newRow("four tabs, personal")
-        << true << 3 << QStringList{"TabBar_recommend", "TabBar_category", "TabBar_live", "TabBar_parsonal_press"};
+    QTest::newRow("four tabs, personal") << true << 3
+                                         << QStringList{"TabBar_recommend", "TabBar_category", "TabBar_live",
+                                                        "TabBar_parsonal_press"};
     QTest::newRow("three tabs, personal")
         << false << 2 << QStringList{"TabBar_recommend", "TabBar_category", "TabBar_parsonal_press"};
     QTest::newRow("three tabs, position 3 names none")

@@ -11,10 +11,15 @@ class CountingCell : public CollectionViewCell
 public:
     CountingCell()
     {
+        // The picture takes touches, as a poster cell's does, and still lets a tap select.
+        picture = new ImageView(this);
+        ui::setUserInteractionEnabled(picture, true);
         label = new Label(this);
         ui::setTag(label, 11);
     }
+    void resizeEvent(QResizeEvent *) override { picture->setGeometry(0, 0, width(), height() - 34); }
     void prepareForReuse() override { ++reuses; }
+    ImageView *picture;
     Label *label;
     int reuses = 0;
 };
@@ -198,7 +203,7 @@ void UiCollectionTest::tapSelectsTheItem()
     cv.setDelegate(&grid);
     cv.setDataSource(&grid);
     cv.reloadData();
-    TAP(cv.cellForItem({0, 4}));
+    TAP(static_cast<CountingCell *>(cv.cellForItem({0, 4}))->picture);
     QCOMPARE(grid.selected, QList<IndexPath>({{0, 4}}));
     QCOMPARE(cv.selectedItem(), IndexPath({0, 4}));
     QVERIFY(cv.cellForItem({0, 4})->isSelected());

@@ -137,6 +137,18 @@ void UiControllersTest::poppedScreenCanPopItselfFromItsOwnButton()
     clock.advance(0);
     QCOMPARE(navigation->count(), 1);
     QVERIFY(log.contains("detail:gone"));
+
+    // A screen that replaces the whole window from its own button (a guide's last page).
+    auto guide = std::make_unique<Recorder>("guide", &log);
+    auto *done = new Button(QRectF(100, 400, 120, 44), guide->view());
+    Window *win = window.get();
+    connect(done, &Button::clicked, guide.get(),
+            [win, &log] { win->setRootViewController(std::make_unique<Recorder>("home", &log)); });
+    window->setRootViewController(std::move(guide));
+    TAP(done);
+    clock.advance(0);
+    QVERIFY(log.contains("guide:gone"));
+    QCOMPARE(static_cast<Recorder *>(window->rootViewController())->name, QString("home"));
 }
 
 void UiControllersTest::tabSwitchAsksTheDelegateAndSwapsAppearance()
@@ -178,6 +190,17 @@ void UiControllersTest::tabSwitchAsksTheDelegateAndSwapsAppearance()
     QVERIFY(log.isEmpty());
     tabBar->userSelect(7); // out of range: nothing
     QCOMPARE(tabBar->selectedIndex(), 1);
+
+    // The app's own bar replaces the default one and selects the same way.
+    auto *own = new TabBar(tabBar);
+    own->drawsItems = false;
+    tabBar->setTabBar(own);
+    QCOMPARE(tabBar->tabBar(), own);
+    QCOMPARE(own->geometry(), QRect(0, 568 - 49, 320, 49));
+    auto *firstThird = new View(QRectF(0, 0, 100, 49), own);
+    ui::setUserInteractionEnabled(firstThird, false); // a picture over the tab, as the app lays them
+    TAP(firstThird);
+    QCOMPARE(tabBar->selectedIndex(), 0);
 }
 
 void UiControllersTest::modalPresentAndDismiss()
@@ -323,6 +346,8 @@ void UiControllersTest::deviceProfileSizesTheWindow()
     window->setRootViewController(std::move(owned));
     QCOMPARE(screen->view()->size(), size);
     QCOMPARE(window->statusBar()->geometry(), QRect(0, 0, size.width(), 20));
+    const QImage shot(ViewTest::grabPng(window.get(), "device-" + device));
+    QCOMPARE(shot.size(), size);
     QVERIFY(!DeviceProfile::parse("wide"));
 }
 

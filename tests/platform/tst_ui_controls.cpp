@@ -15,6 +15,7 @@ private slots:
     void buttonTakesItsNaturalSizeFromItsPicture();
     void tapsChangeSwitchSegmentsAndPages();
     void tagsAreFoundDepthFirstRootIncluded();
+    void viewsMadeInsideAShownViewShow();
 };
 
 void UiControlsTest::buttonFallsBackToTheNormalState_data()
@@ -119,6 +120,23 @@ void UiControlsTest::tagsAreFoundDepthFirstRootIncluded()
     QCOMPARE(ui::viewWithTag<Label>(first, 777), nested);
     QVERIFY(!ui::viewWithTag(&root, 778));
     QVERIFY(!ui::viewWithTag<Button>(&root, 777)); // wrong class
+}
+
+void UiControlsTest::viewsMadeInsideAShownViewShow()
+{
+    // A module built after a reply arrives, into a screen already on view.
+    ViewTest::TestWindow window;
+    auto *screen = new View(QRectF(0, 0, 320, 568), window.get());
+    QVERIFY(screen->isVisible());
+    auto *title = new Label(QRectF(7, 12, 150, 15), screen);
+    auto *more = new Button(QRectF(260, 5, 50, 30), screen);
+    auto *field = new TextField(QRectF(10, 40, 200, 30), screen);
+    QVERIFY(title->isVisible());
+    QVERIFY(more->isVisible());
+    QVERIFY(field->isVisible());
+    auto *mark = new ImageView(screen);
+    mark->hide(); // hidden on purpose stays hidden
+    QVERIFY(!mark->isVisible());
 }
 
 QTEST_MAIN(UiControlsTest)

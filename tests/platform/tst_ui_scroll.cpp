@@ -175,6 +175,15 @@ void UiScrollTest::dragStartingOnAButtonDoesNotTapIt()
     sv.setContentOffset(QPointF(0, 0));
     TAP(button);
     QCOMPARE(taps, 1);
+
+    // A slider in the same scroll view keeps its drag: the content stays, the value moves.
+    auto *slider = new Slider;
+    ui::setFrame(slider, 20, 300, 280, 31);
+    sv.addSubview(slider);
+    sv.setContentOffset(QPointF(0, 0));
+    DRAG(slider, QPointF(100, -60), clock, 0.3);
+    QCOMPARE(sv.contentOffset(), QPointF(0, 0));
+    QVERIFY(slider->value() > 0.8f);
 }
 
 void UiScrollTest::refreshHeaderTextsFollowThePull()

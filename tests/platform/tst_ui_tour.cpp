@@ -1,5 +1,6 @@
 #include "ToolkitDemo.h"
 #include "Tour.h"
+#include "TourScreens.h"
 #include "ViewController.h"
 #include "ViewTestHelpers.h"
 
@@ -64,7 +65,7 @@ void UiTourTest::builtInTourWritesPicturesAndIndex()
     const auto steps = Tour::parse(Tour::builtInScript(), nullptr);
     QVERIFY(steps && !steps->empty());
     Tour tour;
-    tour.registerScreen("demo", [] { return ToolkitDemo::make(); });
+    registerTourScreens(tour);
     ViewTest::TestWindow window;
     QString error;
     QVERIFY2(tour.run(*steps, *window.get(), out.path(), &error), qPrintable(error));
