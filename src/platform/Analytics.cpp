@@ -1,6 +1,7 @@
 #include "Analytics.h"
 
 #include "AppPaths.h"
+#include "OutsideComponent.h"
 
 #include <QDateTime>
 #include <QFile>
@@ -9,26 +10,14 @@
 
 Q_LOGGING_CATEGORY(lcAnalytics, "tolva.platform.analytics")
 
-namespace {
-
-std::unique_ptr<Analytics> &installed()
-{
-    static std::unique_ptr<Analytics> analytics;
-    return analytics;
-}
-
-} // namespace
-
 Analytics &Analytics::shared()
 {
-    if (!installed())
-        installed() = std::make_unique<RecordingAnalytics>();
-    return *installed();
+    return OutsideComponent<Analytics, RecordingAnalytics>::shared();
 }
 
 void Analytics::install(std::unique_ptr<Analytics> analytics)
 {
-    installed() = std::move(analytics);
+    OutsideComponent<Analytics, RecordingAnalytics>::install(std::move(analytics));
 }
 
 QString RecordingAnalytics::eventFilePath()

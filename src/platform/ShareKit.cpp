@@ -1,29 +1,19 @@
 #include "ShareKit.h"
 
+#include "OutsideComponent.h"
+
 #include <QLoggingCategory>
 
 Q_LOGGING_CATEGORY(lcShare, "tolva.platform.share")
 
-namespace {
-
-std::unique_ptr<ShareKit> &installed()
-{
-    static std::unique_ptr<ShareKit> kit;
-    return kit;
-}
-
-} // namespace
-
 ShareKit &ShareKit::shared()
 {
-    if (!installed())
-        installed() = std::make_unique<RecordingShareKit>();
-    return *installed();
+    return OutsideComponent<ShareKit, RecordingShareKit>::shared();
 }
 
 void ShareKit::install(std::unique_ptr<ShareKit> kit)
 {
-    installed() = std::move(kit);
+    OutsideComponent<ShareKit, RecordingShareKit>::install(std::move(kit));
 }
 
 void ShareKit::addAccountUpdateHandler(const QObject *context, AccountHandler handler)

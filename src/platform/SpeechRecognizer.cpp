@@ -1,5 +1,7 @@
 #include "SpeechRecognizer.h"
 
+#include "OutsideComponent.h"
+
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
@@ -8,12 +10,6 @@
 Q_LOGGING_CATEGORY(lcSpeech, "tolva.platform.speech")
 
 namespace {
-
-std::unique_ptr<SpeechRecognizer> &installed()
-{
-    static std::unique_ptr<SpeechRecognizer> recognizer;
-    return recognizer;
-}
 
 QString levelName(SpeechRecognizer::LogLevel level)
 {
@@ -32,14 +28,12 @@ QString levelName(SpeechRecognizer::LogLevel level)
 
 SpeechRecognizer &SpeechRecognizer::shared()
 {
-    if (!installed())
-        installed() = std::make_unique<RecordingSpeechRecognizer>();
-    return *installed();
+    return OutsideComponent<SpeechRecognizer, RecordingSpeechRecognizer>::shared();
 }
 
 void SpeechRecognizer::install(std::unique_ptr<SpeechRecognizer> recognizer)
 {
-    installed() = std::move(recognizer);
+    OutsideComponent<SpeechRecognizer, RecordingSpeechRecognizer>::install(std::move(recognizer));
 }
 
 void RecordingSpeechRecognizer::setLogLevel(LogLevel level)
