@@ -2,12 +2,12 @@
 
 HistoryViewController::HistoryViewController(const QString &type, const QString &title, QObject *parent)
     : CustomViewController(parent)
-    , m_type(type)
-    , m_title(title)
+    , m_historyType(type)
+    , m_historyTitle(title)
 {}
 
 void HistoryViewController::viewDidLoad()
 {
     CustomViewController::viewDidLoad();
-    setNaviBarTitle(m_title);
+    setNaviBarTitle(m_historyTitle);
 }

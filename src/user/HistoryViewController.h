@@ -11,10 +11,10 @@ public:
     HistoryViewController(const QString &type, const QString &title, QObject *parent = nullptr);
     void viewDidLoad() override;
 
-    QString historyType() const { return m_type; }
-    QString historyTitle() const { return m_title; }
+    QString historyType() const { return m_historyType; }
+    QString historyTitle() const { return m_historyTitle; }
 
 private:
-    QString m_type;
-    QString m_title;
+    QString m_historyType;
+    QString m_historyTitle;
 };
