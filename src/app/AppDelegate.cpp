@@ -226,6 +226,7 @@ void AppDelegate::initializeSharePlat()
     kit.connect({ShareKit::QQ, qqId, {}, {}, qqClasses, qqScheme});
     kit.connect(
         {ShareKit::SinaWeibo, weiboKey, weiboSecret, weiboRedirect, {QStringLiteral("weibo-client")}, weiboScheme});
+    // QZone takes the QQ application id and an application key of its own.
     kit.connect({ShareKit::QZone, qqId, AppSettings::qzoneAppKey(), {}, qqClasses, qqScheme});
     const QString wechatId = AppSettings::wechatAppId();
     kit.connect({ShareKit::WeChatSession, wechatId, {}, {}, {QStringLiteral("wechat-api")}, wechatId});
