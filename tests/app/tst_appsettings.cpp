@@ -17,8 +17,8 @@ void AppSettingsTest::storedAddressesWinAndTheRestFallBack()
 {
     UserDefaults &defaults = UserDefaults::standard();
     defaults.setObject(u"apiServer"_s, u"https://api.example:8443"_s);
-    defaults.setObject(u"adServer"_s, u"ftp://ads.example"_s);     // not a web address: unusable
-    defaults.setObject(u"playServer"_s, u"play.example"_s);        // no scheme, no host: unusable
+    defaults.setObject(u"adServer"_s, u"ftp://ads.example"_s); // not a web address: unusable
+    defaults.setObject(u"playServer"_s, u"play.example"_s);    // no scheme, no host: unusable
     defaults.setObject(u"storeLookup"_s, u"http://store.example/lookup"_s);
 
     const AppSettings::Servers stored = AppSettings::storedServers();
