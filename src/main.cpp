@@ -1,10 +1,10 @@
+#include "AppDelegate.h"
 #include "AppPaths.h"
+#include "AppSettings.h"
 #include "DeviceProfile.h"
 #include "SampleService.h"
-#include "ToolkitDemo.h"
 #include "Tour.h"
 #include "TourScreens.h"
-#include "ViewController.h"
 #include "Window.h"
 
 #include <QApplication>
@@ -13,39 +13,54 @@
 #include <QFile>
 
 #include <cstdio>
+#include <memory>
+#include <optional>
+#include <vector>
 
 namespace {
 
-int runTour(const QString &outDir, const QString &scriptPath)
+std::optional<std::vector<Tour::Step>> readTourScript(const QString &scriptPath)
 {
     QString script = Tour::builtInScript();
     if (!scriptPath.isEmpty()) {
         QFile f(scriptPath);
         if (!f.open(QIODevice::ReadOnly)) {
             std::fprintf(stderr, "tolva: cannot read %s\n", qPrintable(scriptPath));
-            return 2;
+            return std::nullopt;
         }
         script = QString::fromUtf8(f.readAll());
     }
     QString error;
-    const auto steps = Tour::parse(script, &error);
-    if (!steps) {
+    auto steps = Tour::parse(script, &error);
+    if (!steps)
         std::fprintf(stderr, "tolva: %s\n", qPrintable(error));
-        return 2;
-    }
+    return steps;
+}
+
+// The tour starts in the launched app's own window, so its first pictures are the launch.
+int runTour(Window &window, const std::vector<Tour::Step> &steps, const QString &outDir)
+{
     Tour tour;
     registerTourScreens(tour);
-    Window window;
-    window.setAttribute(Qt::WA_DontShowOnScreen);
-    window.makeKeyAndVisible();
-    Application::shared().launch();
-    if (!tour.run(*steps, window, outDir, &error)) {
+    QString error;
+    if (!tour.run(steps, window, outDir, &error)) {
         std::fprintf(stderr, "tolva: %s\n", qPrintable(error));
         return 1;
     }
     std::printf("tolva: tour written to %s (%lld pictures, open index.html)\n", qPrintable(QDir(outDir).absolutePath()),
                 static_cast<long long>(tour.writtenFiles().size() - 1));
     return 0;
+}
+
+// An address given on the command line: absolute http(s) with a host, or nothing.
+std::optional<QUrl> serverOption(const QCommandLineParser &parser, const QCommandLineOption &option)
+{
+    const QUrl url(parser.value(option).trimmed());
+    if (url.isValid() && !url.host().isEmpty() &&
+        (url.scheme() == QLatin1String("http") || url.scheme() == QLatin1String("https")))
+        return url;
+    std::fprintf(stderr, "tolva: --%s wants an http or https address\n", qPrintable(option.names().first()));
+    return std::nullopt;
 }
 
 } // namespace
@@ -72,7 +87,17 @@ int main(int argc, char **argv)
     QCommandLineOption deviceOption(QStringLiteral("device"),
                                     QStringLiteral("Screen size in points, e.g. 320x568 (default) or 375x667."),
                                     QStringLiteral("WxH"));
-    parser.addOptions({homeOption, tourOption, scriptOption, deviceOption});
+    QCommandLineOption apiOption(QStringLiteral("api-server"),
+                                 QStringLiteral("API server (default: the sample service)."), QStringLiteral("URL"));
+    QCommandLineOption playOption(QStringLiteral("play-server"), QStringLiteral("Play-URL server."),
+                                  QStringLiteral("URL"));
+    QCommandLineOption staticOption(QStringLiteral("static-server"), QStringLiteral("Static configuration server."),
+                                    QStringLiteral("URL"));
+    QCommandLineOption adOption(QStringLiteral("ad-server"), QStringLiteral("Ad server."), QStringLiteral("URL"));
+    QCommandLineOption storeOption(QStringLiteral("store-lookup"),
+                                   QStringLiteral("Store lookup address, path included."), QStringLiteral("URL"));
+    parser.addOptions({homeOption, tourOption, scriptOption, deviceOption, apiOption, playOption, staticOption,
+                       adOption, storeOption});
     parser.process(app);
     if (parser.isSet(homeOption))
         AppPaths::setRoot(parser.value(homeOption));
@@ -85,19 +110,53 @@ int main(int argc, char **argv)
         DeviceProfile::setCurrent(*profile);
     }
 
-    SampleService service;
-    service.start();
-
+    std::optional<std::vector<Tour::Step>> tourSteps;
     if (parser.isSet(tourOption)) {
+        tourSteps = readTourScript(parser.value(scriptOption));
+        if (!tourSteps)
+            return 2;
         qputenv("TOLVA_TOUR", "1");
-        return runTour(parser.value(tourOption), parser.value(scriptOption));
     }
 
-    Window window;
-    window.setRootViewController(ToolkitDemo::make());
-    window.makeKeyAndVisible();
+    // Command line first, then the stored settings; whatever is still missing is served by the
+    // bundled sample service, started in-process on a free loopback port.
+    AppSettings::Servers servers = AppSettings::storedServers();
+    const std::pair<QCommandLineOption *, QUrl *> serverOptions[] = {
+        {&apiOption, &servers.api}, {&playOption, &servers.play},         {&staticOption, &servers.staticConfig},
+        {&adOption, &servers.ad},   {&storeOption, &servers.storeLookup},
+    };
+    for (const auto &[option, url] : serverOptions) {
+        if (!parser.isSet(*option))
+            continue;
+        const auto given = serverOption(parser, *option);
+        if (!given)
+            return 2;
+        *url = *given;
+    }
+    std::unique_ptr<SampleService> service;
+    if (!servers.complete()) {
+        service = std::make_unique<SampleService>();
+        if (!service->start()) {
+            std::fprintf(stderr, "tolva: the sample service cannot listen on loopback\n");
+            return 1;
+        }
+        servers = AppSettings::completedWith(servers, service->baseUrl());
+    }
+    AppSettings::setServers(servers);
+
+    auto delegate = std::make_unique<AppDelegate>();
+    AppDelegate *appDelegate = delegate.get();
+    Application::shared().setDelegate(std::move(delegate));
     Application::shared().launch();
-    const int code = app.exec();
-    Application::shared().terminate();
+
+    int code = 0;
+    if (tourSteps) {
+        code = appDelegate->window() ? runTour(*appDelegate->window(), *tourSteps, parser.value(tourOption)) : 1;
+    } else {
+        code = app.exec();
+        Application::shared().terminate();
+    }
+    // The windows go before the application object that they need.
+    Application::shared().setDelegate(nullptr);
     return code;
 }

@@ -1,0 +1,134 @@
+#include "AppSettings.h"
+
+#include "ServiceConstants.h"
+#include "UserDefaults.h"
+
+namespace AppSettings {
+
+namespace {
+
+Servers &current()
+{
+    static Servers servers;
+    return servers;
+}
+
+// Only absolute http(s) addresses with a host count; anything else is as good as unset.
+QUrl storedUrl(const QString &key)
+{
+    const QUrl url(UserDefaults::standard().stringForKey(key).trimmed());
+    const bool usable = url.isValid() && !url.host().isEmpty() &&
+                        (url.scheme() == QLatin1String("http") || url.scheme() == QLatin1String("https"));
+    return usable ? url : QUrl();
+}
+
+QUrl withPath(QUrl base, const QString &path)
+{
+    base.setPath(path);
+    return base;
+}
+
+} // namespace
+
+bool Servers::complete() const
+{
+    return !api.isEmpty() && !play.isEmpty() && !staticConfig.isEmpty() && !ad.isEmpty() && !storeLookup.isEmpty();
+}
+
+Servers storedServers()
+{
+    return {storedUrl(QStringLiteral("apiServer")), storedUrl(QStringLiteral("playServer")),
+            storedUrl(QStringLiteral("staticServer")), storedUrl(QStringLiteral("adServer")),
+            storedUrl(QStringLiteral("storeLookup"))};
+}
+
+Servers completedWith(Servers servers, const QUrl &fallbackBase)
+{
+    for (QUrl *url : {&servers.api, &servers.play, &servers.staticConfig, &servers.ad}) {
+        if (url->isEmpty())
+            *url = fallbackBase;
+    }
+    if (servers.storeLookup.isEmpty())
+        servers.storeLookup = withPath(fallbackBase, QString(ServiceConstants::storeLookupPath));
+    return servers;
+}
+
+const Servers &servers()
+{
+    return current();
+}
+
+void setServers(const Servers &servers)
+{
+    current() = servers;
+}
+
+QString text(const QString &key, const QString &defaultValue)
+{
+    const QString value = UserDefaults::standard().stringForKey(key);
+    return value.isEmpty() ? defaultValue : value;
+}
+
+QString storeId()
+{
+    return text(QStringLiteral("storeId"), QString(ServiceConstants::storeId));
+}
+
+QUrl storePage()
+{
+    const QUrl stored(text(QStringLiteral("storePage"), QString()));
+    if (stored.isValid() && !stored.host().isEmpty())
+        return stored;
+    QUrl page = current().storeLookup;
+    page.setQuery(QString());
+    page.setPath(QStringLiteral("/app/id") + storeId());
+    return page;
+}
+
+QString speechAppId()
+{
+    return text(QStringLiteral("speechAppId"), QStringLiteral("7d2fa06c"));
+}
+
+QString analyticsAppKey()
+{
+    return text(QStringLiteral("analyticsAppKey"), QStringLiteral("c8e2a7f0d91b46e3a5c0f7d2"));
+}
+
+QString shareAppKey()
+{
+    return text(QStringLiteral("shareAppKey"), QStringLiteral("9c4af0b3e6d5"));
+}
+
+QString sinaWeiboAppKey()
+{
+    return text(QStringLiteral("sinaWeiboAppKey"), QStringLiteral("6417395824"));
+}
+
+QString sinaWeiboAppSecret()
+{
+    return text(QStringLiteral("sinaWeiboAppSecret"), QStringLiteral("b7e1a45c09f3d2862ce4a1f05b93d7e6"));
+}
+
+QString sinaWeiboRedirectUri()
+{
+    // Sina Weibo's default OAuth 2 landing page.
+    return text(QStringLiteral("sinaWeiboRedirectUri"), QStringLiteral("https://api.weibo.com/oauth2/default.html"));
+}
+
+QString qqAppId()
+{
+    return text(QStringLiteral("qqAppId"), QStringLiteral("5827140386"));
+}
+
+QString qzoneAppKey()
+{
+    return text(QStringLiteral("qzoneAppKey"), QStringLiteral("tWq3Lm8XbN2vHs6K"));
+}
+
+QString wechatAppId()
+{
+    return text(QStringLiteral("wechatAppId"), QStringLiteral("wxe41b7c08af52d6f9"));
+}
+
+} // namespace AppSettings

@@ -1,0 +1,52 @@
+#pragma once
+
+#include <QString>
+#include <QUrl>
+
+// The servers the app talks to and the keys of its outside components. Each is a setting in
+// the user defaults whose default is the value the app ships with; nothing here is a constant
+// of the code that a deployment could not change.
+namespace AppSettings {
+
+struct Servers
+{
+    QUrl api;          // the API server (http://host:port)
+    QUrl play;         // the play-URL server
+    QUrl staticConfig; // the static configuration server
+    QUrl ad;           // the ad server
+    QUrl storeLookup;  // the whole lookup address, path included; the store id goes in its query
+
+    bool complete() const;
+};
+
+// The stored settings ("apiServer", "playServer", "staticServer", "adServer", "storeLookup");
+// an empty URL where nothing usable is stored.
+Servers storedServers();
+// Every missing address filled from one server that speaks all interfaces (the bundled sample
+// service): its base, and its lookup path for the store.
+Servers completedWith(Servers servers, const QUrl &fallbackBase);
+
+// The addresses of this run, chosen once at start.
+const Servers &servers();
+void setServers(const Servers &servers);
+
+// A text setting, or the default when it is absent or empty.
+QString text(const QString &key, const QString &defaultValue);
+
+// The product in the store ("storeId") and its page ("storePage"; by default on the lookup
+// server's host).
+QString storeId();
+QUrl storePage();
+
+// The outside components' keys and ids.
+QString speechAppId();
+QString analyticsAppKey();
+QString shareAppKey();
+QString sinaWeiboAppKey();
+QString sinaWeiboAppSecret();
+QString sinaWeiboRedirectUri();
+QString qqAppId();
+QString qzoneAppKey();
+QString wechatAppId();
+
+} // namespace AppSettings

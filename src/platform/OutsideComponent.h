@@ -1,0 +1,25 @@
+#pragma once
+
+#include <memory>
+
+// The one installed implementation of an outside component (speech, analytics, sharing):
+// a recording one until the app or a test installs another.
+template<class Interface, class Recording>
+class OutsideComponent
+{
+public:
+    static Interface &shared()
+    {
+        if (!slot())
+            slot() = std::make_unique<Recording>();
+        return *slot();
+    }
+    static void install(std::unique_ptr<Interface> component) { slot() = std::move(component); }
+
+private:
+    static std::unique_ptr<Interface> &slot()
+    {
+        static std::unique_ptr<Interface> component;
+        return component;
+    }
+};
