@@ -67,8 +67,8 @@ IMAGES = {
     "Guide_item_7": (75, 55, "tile", "#76a5af", ""),
     "Guide_item_8": (75, 55, "tile", "#ffd966", ""),
     "Guide_itemSelected": (20, 20, "check", SELECT, "✓"),
-    "Guide_itemSelect_sure": (84, 35, "pill", SELECT, ""),
-    "Guide_itemSelect_ignore": (84, 35, "pill", GREY, ""),
+    "Guide_itemSelect_sure": (84, 35, "solidpill", SELECT, ""),
+    "Guide_itemSelect_ignore": (84, 35, "solidpill", GREY, ""),
     # poster cells and personal lists
     "Parsonal_delete_unselected": (22, 22, "ring", GREY, ""),
     "Parsonal_delete_selected": (22, 22, "check", "#e5412d", "✓"),
@@ -145,6 +145,8 @@ def body(w, h, kind, c, t):
     if kind == "glyph":
         return f'<circle cx="{w/2}" cy="{h/2}" r="{m/2-1.5}" fill="none" stroke="{c}" stroke-width="2"/>' + \
             text(w / 2, h / 2, m * 0.5, c, t)
+    if kind == "solidpill":  # a button background under a white title
+        return f'<rect x="0" y="0" width="{w}" height="{h}" rx="{h/2}" fill="{c}"/>'
     if kind == "pill":
         return f'<rect x="0.5" y="0.5" width="{w-1}" height="{h-1}" rx="{h/2-0.5}" fill="none" stroke="{c}"/>'
     if kind == "dot":
