@@ -205,14 +205,12 @@ public:
     QString token;
     QString loginCode;
 
-    QString api(const char *serviceName, std::initializer_list<std::pair<QString, QString>> before = {},
-                std::initializer_list<std::pair<QString, QString>> after = {})
+    // A service of the table with the client key pair and then the request's own keys.
+    QString api(const char *serviceName, std::initializer_list<std::pair<QString, QString>> keys = {})
     {
         RequestQuery query(service.serviceUrl(QString::fromLatin1(serviceName)).toString());
-        for (const auto &[key, value] : before)
-            query.add(key, value);
         query.keyPair();
-        for (const auto &[key, value] : after)
+        for (const auto &[key, value] : keys)
             query.add(key, value);
         return query.url();
     }
@@ -250,9 +248,9 @@ public:
     QString episodes()
     {
         const QString tv = service.sampleVideoId(QStringLiteral("tv"));
-        const QJsonObject video = fetchJson(api("video.detail", {}, {{"id", tv}})).value("video").toObject();
+        const QJsonObject video = fetchJson(api("video.detail", {{"id", tv}})).value("video").toObject();
         const QString keyEn = video.value("details").toArray().first().toObject().value("key_en").toString();
-        return api("video.drama", {}, {{"id", tv}, {"key_en", keyEn}});
+        return api("video.drama", {{"id", tv}, {"key_en", keyEn}});
     }
 
     QString playApi()
@@ -322,18 +320,18 @@ const QList<Replay> &replays()
          xmlReply},
         {"sign-in",
          [](ReplayTest &t) {
-             return t.api("behavior.login", {},
+             return t.api("behavior.login",
                           {{"userId", kDemoUser}, {"userpwd", QStringLiteral("tolva123")}, {"isAuto", "0"}});
          },
          "user", &s.user, [](const QJsonValue &j) { return !UserMessageModel(j).code.toString().isEmpty(); }},
         {"access token",
          [](ReplayTest &t) {
-             return t.api("oauth.accessToken", {}, {{"code", t.loginCode}});
+             return t.api("oauth.accessToken", {{"code", t.loginCode}});
          },
          "VOauth", &s.oauth, [](const QJsonValue &j) { return !VOauthModel(j).token.toString().isEmpty(); }},
         {"register",
          [](ReplayTest &t) {
-             return t.api("behavior.register", {},
+             return t.api("behavior.register",
                           {{"userId", QStringLiteral("replay@tolva.test")}, {"userpwd", QStringLiteral("secret12")}});
          },
          "user", &s.user, [](const QJsonValue &j) { return !UserMessageModel(j).userId.toString().isEmpty(); }},
@@ -374,26 +372,26 @@ const QList<Replay> &replays()
          &s.hotWords, [](const QJsonValue &j) { return !HotSeachModel(j).hotSearchDic.value(100).isEmpty(); }},
         {"recommended for you",
          [](ReplayTest &t) {
-             return t.api("recmd.itu.mix", {}, {{"token", t.token}});
+             return t.api("recmd.itu.mix", {{"token", t.token}});
          },
          "tolva", &s.recommend, [](const QJsonValue &j) { return !RecommendForYouModel(j).listArray.isEmpty(); }},
         {"watch history",
          [](ReplayTest &t) {
-             return t.api("behavior.behavioral", {},
+             return t.api("behavior.behavioral",
                           {{"behaviorType", "history"}, {"videoType", "all"}, {"token", t.token}});
          },
          "tolva", &s.movies, hasVideos},
         {"search",
          [](ReplayTest &t) {
-             const QJsonObject film = t.fetchJson(t.api("video.detail", {}, {{"id", t.service.sampleVideoId("film")}}));
-             return t.api("video.q", {}, {{"key", film.value("video").toObject().value("title").toString()}});
+             const QJsonObject film = t.fetchJson(t.api("video.detail", {{"id", t.service.sampleVideoId("film")}}));
+             return t.api("video.q", {{"key", film.value("video").toObject().value("title").toString()}});
          },
          "tolva", &s.movies, hasVideos},
 
         // Playback and live.
         {"video detail",
          [](ReplayTest &t) {
-             return t.api("video.detail", {}, {{"id", t.service.sampleVideoId("tv")}});
+             return t.api("video.detail", {{"id", t.service.sampleVideoId("tv")}});
          },
          "video", &s.movie, [](const QJsonValue &j) { return MovieListModel(j).details.has_value(); }},
         {"episodes", [](ReplayTest &t) { return t.episodes(); }, "tolva", &s.series,
@@ -402,17 +400,17 @@ const QList<Replay> &replays()
          [](const QJsonValue &j) { return !MoviePlayUrlModel(j).playUrlArr.isEmpty(); }, playEntries},
         {"comments",
          [](ReplayTest &t) {
-             return t.api("video.comment", {}, {{"videoId", t.service.sampleVideoId("film")}});
+             return t.api("video.comment", {{"videoId", t.service.sampleVideoId("film")}});
          },
          "tolva", &s.comments, [](const QJsonValue &j) { return !UserCommentModel(j).commentListArr.isEmpty(); }},
         {"related videos",
          [](ReplayTest &t) {
-             return t.api("recmd.iti", {}, {{"videoId", t.service.sampleVideoId("film")}});
+             return t.api("recmd.iti", {{"videoId", t.service.sampleVideoId("film")}});
          },
          "tolva", &s.movies, hasVideos},
         {"add comment",
          [](ReplayTest &t) {
-             return t.api("video.addComment", {},
+             return t.api("video.addComment",
                           {{"videoId", t.service.sampleVideoId("film")}, {"content", "好看"}, {"token", t.token}});
          },
          "responseStatus", &s.response, [](const QJsonValue &j) { return ResponseModel(j).msg.isString(); }},
@@ -420,14 +418,13 @@ const QList<Replay> &replays()
          [](const QJsonValue &j) { return !ChannelModel(j).cctvArray.isEmpty(); }},
         {"live channel",
          [](ReplayTest &t) {
-             return t.api("epg.myChannelEpg", {}, {{"channelIds", t.firstChannel()}});
+             return t.api("epg.myChannelEpg", {{"channelIds", t.firstChannel()}});
          },
          "tolva", &s.livePlay, [](const QJsonValue &j) { return !LivePlayModel(j).listArray.isEmpty(); }},
         {"programme guide",
          [](ReplayTest &t) {
-             return t.api("epg.channelEpg", {},
-                          {{"channelId", t.firstChannel()},
-                           {"dates", QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"))}});
+             return t.api("epg.channelEpg", {{"channelId", t.firstChannel()},
+                                             {"dates", QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"))}});
          },
          "tolva", &s.guide, [](const QJsonValue &j) { return !LiveDetailModel(j).epgArr.isEmpty(); }},
         {"on air now", [](ReplayTest &t) { return t.api("epg.currentHotEpg"); }, "tolva", &s.onAirList,
@@ -436,42 +433,42 @@ const QList<Replay> &replays()
          [](const QJsonValue &j) { return !VideoModel(j).videoArray.isEmpty(); }},
         {"today's picks",
          [](ReplayTest &t) {
-             return t.api("epg.watch.focus", {}, {{"columnType", "all"}});
+             return t.api("epg.watch.focus", {{"columnType", "all"}});
          },
          "tolva", &s.movies, hasVideos},
 
         // Catalogue.
         {"column tabs",
          [](ReplayTest &t) {
-             return t.api("edit.feature.config", {}, {{"columnType", "all"}});
+             return t.api("edit.feature.config", {{"columnType", "all"}});
          },
          "tolva", &s.tabs, [](const QJsonValue &j) { return !SubItemModel(j).itemsDic.isEmpty(); }},
         {"column filters", [](ReplayTest &t) { return t.api("video.column.category"); }, "tolva", &s.filters,
          [](const QJsonValue &j) { return !FilterModel(j).dataArray.isEmpty(); }},
         {"column videos",
          [](ReplayTest &t) {
-             return t.api("edit.feature.detail", {}, {{"columnType", "film"}, {"tags", "全部"}});
+             return t.api("edit.feature.detail", {{"columnType", "film"}, {"tags", "全部"}});
          },
          "tolva", &s.movies, hasVideos},
         {"sports groups",
          [](ReplayTest &t) {
-             return t.api("edit.feature.detail", {}, {{"columnType", "sports"}, {"tags", "足球"}});
+             return t.api("edit.feature.detail", {{"columnType", "sports"}, {"tags", "足球"}});
          },
          "tolva", &s.sports, [](const QJsonValue &j) { return !SportsTagModel(j).dataArray.isEmpty(); }},
         {"channel list",
          [](ReplayTest &t) {
-             return t.api("video.channel", {}, {{"columnType", "tv"}});
+             return t.api("video.channel", {{"columnType", "tv"}});
          },
          "tolva", &s.movies, hasVideos},
         {"children's list",
          [](ReplayTest &t) {
-             return t.api("video.channel.childTech", {}, {{"columnType", "childTech"}});
+             return t.api("video.channel.childTech", {{"columnType", "childTech"}});
          },
          "tolva", &s.movies, hasVideos},
         {"people", [](ReplayTest &t) { return t.api("top.star"); }, "tolva", &s.movies, hasVideos},
         {"one person",
          [](ReplayTest &t) {
-             return t.api("top.starProfile", {}, {{"name", t.firstOf(t.api("top.star"), "name")}});
+             return t.api("top.starProfile", {{"name", t.firstOf(t.api("top.star"), "name")}});
          },
          "starProfile", &s.star, [](const QJsonValue &j) { return !StarDetailModel(j).name.toString().isEmpty(); }},
         {"people of a video",
@@ -484,22 +481,22 @@ const QList<Replay> &replays()
          "starProfileGroup", &s.stars, [](const QJsonValue &j) { return !StarListModel(j).starArray.isEmpty(); }},
         {"people's videos",
          [](ReplayTest &t) {
-             return t.api("recmd.people.related", {}, {{"name", t.firstOf(t.api("top.star"), "name")}});
+             return t.api("recmd.people.related", {{"name", t.firstOf(t.api("top.star"), "name")}});
          },
          "tolva", &s.movies, hasVideos},
         {"top list",
          [](ReplayTest &t) {
-             return t.api("top.cmmr", {}, {{"columnType", "film"}, {"dimension", "day"}});
+             return t.api("top.cmmr", {{"columnType", "film"}, {"dimension", "day"}});
          },
          "tolva", &s.top, [](const QJsonValue &j) { return !TopModel(j).dataArray.isEmpty(); }},
         {"topics",
          [](ReplayTest &t) {
-             return t.api("edit.album", {}, {{"columnType", "all"}});
+             return t.api("edit.album", {{"columnType", "all"}});
          },
          "tolva", &s.topics, [](const QJsonValue &j) { return !SpecialModel(j).specArr.isEmpty(); }},
         {"topic videos",
          [](ReplayTest &t) {
-             return t.api("edit.albumInfo", {}, {{"albumId", t.firstOf(t.api("edit.album", {}, {}), "id")}});
+             return t.api("edit.albumInfo", {{"albumId", t.firstOf(t.api("edit.album", {}), "id")}});
          },
          "tolva", &s.topicPages,
          [](const QJsonValue &j) { return !SpecialCategoryModel(j).specialCategoryArr.isEmpty(); }},
@@ -524,7 +521,7 @@ void ReplayTest::initTestCase()
     token = service.signIn(kDemoUser);
     service.setBehaviors(kDemoUser, QStringLiteral("history"), {service.sampleVideoId(QStringLiteral("film"))});
     const QJsonObject login =
-        fetchJson(api("behavior.login", {}, {{"userId", kDemoUser}, {"userpwd", QStringLiteral("tolva123")}}));
+        fetchJson(api("behavior.login", {{"userId", kDemoUser}, {"userpwd", QStringLiteral("tolva123")}}));
     loginCode = login.value("user").toObject().value("code").toString();
 }
 
