@@ -1,9 +1,20 @@
 // Records built per second against QJsonDocument's own parse time of the same bytes:
-// a 30-item video list and a channel reply with every group (the largest live reply).
+// a 30-item video list and the sample service's channel reply with every group (the largest
+// live reply).
 #include "LiveModels.h"
 #include "MovieModel.h"
+#include "RequestQuery.h"
+#include "SampleService.h"
 
+#include <QCoreApplication>
+#include <QEventLoop>
 #include <QJsonDocument>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QTimer>
+
+#include <cstdio>
+#include <memory>
 
 #include <benchmark/benchmark.h>
 
@@ -52,40 +63,28 @@ QByteArray movieReply()
     return QJsonDocument(QJsonObject{{"tolva", tolva}}).toJson(QJsonDocument::Compact);
 }
 
-// Every channel group with its channels, each channel with its play addresses and a few
-// programmes: the shape of the live tab's reply without a group filter.
-QByteArray channelReply()
+// The largest channel reply the sample service serves: the live tab's groups without a
+// filter, every channel with its play addresses and the programmes on air. Fetched once
+// before the benchmarks run, so the figures follow the service's real shape.
+QByteArray &channelReply()
 {
-    QJsonArray groups;
-    const int channelsPerGroup[] = {20, 25, 40, 30, 30, 30};
-    int id = 0;
-    for (int g = 0; g < 6; ++g) {
-        QJsonArray channels;
-        for (int c = 0; c < channelsPerGroup[g]; ++c, ++id) {
-            const QString n = QString::number(id);
-            QJsonArray epgs;
-            for (int e = 0; e < 3; ++e)
-                epgs.append(QJsonObject{{"startTime", QString("%1:00").arg(18 + e)},
-                                        {"endTime", QString("%1:00").arg(19 + e)},
-                                        {"title", "节目" + n + "-" + QString::number(e)},
-                                        {"englishName", "ch" + n},
-                                        {"chaneseName", "频道" + n},
-                                        {"percentage", 40}});
-            channels.append(QJsonObject{
-                {"channelId", "ch" + n},
-                {"zh_name", "频道" + n},
-                {"en_name", "ch" + n},
-                {"icon", "http://img.example/ch/" + n + ".png"},
-                {"city", "城" + QString::number(id % 9)},
-                {"m3u8", QJsonArray{"http://live.example/" + n + "/a.m3u8", "http://live.example/" + n + "/b.m3u8"}},
-                {"epgs", epgs},
-            });
-        }
-        groups.append(QJsonObject{
-            {"type", QString::number(g)}, {"zh_name", "分组" + QString::number(g)}, {"channels", channels}});
-    }
-    QJsonObject tolva{{"totalPage", "1"}, {"type", "liveCate"}, {"list", groups}};
-    return QJsonDocument(QJsonObject{{"tolva", tolva}}).toJson(QJsonDocument::Compact);
+    static QByteArray bytes;
+    return bytes;
+}
+
+QByteArray fetchChannelReply()
+{
+    SampleService service;
+    if (!service.start())
+        return {};
+    const QString url = RequestQuery(service.serviceUrl(QStringLiteral("epg.liveCate")).toString()).keyPair().url();
+    QNetworkAccessManager network;
+    std::unique_ptr<QNetworkReply> reply(network.get(QNetworkRequest(QUrl(url))));
+    QEventLoop loop;
+    QObject::connect(reply.get(), &QNetworkReply::finished, &loop, &QEventLoop::quit);
+    QTimer::singleShot(10000, &loop, &QEventLoop::quit);
+    loop.exec();
+    return reply->isFinished() && reply->error() == QNetworkReply::NoError ? reply->readAll() : QByteArray();
 }
 
 QJsonValue unwrap(const QByteArray &bytes)
@@ -197,4 +196,19 @@ BENCHMARK(BM_ParseChannelReply);
 BENCHMARK(BM_BuildChannelModel);
 BENCHMARK(BM_ParseAndBuildChannelModel);
 
-BENCHMARK_MAIN();
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    channelReply() = fetchChannelReply();
+    if (channelReply().isEmpty()) {
+        std::fprintf(stderr, "bench_records: the sample service gave no channel reply\n");
+        return 1;
+    }
+    std::fprintf(stderr, "channel reply: %lld bytes\n", static_cast<long long>(channelReply().size()));
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -536,8 +536,6 @@ QJsonObject Catalogue::videoJson(const CatalogueVideo &video, const QString &bas
         {"webId", video.sources.value(0).keyEn},
         {"url", episodeLink(base, video.sources.value(0).keyEn, video.videoId, 1)},
     };
-    if (!video.ageSeg.isEmpty())
-        o.insert("ageSeg", video.ageSeg);
     QJsonArray sites;
     for (const CatalogueSource &source : video.sources)
         sites.append(QJsonObject{{"key", source.key}, {"key_en", source.keyEn}});
@@ -612,9 +610,6 @@ QJsonObject Catalogue::personJson(const CataloguePerson &person, const QString &
         {"imageLink", imageUrl(base, "person", person.id, 200, 260)},
         {"sina_count", QString::number(person.id.toInt() * 37 % 100000)},
         {"updateTime", "2015-03-01 10:00:00"},
-        {"title", person.name},
-        {"classId", ""},
-        {"videoId", ""},
     };
 }
 
@@ -625,7 +620,6 @@ QJsonObject Catalogue::newsJson(const CatalogueNews &item, const QString &base) 
         {"idx", item.id},
         {"title", item.title},
         {"image", imageUrl(base, "news", item.id, 298, 172)},
-        {"lpic", imageUrl(base, "news", item.id, 298, 172)},
         {"url", QStringLiteral("%1/site/news/%2.html").arg(base, item.id)},
         {"mark", item.tag},
         {"playCount", item.playCount},
@@ -708,10 +702,7 @@ QJsonObject Catalogue::albumJson(const CatalogueAlbum &album, const QString &bas
         {"imageLink", imageUrl(base, "album", album.id, 300, 170)},
         {"normalImgLink", imageUrl(base, "album", album.id, 300, 170)},
         {"androidImgLink", imageUrl(base, "album", album.id, 300, 170)},
-        {"horiImgLink", imageUrl(base, "album", album.id, 640, 300)},
-        {"bigImage", imageUrl(base, "album", album.id, 640, 300)},
         {"description", album.description},
-        {"descriptions", album.description},
     };
 }
 

@@ -306,9 +306,17 @@ HttpReply SampleService::Private::launcherIndex(const ServerRequest &request)
     Q_UNUSED(request);
     QJsonArray sections;
     QJsonArray newsBlock;
-    for (const CatalogueNews &item : catalogue.news())
-        if (item.column == QLatin1String("information") && newsBlock.size() < 4)
-            newsBlock.append(catalogue.newsJson(item, base()));
+    // The home shows its news as video items: only the keys a video item has.
+    for (const CatalogueNews &item : catalogue.news()) {
+        if (item.column != QLatin1String("information") || newsBlock.size() >= 4)
+            continue;
+        const QJsonObject news = catalogue.newsJson(item, base());
+        QJsonObject video;
+        for (const char *key : {"id", "title", "image", "url", "playCount", "videoType"})
+            video.insert(QLatin1String(key), news.value(QLatin1String(key)));
+        video.insert("lpic", news.value("image"));
+        newsBlock.append(video);
+    }
     sections.append(QJsonObject{{"name", "news"}, {"name_zh", "资讯"}, {"list", newsBlock}});
     for (const QString &column :
          {QStringLiteral("film"), QStringLiteral("tv"), QStringLiteral("arts"), QStringLiteral("anime"),
@@ -699,8 +707,13 @@ HttpReply SampleService::Private::currentHotEpg(const ServerRequest &request)
     QJsonArray list;
     for (const CatalogueChannel &channel : catalogue.channels()) {
         const CatalogueProgramme programme = catalogue.onAir(channel.id, at);
-        QJsonObject item = catalogue.programmeJson(programme, channel, base(), at);
-        item.insert("epgs", QJsonArray{catalogue.programmeJson(programme, channel, base(), at)});
+        const QJsonObject entry = catalogue.programmeJson(programme, channel, base(), at);
+        // A programme on air carries its times in its guide entry, not beside its title.
+        QJsonObject item;
+        for (const char *key : {"id", "title", "director", "actor", "classId", "imageLink", "lpic", "videoId", "desc",
+                                "bpic", "webImgLink", "type"})
+            item.insert(QLatin1String(key), entry.value(QLatin1String(key)));
+        item.insert("epgs", QJsonArray{entry});
         item.insert("playInfo", channel.zhName);
         list.append(item);
     }
@@ -942,7 +955,11 @@ HttpReply SampleService::Private::albumInfo(const ServerRequest &request)
                 videos.append(video);
         // Paging counts the album's videos; the one list element is the album holding its page.
         QJsonObject envelope = page(videosJson(videos), request, 20);
+        // The topic that holds its videos names its text "descriptions" and has the wide pictures.
         QJsonObject holder = catalogue.albumJson(album, base());
+        holder.insert("descriptions", holder.take("description"));
+        holder.insert("bigImage", Catalogue::imageUrl(base(), QStringLiteral("album"), album.id, 640, 300));
+        holder.insert("horiImgLink", holder.value("bigImage"));
         holder.insert("list", envelope.value("list"));
         envelope.insert("list", QJsonArray{holder});
         return HttpReply::json(json(QJsonObject{{"tolva", envelope}}));
