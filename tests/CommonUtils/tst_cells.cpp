@@ -1,8 +1,9 @@
 #include "ImageLoader.h"
 #include "Images.h"
 #include "InformationCollectionViewCell.h"
+#include "LoopbackHttpServer.h"
 #include "MovieCollectionViewCell.h"
-#include "PictureServer.h"
+#include "TestSupport.h"
 #include "ViewTestHelpers.h"
 
 #include <QTest>
@@ -49,14 +50,16 @@ private slots:
     void deleteToggle();
 
 private:
-    PictureServer server;
+    LoopbackHttpServer server;
 };
 
 void CellsTest::initTestCase()
 {
-    QVERIFY(server.start());
-    server.addPicture(QStringLiteral("/slow.png"), PictureServer::solidPng(Qt::red, {40, 40}), 400);
-    server.addPicture(QStringLiteral("/blue.png"), PictureServer::solidPng(Qt::blue, {40, 40}));
+    QVERIFY(server.port() != 0);
+    server.setReply(QStringLiteral("/slow.png"),
+                    LoopbackHttpServer::picture(TestSupport::solidPng(Qt::red, {40, 40}), 400));
+    server.setReply(QStringLiteral("/blue.png"),
+                    LoopbackHttpServer::picture(TestSupport::solidPng(Qt::blue, {40, 40})));
 }
 
 void CellsTest::posterCellFrames_data()

@@ -1,8 +1,9 @@
 #include "Controls.h"
 #include "ImageLoader.h"
 #include "Images.h"
-#include "PictureServer.h"
+#include "LoopbackHttpServer.h"
 #include "Scheduler.h"
+#include "TestSupport.h"
 #include "ViewTestHelpers.h"
 
 #include <QSignalSpy>
@@ -32,18 +33,19 @@ private slots:
     void buttonPictureByAddress();
 
 private:
-    std::unique_ptr<PictureServer> server;
+    std::unique_ptr<LoopbackHttpServer> server;
     QPixmap placeholder;
 };
 
 void ImageLoaderTest::init()
 {
     ImageLoader::resetShared();
-    server = std::make_unique<PictureServer>();
-    QVERIFY(server->start());
-    server->addPicture("/poster/red.png", PictureServer::solidPng(Qt::red, {194, 260}));
-    server->addPicture("/poster/blue.png", PictureServer::solidPng(Qt::blue, {194, 260}));
-    server->addPicture("/poster/slow-red.png", PictureServer::solidPng(Qt::red, {194, 260}), 300);
+    server = std::make_unique<LoopbackHttpServer>();
+    QVERIFY(server->port() != 0);
+    const QByteArray red = TestSupport::solidPng(Qt::red, {194, 260});
+    server->setReply("/poster/red.png", LoopbackHttpServer::picture(red));
+    server->setReply("/poster/blue.png", LoopbackHttpServer::picture(TestSupport::solidPng(Qt::blue, {194, 260})));
+    server->setReply("/poster/slow-red.png", LoopbackHttpServer::picture(red, 300));
     placeholder = Images::named("Tolva_Default_Small");
     QVERIFY(!placeholder.isNull());
 }
@@ -95,7 +97,8 @@ void ImageLoaderTest::placeholderFirstThenThePicture()
     view.setImageWithUrl(server->url("/poster/red.png"), placeholder);
     QCOMPARE(view.image().cacheKey(), placeholder.cacheKey());
     QTRY_COMPARE_WITH_TIMEOUT(centreColour(view.image()), QColor(Qt::red), 5000);
-    QCOMPARE(server->requests(), QStringList({"/poster/red.png"}));
+    QCOMPARE(server->requests().size(), 1);
+    QCOMPARE(server->requests().first().path, QByteArray("/poster/red.png"));
     QCOMPARE(view.imageUrl(), server->url("/poster/red.png"));
 }
 
@@ -143,8 +146,8 @@ void ImageLoaderTest::diskCacheOutlivesTheLoader()
         QTRY_COMPARE_WITH_TIMEOUT(centreColour(view.image()), QColor(Qt::blue), 5000);
     }
     const QUrl url = server->url("/poster/blue.png");
-    ImageLoader::resetShared(); // memory gone
-    server->stop();             // and the server too
+    ImageLoader::resetShared();                                                // memory gone
+    server->setReply("/poster/blue.png", LoopbackHttpServer::json("{}", 404)); // and the server's copy too
     ImageView view;
     view.setImageWithUrl(url, placeholder);
     QTRY_COMPARE_WITH_TIMEOUT(centreColour(view.image()), QColor(Qt::blue), 5000);

@@ -216,6 +216,15 @@ LoopbackHttpServer::Reply LoopbackHttpServer::json(const QByteArray &body, int s
     return reply;
 }
 
+LoopbackHttpServer::Reply LoopbackHttpServer::picture(const QByteArray &png, int delayMs)
+{
+    Reply reply;
+    reply.headers = {{"Content-Type", "image/png"}, {"Cache-Control", "max-age=86400"}};
+    reply.body = png;
+    reply.delayMs = delayMs;
+    return reply;
+}
+
 LoopbackHttpServer::Reply LoopbackHttpServer::redirect(const QByteArray &location, int status)
 {
     Reply reply;

@@ -65,6 +65,8 @@ public:
     void setReply(const QString &path, const Reply &reply);
     static Reply json(const QByteArray &body, int status = 200);
     static Reply redirect(const QByteArray &location, int status = 302);
+    // A PNG picture that caches may keep for a day, sent after delayMs real milliseconds.
+    static Reply picture(const QByteArray &png, int delayMs = 0);
 
     // Lets every held request for the path be answered.
     void release(const QString &path);
