@@ -269,6 +269,8 @@ private:
         if (!request.useCache) {
             nr.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
             nr.setAttribute(QNetworkRequest::CacheSaveControlAttribute, false);
+        } else if (request.preferCache) {
+            nr.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::PreferCache);
         }
         if (request.decodeJson && !request.acceptedContentTypes.isEmpty())
             nr.setRawHeader("Accept", request.acceptedContentTypes.join(", "));

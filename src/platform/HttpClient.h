@@ -72,6 +72,8 @@ struct HttpRequest
     QList<QByteArray> acceptedContentTypes;
     // False: neither read from nor written to the disk cache.
     bool useCache = true;
+    // True: a cached copy answers even when stale (pictures, which do not change at an address).
+    bool preferCache = false;
 
     static HttpRequest get(const QUrl &url);
     // application/x-www-form-urlencoded; keys and values escaped in the full component form.

@@ -1,14 +1,10 @@
 #include "ImageLoader.h"
 
-#include "AppPaths.h"
+#include "HttpClient.h"
 #include "UiLog.h"
 
 #include <QCoreApplication>
 #include <QImage>
-#include <QNetworkAccessManager>
-#include <QNetworkDiskCache>
-#include <QNetworkReply>
-#include <QNetworkRequest>
 
 namespace {
 std::unique_ptr<ImageLoader> &sharedLoader()
@@ -36,25 +32,11 @@ void ImageLoader::resetShared()
 }
 
 ImageLoader::ImageLoader()
-    : m_nam(new QNetworkAccessManager(this))
-    , m_memory(int(kMemoryCacheBytes / 1024)) // costs are counted in KiB
-{
-    auto *disk = new QNetworkDiskCache(m_nam);
-    disk->setCacheDirectory(AppPaths::cachesFile(QStringLiteral("images")));
-    disk->setMaximumCacheSize(kDiskCacheBytes);
-    m_nam->setCache(disk);
-    m_nam->setRedirectPolicy(QNetworkRequest::NoLessSafeRedirectPolicy);
-}
+    : m_memory(int(kMemoryCacheBytes / 1024)) // costs are counted in KiB
+{}
 
-ImageLoader::~ImageLoader()
-{
-    // Replies belong to the manager; abort them so no late signal reaches a dead loader.
-    const auto replies = m_nam->findChildren<QNetworkReply *>();
-    for (QNetworkReply *reply : replies) {
-        reply->disconnect(this);
-        reply->abort();
-    }
-}
+// Exchanges still running finish in the client; their answers are dropped with this loader.
+ImageLoader::~ImageLoader() = default;
 
 QPixmap ImageLoader::cachedImage(const QUrl &url) const
 {
@@ -80,20 +62,17 @@ void ImageLoader::load(const QUrl &url, const QObject *receiver, std::function<v
         return;
     }
     m_pending[url].push_back({receiver, std::move(done)});
-    QNetworkRequest request(url);
-    request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::PreferCache);
-    request.setTransferTimeout(20000);
+    HttpRequest request = HttpRequest::get(url).withTimeout(20);
+    request.preferCache = true;
     ++m_requests;
-    QNetworkReply *reply = m_nam->get(request);
-    connect(reply, &QNetworkReply::finished, this, [this, reply, url] { finished(reply, url); });
+    HttpClient::shared().send(request, this, [this, url](const HttpResult &result) { finished(result, url); });
 }
 
-void ImageLoader::finished(QNetworkReply *reply, const QUrl &url)
+void ImageLoader::finished(const HttpResult &result, const QUrl &url)
 {
-    reply->deleteLater();
     QPixmap pix;
-    if (reply->error() == QNetworkReply::NoError) {
-        QImage image = QImage::fromData(reply->readAll());
+    if (result.ok()) {
+        QImage image = QImage::fromData(result.body);
         if (!image.isNull()) {
             // A picture named for a double-density screen is drawn at half its pixel size.
             if (url.path().contains(QLatin1String("@2x.")))
@@ -107,7 +86,7 @@ void ImageLoader::finished(QNetworkReply *reply, const QUrl &url)
     } else {
         // Addresses may carry tokens in their query: log the path only.
         qCWarning(lcUi) << "picture failed:" << url.toString(QUrl::RemoveQuery | QUrl::RemoveUserInfo)
-                        << reply->errorString();
+                        << result.errorString;
     }
     std::vector<Waiter> waiters = m_pending.take(url);
     for (Waiter &w : waiters) {

@@ -11,22 +11,20 @@
 #include <memory>
 #include <vector>
 
-class QNetworkAccessManager;
-class QNetworkReply;
+struct HttpResult;
 
 // Loads pictures by address for image views and buttons: a memory cache of 4 MiB in front
-// of the shared disk cache (Caches/images), one request per address however many views
-// wait for it, results on the main thread and only to receivers that still exist.
+// of the app's shared HTTP disk cache, one request per address however many views wait for
+// it, results on the main thread and only to receivers that still exist.
 class ImageLoader : public QObject
 {
     Q_OBJECT
 public:
     static constexpr qint64 kMemoryCacheBytes = 4 * 1024 * 1024;
-    static constexpr qint64 kDiskCacheBytes = 20 * 1024 * 1024;
 
     static ImageLoader &shared();
-    // Drops the shared loader (memory cache, requests in flight); the next shared() makes
-    // a new one over the same disk cache. Tests use it to prove the disk cache.
+    // Drops the shared loader (memory cache, waiting receivers); the next shared() makes a
+    // new one over the same disk cache. Tests use it to prove the disk cache.
     static void resetShared();
 
     // done(picture) runs once the picture is there, or with a null pixmap on failure,
@@ -42,14 +40,13 @@ public:
 
 private:
     ImageLoader();
-    void finished(QNetworkReply *reply, const QUrl &url);
+    void finished(const HttpResult &result, const QUrl &url);
 
     struct Waiter
     {
         QPointer<const QObject> receiver;
         std::function<void(const QPixmap &)> done;
     };
-    QNetworkAccessManager *m_nam = nullptr;
     QHash<QUrl, std::vector<Waiter>> m_pending;
     QCache<QUrl, QPixmap> m_memory;
     int m_requests = 0;
