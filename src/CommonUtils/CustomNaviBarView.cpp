@@ -2,6 +2,7 @@
 
 #include "Animation.h"
 #include "AppManager.h"
+#include "AppTheme.h"
 #include "CommonMethod.h"
 #include "ControlViewController.h"
 #include "Controls.h"
@@ -75,7 +76,7 @@ Button *CustomNaviBarView::createImgNaviBarBtnByImgNormal(const QString &imgNorm
 
 void CustomNaviBarView::initUI()
 {
-    ui::setBackgroundColor(this, ui::barGreen());
+    ui::setBackgroundColor(this, AppTheme::barGreen());
     m_parking = new QWidget(this);
     m_parking->hide();
 
@@ -102,7 +103,7 @@ void CustomNaviBarView::initUI()
         // The blurred system bar of the 4-inch phones is a plain green fill on this platform.
         ui::setAlpha(m_background, 0);
         auto *systemBar = new View(QRectF(rect()));
-        ui::setBackgroundColor(systemBar, ui::barGreen());
+        ui::setBackgroundColor(systemBar, AppTheme::barGreen());
         ui::addSubview(this, systemBar);
     }
 

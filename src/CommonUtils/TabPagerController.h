@@ -1,5 +1,6 @@
 #pragma once
 
+#include "AppTheme.h"
 #include "Controls.h"
 #include "PageViewController.h"
 #include "TabView.h"
@@ -84,7 +85,7 @@ public:
     static constexpr int kFilterTitleTag = 1000;
     static constexpr int kFilterArrowTag = 1001;
 
-    static QColor pagerGreen() { return ui::selectionGreen(); }
+    static QColor pagerGreen() { return AppTheme::selectionGreen(); }
     static QColor tabGrey() { return ui::rgb(43, 43, 43); }
 
     explicit TabPagerController(QObject *parent = nullptr);

@@ -1,5 +1,6 @@
 #include "TabScrollView.h"
 
+#include "AppTheme.h"
 #include "Controls.h"
 
 #include <cmath>
@@ -26,7 +27,7 @@ void TabScrollView::buildTabStrip()
     for (int i = 0; i < m_tabArrays.size(); ++i) {
         auto *button = new Button(QRectF(i * m_itemWidth, 0, m_itemWidth, m_tabHeight));
         button->setTitle(m_tabArrays.at(i));
-        button->setTitleColor(i == 0 ? ui::selectionGreen() : QColor(Qt::black));
+        button->setTitleColor(i == 0 ? AppTheme::selectionGreen() : QColor(Qt::black));
         button->setTitleFont(ui::systemFont(kTitleFont));
         ui::setTag(button, i + 1);
         connect(button, &Button::clicked, this, [this, button] { tabItemClick(button); });
@@ -39,7 +40,7 @@ void TabScrollView::buildTabStrip()
 void TabScrollView::buildSeparator()
 {
     auto *line = new View(QRectF(0, m_tabHeight - 1, width(), 1));
-    ui::setBackgroundColor(line, ui::selectionGreen());
+    ui::setBackgroundColor(line, AppTheme::selectionGreen());
     ui::addSubview(this, line);
 }
 
@@ -100,7 +101,7 @@ void TabScrollView::changeView(qreal x)
         if (!button)
             continue;
         const bool selected = int(i) + 1 == s;
-        button->setTitleColor(selected ? ui::selectionGreen() : QColor(Qt::black));
+        button->setTitleColor(selected ? AppTheme::selectionGreen() : QColor(Qt::black));
         button->setTitleFont(ui::systemFont(selected ? kSelectedTitleFont : kTitleFont));
     }
 }

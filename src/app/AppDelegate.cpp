@@ -4,6 +4,7 @@
 #include "AppManager.h"
 #include "AppPaths.h"
 #include "AppSettings.h"
+#include "AppTheme.h"
 #include "BaseUrlModel.h"
 #include "CommonMethod.h"
 #include "Controls.h"
@@ -81,6 +82,7 @@ QString AppDelegate::appVersion()
 bool AppDelegate::didFinishLaunching(const QVariantMap &options)
 {
     Q_UNUSED(options);
+    AppTheme::install();
     // The shared URL cache: the HTTP client's 20 MiB on disk, the image loader's 4 MiB in memory.
     HttpClient::shared();
     ImageLoader::shared();

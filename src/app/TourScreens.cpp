@@ -1,19 +1,38 @@
 #include "TourScreens.h"
 
-#include "SharedViewsDemo.h"
+#include "AppManager.h"
+#include "DeviceProfile.h"
+#include "GuideScrollView.h"
 #include "TabBarShell.h"
-#include "ToolkitDemo.h"
 #include "Tour.h"
+#include "Window.h"
+
+namespace {
+
+// The tabs' delegate: the launched app's own, so the tabs follow the switches its launch
+// received; a tour without a launch has one of its own for the rest of the run.
+TabBarShell &shell()
+{
+    if (auto *app = dynamic_cast<TabBarShell *>(Application::shared().delegate()))
+        return *app;
+    static TabBarShell tourShell;
+    return tourShell;
+}
+
+} // namespace
 
 void registerTourScreens(Tour &tour)
 {
-    tour.registerScreen(QStringLiteral("demo"), [] { return ToolkitDemo::make(); });
-    tour.registerScreen(QStringLiteral("tabpager"), [] { return SharedViewsDemo::makeTabPager(); });
-    tour.registerScreen(QStringLiteral("sharepanel"), [] { return SharedViewsDemo::makeSharePanel(); });
-    tour.registerScreen(QStringLiteral("guide"), [] { return SharedViewsDemo::makeGuide(); });
-    tour.registerScreen(QStringLiteral("shell"), [] {
-        static TabBarShell shell; // the tabs' delegate for the rest of the tour
-        shell.plateDict = QMap<QString, QJsonValue>{{QStringLiteral("直播"), QStringLiteral("0")}};
-        return shell.makeTabBarController();
+    // The tab bar with its tab roots; the tool buttons push the screens behind them.
+    tour.registerScreen(QStringLiteral("tabs"), [] { return shell().makeTabBarController(); });
+    // The first-launch guide over the tabs, offering the tags the launch fetched.
+    tour.registerScreen(QStringLiteral("guide"), [] {
+        auto tabs = shell().makeTabBarController();
+        const DeviceProfile &screen = DeviceProfile::current();
+        auto *guide = new GuideScrollView(QRectF(0, 0, screen.width, screen.height), AppManager::instance().tagsArray,
+                                          GuideScrollView::kTagChoiceGuide, tabs->view());
+        ui::setTag(guide->scrollView(), TourScreens::kGuidePages);
+        guide->show();
+        return tabs;
     });
 }

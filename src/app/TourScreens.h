@@ -2,6 +2,11 @@
 
 class Tour;
 
-// Every screen the tour can open, by the name its script uses. The app and the tour's test
-// register the same list, so a screen joins the tour with one line here.
+// The app's screens the tour can open, by the name its script (resources/tour/tour.txt)
+// uses; a screen joins the tour with one line here and a line of script.
 void registerTourScreens(Tour &tour);
+
+namespace TourScreens {
+// Tags the script drags: the guide's pages.
+constexpr int kGuidePages = 70;
+} // namespace TourScreens

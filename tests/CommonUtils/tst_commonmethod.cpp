@@ -1,5 +1,5 @@
 #include "CommonMethod.h"
-#include "WifiInfo.h"
+#include "FakeWifiInfo.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -8,6 +8,7 @@
 #include <QTimeZone>
 
 #include <ctime>
+#include <optional>
 
 class CommonMethodTest : public QObject
 {
@@ -34,6 +35,9 @@ private slots:
     void currentWifi();
     void firstJoinedInterfaceWins();
     void toolImagesAndMeasuring();
+
+private:
+    std::optional<FakeWifiInfo> wifi;
 };
 
 void CommonMethodTest::initTestCase()
@@ -45,7 +49,7 @@ void CommonMethodTest::initTestCase()
 
 void CommonMethodTest::cleanup()
 {
-    WifiInfo::clearFake();
+    wifi.reset();
 }
 
 void CommonMethodTest::validateResult_data()
@@ -272,7 +276,7 @@ void CommonMethodTest::currentWifi()
 {
     QFETCH(QString, ssid);
     QFETCH(bool, beamo);
-    WifiInfo::setFakeSsid(ssid);
+    wifi.emplace().setSsid(ssid);
     QCOMPARE(CommonMethod::checkBeamo(), beamo);
     QCOMPARE(CommonMethod::getDeviceCurrentWifi(), ssid); // letter case kept
     QCOMPARE(CommonMethod::getDeviceCurrentWifi().isNull(), ssid.isNull());
@@ -281,12 +285,12 @@ void CommonMethodTest::currentWifi()
 
 void CommonMethodTest::firstJoinedInterfaceWins()
 {
-    WifiInfo::setFake(
+    wifi.emplace().setInterfaces(
         {{"wlan0", {}}, {"wlan1", {{"SSID", QString("Beamo_A")}}}, {"wlan2", {{"SSID", QString("Other")}}}});
     QCOMPARE(CommonMethod::getDeviceCurrentWifi(), QString("Beamo_A"));
     QVERIFY(CommonMethod::checkBeamo());
 
-    WifiInfo::setFake({});
+    wifi->setInterfaces({});
     QVERIFY(CommonMethod::fetchSSIDInfo().isEmpty());
     QVERIFY(CommonMethod::getDeviceCurrentWifi().isNull());
     QVERIFY(!CommonMethod::checkBeamo());

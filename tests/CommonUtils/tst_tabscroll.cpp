@@ -1,3 +1,4 @@
+#include "AppTheme.h"
 #include "Controls.h"
 #include "Scheduler.h"
 #include "TabScrollView.h"
@@ -49,7 +50,7 @@ int highlighted(TabScrollView &view)
 {
     int found = 0;
     for (int t = 1; t <= view.tabArrays().size(); ++t) {
-        if (tab(view, t)->titleColorForState(Button::Normal) == ui::selectionGreen())
+        if (tab(view, t)->titleColorForState(Button::Normal) == AppTheme::selectionGreen())
             found = found ? -1 : t;
     }
     return qMax(0, found);

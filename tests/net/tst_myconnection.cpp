@@ -1,13 +1,14 @@
+#include "FakeReachability.h"
+#include "FakeWifiInfo.h"
 #include "LoopbackHttpServer.h"
 #include "MyConnection.h"
 #include "NotificationCenter.h"
-#include "Reachability.h"
-#include "WifiInfo.h"
 
 #include <QTest>
 #include <QThread>
 
 #include <memory>
+#include <optional>
 
 using namespace Qt::StringLiterals;
 using Reply = LoopbackHttpServer::Reply;
@@ -38,6 +39,8 @@ private:
     QObject observer;
     QStringList posted;
     QList<QThread *> postedOn;
+    std::optional<FakeReachability> reachability;
+    std::optional<FakeWifiInfo> wifi;
 };
 
 void MyConnectionTest::initTestCase()
@@ -76,14 +79,14 @@ void MyConnectionTest::init()
 {
     posted.clear();
     postedOn.clear();
-    Reachability::setFakeStatus(Status::ReachableViaWiFi);
-    WifiInfo::setFakeSsid(QString());
+    reachability.emplace(Status::ReachableViaWiFi);
+    wifi.emplace();
 }
 
 void MyConnectionTest::cleanup()
 {
-    Reachability::setFakeStatus(std::nullopt);
-    WifiInfo::clearFake();
+    reachability.reset();
+    wifi.reset();
 }
 
 HttpRequest MyConnectionTest::controlPageRequest(const QString &path, double timeoutSeconds) const
@@ -94,7 +97,7 @@ HttpRequest MyConnectionTest::controlPageRequest(const QString &path, double tim
 
 void MyConnectionTest::networkGate_data()
 {
-    QTest::addColumn<Status>("reachability");
+    QTest::addColumn<Status>("status");
     QTest::addColumn<QString>("ssid");
     QTest::addColumn<bool>("sent");
 
@@ -109,11 +112,11 @@ void MyConnectionTest::networkGate_data()
 
 void MyConnectionTest::networkGate()
 {
-    QFETCH(Status, reachability);
+    QFETCH(Status, status);
     QFETCH(QString, ssid);
     QFETCH(bool, sent);
-    Reachability::setFakeStatus(reachability);
-    WifiInfo::setFakeSsid(ssid);
+    reachability->set(status);
+    wifi->setSsid(ssid);
     const int before = page.requestCount("/cgi-bin/dmr.cgi");
 
     MyConnection connection;
@@ -182,12 +185,12 @@ void MyConnectionTest::givingUpAtTheDeadlineAbortsTheTransfer()
 void MyConnectionTest::notificationsFromAWorkerReachTheMainThread()
 {
     // The dongle set-up asks from a worker thread; the toasts must still be drawn on the main one.
-    Reachability::setFakeStatus(Status::NotReachable);
+    reachability->set(Status::NotReachable);
     std::optional<QByteArray> refused = QByteArray("unset");
     std::optional<QByteArray> late = QByteArray("unset");
     std::unique_ptr<QThread> worker(QThread::create([&] {
         refused = MyConnection().sendSynchronousRequest(controlPageRequest("/cgi-bin/dmr.cgi"));
-        Reachability::setFakeStatus(Status::ReachableViaWiFi);
+        reachability->set(Status::ReachableViaWiFi);
         late = MyConnection().sendSynchronousRequest(controlPageRequest("/silent", 3.2));
     }));
     worker->start();

@@ -1,6 +1,8 @@
 #include "Controls.h"
 #include "Images.h"
+#include "ScopedTheme.h"
 #include "Touch.h"
+#include "ViewController.h"
 #include "ViewTestHelpers.h"
 
 #include <QSignalSpy>
@@ -16,6 +18,7 @@ private slots:
     void tapsChangeSwitchSegmentsAndPages();
     void tagsAreFoundDepthFirstRootIncluded();
     void viewsMadeInsideAShownViewShow();
+    void installedThemeReachesTheControls();
 };
 
 void UiControlsTest::buttonFallsBackToTheNormalState_data()
@@ -137,6 +140,25 @@ void UiControlsTest::viewsMadeInsideAShownViewShow()
     auto *mark = new ImageView(screen);
     mark->hide(); // hidden on purpose stays hidden
     QVERIFY(!mark->isVisible());
+}
+
+void UiControlsTest::installedThemeReachesTheControls()
+{
+    ui::Theme theme;
+    theme.fontFamily = "DejaVu Serif";
+    theme.tintColor = QColor(10, 20, 30);
+    ScopedTheme scoped(theme);
+    QCOMPARE(ui::systemFont(15).family(), QString("DejaVu Serif"));
+    QCOMPARE(ui::systemFont(15).pixelSize(), 15);
+    Label label;
+    QCOMPARE(label.font().family(), QString("DejaVu Serif"));
+    Button button;
+    QCOMPARE(button.font().family(), QString("DejaVu Serif"));
+    QCOMPARE(Switch().onTintColor, theme.tintColor);
+    QCOMPARE(Slider().minimumTrackTintColor, theme.tintColor);
+    QCOMPARE(SegmentedControl({"a", "b"}).tintColor, theme.tintColor);
+    TabBarController tabs;
+    QCOMPARE(tabs.tabBar()->tintColor, theme.tintColor);
 }
 
 QTEST_MAIN(UiControlsTest)

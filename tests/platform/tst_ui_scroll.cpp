@@ -1,6 +1,7 @@
 #include "Controls.h"
 #include "RefreshControl.h"
 #include "Scheduler.h"
+#include "ScopedTheme.h"
 #include "ScrollView.h"
 #include "ViewTestHelpers.h"
 
@@ -239,6 +240,9 @@ void UiScrollTest::refreshFooterLoadsMoreBelowTheContent()
     ScrollView sv(QRectF(0, 0, 320, 400), window.get());
     sv.setContentSize(QSizeF(320, 1000));
     sv.show();
+    ui::Theme theme; // the footer's texts come from the installed theme
+    theme.footerTexts = {"上拉加载更多", "松开即可加载...", "加载中..."};
+    ScopedTheme scoped(theme);
     RefreshControl *footer = RefreshControl::addFooter(&sv);
     int more = 0;
     connect(footer, &RefreshControl::refreshing, [&] { ++more; });

@@ -1,4 +1,5 @@
 #include "Controls.h"
+#include "ScopedTheme.h"
 #include "TableView.h"
 #include "ViewTestHelpers.h"
 
@@ -100,6 +101,9 @@ void UiTableTest::editingShowsMarksOnlyOnEditableRows()
 
 void UiTableTest::deleteMarkRevealsTheConfirmationThatCommits()
 {
+    ui::Theme theme;
+    theme.deleteTitle = "删除"; // the installed theme names the button
+    ScopedTheme scoped(theme);
     HistoryScreen screen(TableView::Style::Plain);
     TableView &table = screen.table;
     HistoryList &list = screen.list;

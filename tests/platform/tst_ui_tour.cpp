@@ -1,4 +1,6 @@
-#include "ToolkitDemo.h"
+#include "AppManager.h"
+#include "DemoTour.h"
+#include "LoginViewController.h"
 #include "Tour.h"
 #include "TourScreens.h"
 #include "ViewController.h"
@@ -16,7 +18,8 @@ private slots:
     void scriptLinesBecomeSteps();
     void badLinesAreNamed_data();
     void badLinesAreNamed();
-    void builtInTourWritesPicturesAndIndex();
+    void builtInTourWalksTheAppsScreens();
+    void demoTourWritesPicturesAndIndex();
     void unknownScreenStopsTheTour();
 };
 
@@ -59,28 +62,65 @@ void UiTourTest::badLinesAreNamed()
     QVERIFY2(error.startsWith(message), qPrintable(error));
 }
 
-void UiTourTest::builtInTourWritesPicturesAndIndex()
+namespace {
+
+// Runs the script in the window; every picture is a whole screen with something on it.
+void runTour(Tour &tour, const QString &script, ViewTest::TestWindow &window, const QString &outDir)
 {
-    QTemporaryDir out;
-    const auto steps = Tour::parse(Tour::builtInScript(), nullptr);
-    QVERIFY(steps && !steps->empty());
-    Tour tour;
-    registerTourScreens(tour);
-    ViewTest::TestWindow window;
     QString error;
-    QVERIFY2(tour.run(*steps, *window.get(), out.path(), &error), qPrintable(error));
+    const auto steps = Tour::parse(script, &error);
+    QVERIFY2(steps && !steps->empty(), qPrintable(error));
+    QVERIFY2(tour.run(*steps, *window.get(), outDir, &error), qPrintable(error));
     const QStringList files = tour.writtenFiles();
     QCOMPARE(files.size(), int(steps->size()) + 1);
     for (int i = 0; i < files.size() - 1; ++i) {
-        const QImage shot(files[i]);
-        QCOMPARE(shot.size(), QSize(320, 568));
+        QCOMPARE(QImage(files[i]).size(), QSize(320, 568));
         QVERIFY(QFileInfo(files[i]).size() > 1000);
     }
-    QFile index(QDir(out.path()).filePath("index.html"));
-    QVERIFY(index.open(QIODevice::ReadOnly));
-    const QString html = QString::fromUtf8(index.readAll());
+}
+
+QString indexPage(const QString &outDir)
+{
+    QFile index(QDir(outDir).filePath("index.html"));
+    return index.open(QIODevice::ReadOnly) ? QString::fromUtf8(index.readAll()) : QString();
+}
+
+} // namespace
+
+void UiTourTest::builtInTourWalksTheAppsScreens()
+{
+    // The guide offers the tags the launch fetched.
+    AppManager::instance().tagsArray = QStringList{"喜剧", "动作", "爱情", "科幻"};
+    QTemporaryDir out;
+    Tour tour;
+    registerTourScreens(tour);
+    for (const char *demo : {"demo", "tabpager", "sharepanel"})
+        QVERIFY2(!tour.screens().contains(QLatin1String(demo)), demo);
+    ViewTest::TestWindow window;
+    runTour(tour, Tour::builtInScript(), window, out.path());
+    if (QTest::currentTestFailed())
+        return;
+    QVERIFY(indexPage(out.path()).contains("src=\"01.png\""));
+    // The last tap was the history button without a sign-in: the login screen is up.
+    auto *tabs = qobject_cast<TabBarController *>(window->rootViewController());
+    QVERIFY(tabs);
+    auto *nav = qobject_cast<NavigationController *>(tabs->selectedViewController());
+    QVERIFY(nav);
+    QVERIFY(qobject_cast<LoginViewController *>(nav->topViewController()->presentedViewController()));
+}
+
+void UiTourTest::demoTourWritesPicturesAndIndex()
+{
+    QTemporaryDir out;
+    Tour tour;
+    registerDemoScreens(tour);
+    ViewTest::TestWindow window;
+    runTour(tour, demoTourScript(), window, out.path());
+    if (QTest::currentTestFailed())
+        return;
+    const QString html = indexPage(out.path());
     QVERIFY(html.contains("src=\"01.png\""));
-    QVERIFY(html.contains("工具箱演示"));
+    QVERIFY(html.contains("toolkit demo"));
     // The detail screen was pushed by a tap: it is on top at the end.
     auto *tabs = qobject_cast<TabBarController *>(window->rootViewController());
     QVERIFY(tabs);

@@ -1,3 +1,4 @@
+#include "FakeWifiInfo.h"
 #include "WifiInfo.h"
 
 #include <QDBusAbstractAdaptor>
@@ -109,7 +110,7 @@ private slots:
     void noNetworkManagerGivesNoInterfaces();
     void readsTheActiveAccessPoint_data();
     void readsTheActiveAccessPoint();
-    void fakeReplacesNetworkManager();
+    void installedProviderReplacesNetworkManager();
 
 private:
     void startNetworkManager();
@@ -206,15 +207,21 @@ void WifiInfoTest::readsTheActiveAccessPoint()
     QCOMPARE(interfaces[0].info.value("BSSID").toString(), QString("02:00:00:00:00:07"));
 }
 
-void WifiInfoTest::fakeReplacesNetworkManager()
+void WifiInfoTest::installedProviderReplacesNetworkManager()
 {
-    WifiInfo::setFakeSsid("Beamo_test");
-    QCOMPARE(WifiInfo::interfaces().value(0).info.value("SSID").toString(), QString("Beamo_test"));
-    WifiInfo::setFakeSsid(QString());
-    QCOMPARE(WifiInfo::interfaces().size(), 1);
-    QVERIFY(WifiInfo::interfaces().value(0).info.isEmpty());
-    WifiInfo::clearFake();
-    QCOMPARE(WifiInfo::interfaces().value(0).name, QString("wlan0")); // NetworkManager again
+    {
+        std::lock_guard guard(network().lock);
+        network().ssid = "Home";
+        network().joined = true;
+    }
+    {
+        FakeWifiInfo fake;
+        fake.setSsid("Beamo_test");
+        QCOMPARE(WifiInfo::interfaces().value(0).info.value("SSID").toString(), QString("Beamo_test"));
+        fake.setInterfaces({});
+        QVERIFY(WifiInfo::interfaces().isEmpty());
+    }
+    QCOMPARE(WifiInfo::interfaces().value(0).info.value("SSID").toString(), QString("Home")); // NetworkManager again
 }
 
 QTEST_GUILESS_MAIN(WifiInfoTest)

@@ -6,18 +6,27 @@
 #include <QThread>
 
 #include <atomic>
+#include <mutex>
 
 Q_LOGGING_CATEGORY(lcReachability, "tolva.platform.reachability")
 
 namespace {
 
-constexpr int kNoFake = -1;
-
 // The system's answer is cached here on the main thread, where the back-end lives, so that
 // worker threads (the synchronous sender) read it without touching the back-end object.
 std::atomic<int> systemStatus{int(Reachability::Status::Unknown)};
-std::atomic<int> fakeStatus{kNoFake};
 std::atomic<bool> started{false};
+
+// An installed provider; the lock only guards the pointer, so a call in progress keeps its
+// provider alive through its own reference.
+std::mutex providerLock;
+std::shared_ptr<const Reachability::Provider> installedProvider;
+
+std::shared_ptr<const Reachability::Provider> provider()
+{
+    std::lock_guard guard(providerLock);
+    return installedProvider;
+}
 
 Reachability::Status fromSystem(const QNetworkInformation &info)
 {
@@ -68,9 +77,8 @@ void Reachability::start()
 
 Reachability::Status Reachability::currentStatus()
 {
-    const int fake = fakeStatus;
-    if (fake != kNoFake)
-        return Status(fake);
+    if (const auto other = provider())
+        return other->currentStatus();
     return Status(systemStatus.load());
 }
 
@@ -79,7 +87,8 @@ bool Reachability::isReachable()
     return currentStatus() != Status::NotReachable;
 }
 
-void Reachability::setFakeStatus(std::optional<Status> status)
+void Reachability::install(std::shared_ptr<const Provider> provider)
 {
-    fakeStatus = status ? int(*status) : kNoFake;
+    std::lock_guard guard(providerLock);
+    installedProvider = std::move(provider);
 }

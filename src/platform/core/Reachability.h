@@ -1,6 +1,6 @@
 #pragma once
 
-#include <optional>
+#include <memory>
 
 // Whether the phone can reach the internet, as the system's network information reports it.
 // No traffic is sent: the answer is what the network back-end knows at the moment of the call.
@@ -16,24 +16,20 @@ public:
         ReachableOther,   // wired, Bluetooth or anything else that reaches the internet
     };
 
+    // Another source of the answer than the system's; asked from any thread.
+    class Provider
+    {
+    public:
+        virtual ~Provider() = default;
+        virtual Status currentStatus() const = 0;
+    };
+    // Answers come from the provider from now on; null goes back to the system's.
+    static void install(std::shared_ptr<const Provider> provider);
+
     // Loads the system's back-end and follows its changes. Main thread only; idempotent.
     static void start();
 
     static Status currentStatus();
     // Anything but NotReachable.
     static bool isReachable();
-
-    // Tests set a fixed answer instead of the system's; nullopt goes back to the system.
-    static void setFakeStatus(std::optional<Status> status);
-};
-
-// Sets a fixed reachability for the life of a test scope.
-class FakeReachability
-{
-public:
-    explicit FakeReachability(Reachability::Status status) { Reachability::setFakeStatus(status); }
-    ~FakeReachability() { Reachability::setFakeStatus(std::nullopt); }
-    FakeReachability(const FakeReachability &) = delete;
-    FakeReachability &operator=(const FakeReachability &) = delete;
-    void set(Reachability::Status status) { Reachability::setFakeStatus(status); }
 };

@@ -21,16 +21,15 @@ const QString kAccessPointInterface = QStringLiteral("org.freedesktop.NetworkMan
 constexpr uint kDeviceTypeWifi = 2;
 constexpr int kCallTimeoutMs = 1000; // the bus answers at once or not at all
 
-struct FakeState
-{
-    std::mutex lock;
-    std::optional<QList<WifiInfo::Interface>> interfaces;
-};
+// An installed provider; the lock only guards the pointer, so a call in progress keeps its
+// provider alive through its own reference.
+std::mutex providerLock;
+std::shared_ptr<const WifiInfo::Provider> installedProvider;
 
-FakeState &fake()
+std::shared_ptr<const WifiInfo::Provider> provider()
 {
-    static FakeState state;
-    return state;
+    std::lock_guard guard(providerLock);
+    return installedProvider;
 }
 
 std::optional<QVariant> call(const QDBusConnection &bus, const QString &path, const QString &interface,
@@ -120,32 +119,15 @@ QList<WifiInfo::Interface> fromNetworkManager()
 
 } // namespace
 
+void WifiInfo::install(std::shared_ptr<const Provider> provider)
+{
+    std::lock_guard guard(providerLock);
+    installedProvider = std::move(provider);
+}
+
 QList<WifiInfo::Interface> WifiInfo::interfaces()
 {
-    {
-        std::lock_guard guard(fake().lock);
-        if (fake().interfaces)
-            return *fake().interfaces;
-    }
+    if (const auto other = provider())
+        return other->interfaces();
     return fromNetworkManager();
-}
-
-void WifiInfo::setFake(const QList<Interface> &interfaces)
-{
-    std::lock_guard guard(fake().lock);
-    fake().interfaces = interfaces;
-}
-
-void WifiInfo::setFakeSsid(const QString &ssid)
-{
-    QVariantMap info;
-    if (!ssid.isNull())
-        info = {{QStringLiteral("SSID"), ssid}, {QStringLiteral("SSIDDATA"), ssid.toUtf8()}};
-    setFake({Interface{QStringLiteral("wlan0"), info}});
-}
-
-void WifiInfo::clearFake()
-{
-    std::lock_guard guard(fake().lock);
-    fake().interfaces.reset();
 }

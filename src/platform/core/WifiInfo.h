@@ -4,9 +4,11 @@
 #include <QString>
 #include <QVariantMap>
 
+#include <memory>
+
 // The Wi-Fi network the machine is joined to, from NetworkManager over the system D-Bus:
 // each Wi-Fi device with the information of its active access point. No NetworkManager, no
-// system bus or no Wi-Fi device gives no interfaces. Tests set a fake instead.
+// system bus or no Wi-Fi device gives no interfaces. Safe to ask from any thread.
 class WifiInfo
 {
 public:
@@ -16,11 +18,15 @@ public:
         QVariantMap info; // "SSID" (text), "SSIDDATA" (bytes), "BSSID"; empty when not joined
     };
 
-    static QList<Interface> interfaces();
+    // Another source of the interfaces than NetworkManager; asked from any thread.
+    class Provider
+    {
+    public:
+        virtual ~Provider() = default;
+        virtual QList<Interface> interfaces() const = 0;
+    };
+    // Interfaces come from the provider from now on; null goes back to NetworkManager.
+    static void install(std::shared_ptr<const Provider> provider);
 
-    // Replaces NetworkManager until clearFake(): the given interfaces, or one joined to ssid
-    // (a null ssid: one Wi-Fi device that is joined to nothing).
-    static void setFake(const QList<Interface> &fake);
-    static void setFakeSsid(const QString &ssid);
-    static void clearFake();
+    static QList<Interface> interfaces();
 };

@@ -17,7 +17,8 @@
 namespace ui {
 QFont systemFont(qreal points, bool bold)
 {
-    QFont f(QStringLiteral("WenQuanYi Micro Hei"));
+    const QString family = theme().fontFamily;
+    QFont f = family.isEmpty() ? QFont() : QFont(family);
     f.setStyleHint(QFont::SansSerif);
     f.setPixelSize(qMax(1, qRound(points)));
     f.setBold(bold);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Theme.h"
 #include "View.h"
 
 #include <QAbstractButton>
@@ -15,7 +16,7 @@
 class RepeatingTimer;
 
 namespace ui {
-// The system font of the phone in points.
+// The system font of the phone in points, of the installed theme's family.
 QFont systemFont(qreal points, bool bold = false);
 } // namespace ui
 
@@ -183,7 +184,7 @@ public:
     explicit Switch(QWidget *parent = nullptr);
     bool isOn() const { return isChecked(); }
     void setOn(bool on) { setChecked(on); }
-    QColor onTintColor = ui::selectionGreen();
+    QColor onTintColor = ui::theme().tintColor;
     QSize sizeHint() const override { return {51, 31}; }
 
 signals:
@@ -206,7 +207,7 @@ public:
     float minimumValue = 0;
     float maximumValue = 1;
     bool continuous = true;
-    QColor minimumTrackTintColor = ui::selectionGreen();
+    QColor minimumTrackTintColor = ui::theme().tintColor;
     QColor maximumTrackTintColor = QColor(182, 182, 182);
     void setThumbImage(const QPixmap &image);
 
@@ -265,7 +266,7 @@ public:
     QString titleForSegment(int index) const { return m_items.value(index); }
     int selectedSegmentIndex() const { return m_selected; }
     void setSelectedSegmentIndex(int index);
-    QColor tintColor = ui::selectionGreen();
+    QColor tintColor = ui::theme().tintColor;
 
 signals:
     void valueChanged(int index);

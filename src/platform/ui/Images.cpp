@@ -10,19 +10,6 @@
 #include <QPainter>
 #include <QSvgRenderer>
 
-// The resources live in a static library, so nothing would pull them into the program
-// unless something names them.
-static void initResources()
-{
-    Q_INIT_RESOURCE(resources);
-}
-
-void Images::ensureResources()
-{
-    static const bool done = (initResources(), true);
-    Q_UNUSED(done);
-}
-
 namespace {
 
 const QString kPrefix = QStringLiteral(":/images/");
@@ -83,7 +70,6 @@ QPixmap renderSvg(const QString &path)
 
 QPixmap lookUp(const QString &name)
 {
-    Images::ensureResources();
     for (const QString &candidate : {name, name + QStringLiteral(".png"), name + QStringLiteral("@2x.png")}) {
         const QString path = kPrefix + candidate;
         if (QFile::exists(path) && !candidate.endsWith(QLatin1String(".svg")))
@@ -132,7 +118,6 @@ QPixmap Images::withColor(const QColor &color, const QSizeF &size)
 
 QStringList Images::resourceNames()
 {
-    ensureResources();
     QStringList names;
     const QDir dir(kPrefix);
     for (const QString &file : dir.entryList(QDir::Files, QDir::Name))

@@ -5,7 +5,7 @@
 #include <QString>
 #include <QStringList>
 
-// Pictures by name from the app's resources. A name is looked up as given, then with
+// Pictures by name from the resources the app compiles in under ":/images/". A name is looked up as given, then with
 // ".png", then with "@2x.png", then as the artwork of its stem (the name without ".png",
 // ".jpg" or "@2x"). The result's device-independent size is its natural size in points.
 class Images
@@ -22,6 +22,4 @@ public:
     static QStringList resourceNames();
     // Pictures are cached at the device's scale; a test that changes the scale clears them.
     static void clearCache();
-    // Registers the compiled-in resources (pictures, the tour script) once.
-    static void ensureResources();
 };

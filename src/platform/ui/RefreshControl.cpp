@@ -2,6 +2,7 @@
 
 #include "Controls.h"
 #include "ScrollView.h"
+#include "Theme.h"
 
 RefreshControl *RefreshControl::addHeader(ScrollView *scrollView)
 {
@@ -18,16 +19,9 @@ RefreshControl::RefreshControl(ScrollView *scrollView, Edge edge)
     , m_scroll(scrollView)
     , m_edge(edge)
 {
-    // The texts every list of the app shows; screens may change them.
-    if (edge == Edge::Header) {
-        m_titles = {{State::Idle, QStringLiteral("下拉可以刷新")},
-                    {State::Pulling, QStringLiteral("松开即可刷新...")},
-                    {State::Refreshing, QStringLiteral("加载中...")}};
-    } else {
-        m_titles = {{State::Idle, QStringLiteral("上拉加载更多")},
-                    {State::Pulling, QStringLiteral("松开即可加载...")},
-                    {State::Refreshing, QStringLiteral("加载中...")}};
-    }
+    // The installed theme's texts, the same in every list; screens may change them.
+    const ui::Theme::RefreshTexts &texts = edge == Edge::Header ? ui::theme().headerTexts : ui::theme().footerTexts;
+    m_titles = {{State::Idle, texts.pull}, {State::Pulling, texts.release}, {State::Refreshing, texts.refreshing}};
     ui::setUserInteractionEnabled(this, false);
     m_label = new Label(this);
     m_label->setFont(ui::systemFont(13));

@@ -366,7 +366,7 @@ void TableView::enqueue(TableViewCell *cell)
 void TableView::configureEditing(TableViewCell *cell, const IndexPath &p)
 {
     TableViewCell::EditingStyle style = TableViewCell::EditingStyle::None;
-    QString confirm = QStringLiteral("删除");
+    QString confirm = ui::theme().deleteTitle;
     TableViewDataSource *ds = m_dataSource.get();
     if (m_editing && ds && ds->canEditRow(this, p)) {
         TableViewDelegate *d = m_tableDelegate.get();

@@ -2,6 +2,7 @@
 
 #include "IndexPath.h"
 #include "ScrollView.h"
+#include "Theme.h"
 
 #include <QHash>
 #include <QMap>
@@ -98,7 +99,7 @@ public:
     {
         return TableViewCell::EditingStyle::Delete;
     }
-    virtual QString titleForDeleteConfirmation(TableView *, const IndexPath &) { return QStringLiteral("删除"); }
+    virtual QString titleForDeleteConfirmation(TableView *, const IndexPath &) { return ui::theme().deleteTitle; }
 };
 
 // Rows in sections, plain or grouped. Only the rows in view have cells; cells that leave

@@ -2,7 +2,6 @@
 
 #include "FileUtil.h"
 #include "ImageLoader.h"
-#include "Images.h"
 #include "Scheduler.h"
 #include "Touch.h"
 #include "UiLog.h"
@@ -14,6 +13,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QGuiApplication>
 #include <QImage>
 #include <QRegularExpression>
 
@@ -24,7 +24,6 @@ void Tour::registerScreen(const QString &name, ScreenFactory factory)
 
 QString Tour::builtInScript()
 {
-    Images::ensureResources();
     QFile f(QStringLiteral(":/tour/tour.txt"));
     if (!f.open(QIODevice::ReadOnly))
         return {};
@@ -168,13 +167,15 @@ bool Tour::run(const std::vector<Step> &steps, Window &window, const QString &ou
 
 bool Tour::writeIndex(const QString &outDir, const std::vector<Step> &steps, QString *error)
 {
+    const QString title = (QGuiApplication::applicationDisplayName() + QStringLiteral(" tour")).toHtmlEscaped();
     QString html =
-        QStringLiteral("<!DOCTYPE html>\n<html lang=\"zh\"><head><meta charset=\"utf-8\"><title>Tolva tour</title>\n"
+        QStringLiteral("<!DOCTYPE html>\n<html><head><meta charset=\"utf-8\"><title>%1</title>\n"
                        "<style>body{font-family:sans-serif;background:#eee;margin:16px}"
                        ".row{display:flex;flex-wrap:wrap;gap:16px;align-items:flex-start}"
                        "figure{margin:0;background:#fff;padding:8px;box-shadow:0 1px 3px #999}"
                        "img{display:block;width:320px}figcaption{font-size:13px;margin-top:6px}</style></head>\n"
-                       "<body><h1>Tolva tour</h1><div class=\"row\">\n");
+                       "<body><h1>%1</h1><div class=\"row\">\n")
+            .arg(title);
     for (int i = 0; i < m_written.size(); ++i) {
         const QString file = QFileInfo(m_written[i]).fileName();
         html += QStringLiteral("<figure><img src=\"%1\" alt=\"%2\"><figcaption>%3. %2</figcaption></figure>\n")

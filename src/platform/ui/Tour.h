@@ -14,8 +14,8 @@ class Window;
 
 // The scripted tour: shows screens in the window, taps and drags by view tag, lets virtual
 // time pass, and writes one picture per step plus an index page that shows them side by
-// side. Screens are registered by name; the script (see resources/tour/tour.txt) names
-// them, so a new screen joins the tour with a registration and a line of script.
+// side. The app registers its screens by name and its script names them, so a new screen
+// joins the tour with a registration and a line of script.
 class Tour
 {
 public:
@@ -37,7 +37,7 @@ public:
 
     // Steps, or nothing with *error naming the first bad line.
     static std::optional<std::vector<Step>> parse(const QString &script, QString *error);
-    // The script compiled into the app.
+    // The script the app compiles in as ":/tour/tour.txt"; empty without one.
     static QString builtInScript();
 
     // Runs the steps in the window under virtual time and writes NN.png files and

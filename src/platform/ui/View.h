@@ -49,16 +49,6 @@ bool isUserInteractionEnabled(const QWidget *view);
 
 QColor rgb(int r, int g, int b, qreal a = 1.0);
 
-// The brand colours.
-inline QColor barGreen()
-{
-    return rgb(79, 181, 49);
-}
-inline QColor selectionGreen()
-{
-    return rgb(79, 181, 19);
-}
-
 // A view's layer look: border and rounded corners, painted by the views that support it.
 struct Layer
 {

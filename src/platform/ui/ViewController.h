@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Theme.h"
 #include "View.h"
 
 #include <QObject>
@@ -193,7 +194,7 @@ public:
     static constexpr int kHeight = 49;
     explicit TabBar(TabBarController *owner, QWidget *parent = nullptr);
     bool drawsItems = true;
-    QColor tintColor = ui::selectionGreen();
+    QColor tintColor = ui::theme().tintColor;
 
 signals:
     void tabTapped(int index);

@@ -2,6 +2,7 @@
 
 #include "Controls.h"
 #include "NotificationCenter.h"
+#include "Theme.h"
 #include "UiLog.h"
 
 #include <QDesktopServices>
@@ -30,9 +31,18 @@ void StatusBar::paintEvent(QPaintEvent *)
     p.setPen(ink);
     p.setFont(ui::systemFont(12, true));
     p.drawText(QRectF(0, 0, width(), height()), Qt::AlignCenter, QStringLiteral("9:41"));
+    // Signal strength, four dots of five, then the operator.
+    const qreal dot = 5.5;
+    for (int i = 0; i < 5; ++i) {
+        p.setPen(QPen(ink, 0.8));
+        p.setBrush(i < 4 ? QBrush(ink) : QBrush(Qt::NoBrush));
+        p.drawEllipse(QRectF(6 + i * (dot + 1.5), (height() - dot) / 2, dot, dot));
+    }
     p.setFont(ui::systemFont(12));
-    p.drawText(QRectF(6, 0, 100, height()), Qt::AlignVCenter | Qt::AlignLeft, QStringLiteral("●●●●○ 中国移动"));
+    p.drawText(QRectF(6 + 5 * (dot + 1.5) + 3, 0, 100, height()), Qt::AlignVCenter | Qt::AlignLeft,
+               ui::theme().carrierName);
     const QRectF battery(width() - 32, 6, 22, 9);
+    p.setPen(ink);
     p.setBrush(Qt::NoBrush);
     p.drawRoundedRect(battery, 2, 2);
     p.fillRect(battery.adjusted(1.5, 1.5, -5, -1.5), ink);
@@ -45,7 +55,7 @@ Window::Window(const DeviceProfile &profile, QWidget *parent)
     : View(parent)
     , m_profile(profile)
 {
-    setWindowTitle(QStringLiteral("Tolva"));
+    setWindowTitle(QGuiApplication::applicationDisplayName());
     ui::setBackgroundColor(this, Qt::white);
     setFixedSize(profile.pointSize());
     m_statusBar = new StatusBar(this);

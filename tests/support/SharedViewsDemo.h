@@ -4,8 +4,7 @@
 
 class ViewController;
 
-// Screens that show the shared views on their own, for the tour, until the screens that
-// use them exist.
+// Screens that show the shared views on their own, for the tour's test.
 namespace SharedViewsDemo {
 // A five-tab pager with a filter button.
 std::unique_ptr<ViewController> makeTabPager();

@@ -1,5 +1,6 @@
 #include "SharedViewsDemo.h"
 
+#include "AppTheme.h"
 #include "Controls.h"
 #include "DeviceProfile.h"
 #include "GuideScrollView.h"
@@ -13,7 +14,7 @@ namespace {
 View *makeBar(QWidget *parent, const QString &title)
 {
     auto *bar = new View(QRectF(0, 0, parent->width(), 64), parent);
-    ui::setBackgroundColor(bar, ui::barGreen());
+    ui::setBackgroundColor(bar, AppTheme::barGreen());
     auto *label = new Label(QRectF(0, 22, parent->width(), 40), bar);
     label->setTextColor(Qt::white);
     label->setFont(ui::systemFont(19));
@@ -105,7 +106,7 @@ public:
         chosen->setTextAlignment(Qt::AlignHCenter);
         chosen->setText(QStringLiteral("邀请好友一起抽奖"));
         auto *share = new Button(QRectF(v->width() / 2 - 60, 260, 120, 40), v);
-        ui::setBackgroundColor(share, ui::selectionGreen());
+        ui::setBackgroundColor(share, AppTheme::selectionGreen());
         share->setTitle(QStringLiteral("分享"));
         share->setTitleColor(Qt::white);
         ui::setTag(share, SharedViewsDemo::kShareButton);

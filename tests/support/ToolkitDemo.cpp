@@ -1,6 +1,7 @@
 #include "ToolkitDemo.h"
 
 #include "AlertView.h"
+#include "AppTheme.h"
 #include "Controls.h"
 #include "Images.h"
 #include "ProgressHUD.h"
@@ -18,7 +19,7 @@ const QStringList kTitles = {QStringLiteral("山海之间"),   QStringLiteral("�
 View *makeBar(QWidget *parent, const QString &title)
 {
     auto *bar = new View(QRectF(0, 0, parent->width(), 64), parent);
-    ui::setBackgroundColor(bar, ui::barGreen());
+    ui::setBackgroundColor(bar, AppTheme::barGreen());
     auto *label = new Label(QRectF(65, 22, parent->width() - 130, 40), bar);
     label->setTextColor(Qt::white);
     label->setFont(ui::systemFont(19));
@@ -68,7 +69,7 @@ public:
         pages->setNumberOfPages(5);
         pages->setCurrentPage(2);
         pages->pageIndicatorTintColor = QColor(200, 200, 200);
-        pages->currentPageIndicatorTintColor = ui::selectionGreen();
+        pages->currentPageIndicatorTintColor = AppTheme::selectionGreen();
         y += 36;
         auto *field = new TextField(QRectF(15, y, v->width() - 30, 34), v);
         field->setBorderVisible(true);
@@ -91,10 +92,10 @@ public:
             auto *b = new Button(QRectF(10 + i * (w + 10), 72, w, 32), v);
             ui::setTag(b, tags[i]);
             b->setTitle(labels[i]);
-            b->setTitleColor(ui::selectionGreen());
+            b->setTitleColor(AppTheme::selectionGreen());
             b->setTitleColor(Qt::white, Button::Highlighted);
             b->layer().borderWidth = 1;
-            b->layer().borderColor = ui::selectionGreen();
+            b->layer().borderColor = AppTheme::selectionGreen();
             b->layer().cornerRadius = 4;
             QObject::connect(b, &Button::clicked, this, [this, i] { buttonTapped(i); });
         }

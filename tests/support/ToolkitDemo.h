@@ -28,8 +28,8 @@ private:
 };
 
 // The toolkit's demo: a tab bar with a poster grid screen (pull to refresh, an alert, a
-// busy box, a pushed detail screen with the controls) and a grouped table. The tour
-// shows it until the app's own screens join.
+// busy box, a pushed detail screen with the controls) and a grouped table, for the tour's
+// test: it walks every kind of platform view.
 namespace ToolkitDemo {
 std::unique_ptr<ViewController> make();
 // Tags the tour taps.

@@ -1,0 +1,17 @@
+#pragma once
+
+#include <QColor>
+
+// The app's own look on the platform: its greens, its CJK font and its Chinese texts for
+// the platform's views (status bar, pull-to-refresh, row delete). Installed once at launch;
+// a test that shows the platform's views as the app does installs it too.
+namespace AppTheme {
+
+// The navigation bar's green.
+QColor barGreen();
+// The green of a selected tab, switch, slider or pager title.
+QColor selectionGreen();
+
+void install();
+
+} // namespace AppTheme
