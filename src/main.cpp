@@ -133,20 +133,24 @@ int main(int argc, char **argv)
             return 2;
         *url = *given;
     }
+    auto delegate = std::make_unique<AppDelegate>();
+    AppDelegate *appDelegate = delegate.get();
+    Application::shared().setDelegate(std::move(delegate));
+    // The launch picture goes up before anything slow: the embedded service may first make its media.
+    Application::shared().showLaunchScreen();
+
     std::unique_ptr<SampleService> service;
     if (!servers.complete()) {
         service = std::make_unique<SampleService>();
         if (!service->start()) {
             std::fprintf(stderr, "tolva: the sample service cannot listen on loopback\n");
+            Application::shared().setDelegate(nullptr);
             return 1;
         }
         servers = AppSettings::completedWith(servers, service->baseUrl());
     }
     AppSettings::setServers(servers);
 
-    auto delegate = std::make_unique<AppDelegate>();
-    AppDelegate *appDelegate = delegate.get();
-    Application::shared().setDelegate(std::move(delegate));
     Application::shared().launch();
 
     int code = 0;

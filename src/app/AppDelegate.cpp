@@ -363,6 +363,12 @@ void AppDelegate::userInfoUpdateHandler(qint64 platform, const ShareKit::Account
 
 // Loading image ---------------------------------------------------------------------------
 
+QPixmap AppDelegate::launchImage() const
+{
+    const bool tall = DeviceProfile::current().is640x1136();
+    return Images::named(tall ? QStringLiteral("Default-568h@2x.png") : QStringLiteral("Default.png"));
+}
+
 void AppDelegate::showLoadingImageView()
 {
     Window *win = window();
@@ -372,8 +378,7 @@ void AppDelegate::showLoadingImageView()
     auto *view = new ImageView(win);
     ui::setFrame(view, QRectF(0, 0, screen.width, screen.height));
     loadImageView = view;
-    const QPixmap placeholder =
-        Images::named(screen.is640x1136() ? QStringLiteral("Default-568h@2x.png") : QStringLiteral("Default.png"));
+    const QPixmap placeholder = launchImage();
     // Only a web address is loaded; anything else from the ad server leaves the placeholder.
     const QUrl url(loadModel ? text(loadModel->loadImageUrl).trimmed() : QString());
     const bool web = url.isValid() && !url.host().isEmpty() &&

@@ -35,6 +35,9 @@ public:
     bool handleOpenURL(const QUrl &url);
     bool openURL(const QUrl &url, const QString &sourceApplication, const QVariant &annotation);
     int supportedInterfaceOrientationsForWindow(Window *window) override;
+    // The launch artwork for the screen: shown while the start sequence runs, and the loading
+    // image's placeholder.
+    QPixmap launchImage() const override;
 
     // The start-up requests' replies, dispatched by identity.
     void didReceiveResponse(const QJsonValue &reply, const QString &identity) override;

@@ -4,14 +4,14 @@
 #include <QJsonValue>
 #include <QString>
 
-// Why an exchange failed. description is the text the failure toast rule reads: a lost or
-// refused connection says "网络连接已中断", a time-out says "请求超时".
+// Why an exchange failed. kind decides the failure toast; description is for the console and
+// the screens, and its wording never changes what is shown.
 struct RemoteError
 {
     enum class Kind {
         ConnectionLost, // refused, dropped, host not found
         TimedOut,
-        HttpStatus,  // a status outside 200..299
+        HttpStatus,  // a status outside 200..299, or other than 200 for an asynchronous request
         ContentType, // a content type the reader does not accept
         Undecodable, // the body is not JSON
         BadUrl,      // nothing to send to (e.g. a service missing from the table)

@@ -22,10 +22,6 @@ namespace {
 const QByteArray kBoundary = QByteArrayLiteral("0xKhTmLbOuNdArY");
 const QByteArray kPictureContentType = QByteArrayLiteral("image/jpge,image/gif, image/jpeg, image/pjpeg, image/pjpeg");
 
-// The phrases the failure toast rule looks for, as the phone's own URL loading words them.
-const QString kConnectionLostPhrase = QStringLiteral("网络连接已中断");
-const QString kTimedOutPhrase = QStringLiteral("请求超时");
-
 RemoteServerManager::ToastPresenter &toastPresenter()
 {
     static RemoteServerManager::ToastPresenter presenter;
@@ -49,18 +45,22 @@ RemoteError badUrlError()
     return {RemoteError::Kind::BadUrl, 0, QStringLiteral("不支持的URL")};
 }
 
+RemoteError statusError(int status)
+{
+    return {RemoteError::Kind::HttpStatus, status, QStringLiteral("请求失败:服务器返回状态 %1").arg(status)};
+}
+
 RemoteError toRemoteError(const HttpResult &result)
 {
     using E = HttpResult::Error;
     switch (result.error) {
     case E::TimedOut:
-        return {RemoteError::Kind::TimedOut, result.status, kTimedOutPhrase + u'。'};
+        return {RemoteError::Kind::TimedOut, result.status, QStringLiteral("请求超时。")};
     case E::ConnectionLost:
     case E::CannotConnect:
-        return {RemoteError::Kind::ConnectionLost, result.status, kConnectionLostPhrase + u'。'};
+        return {RemoteError::Kind::ConnectionLost, result.status, QStringLiteral("网络连接已中断。")};
     case E::HttpStatus:
-        return {RemoteError::Kind::HttpStatus, result.status,
-                QStringLiteral("请求失败:服务器返回状态 %1").arg(result.status)};
+        return statusError(result.status);
     case E::UnacceptedContentType:
         return {RemoteError::Kind::ContentType, result.status,
                 QStringLiteral("请求失败:不支持的内容类型 %1").arg(QString::fromLatin1(result.contentType))};
@@ -206,7 +206,9 @@ void RemoteServerManager::sendAsync(const Exchange &exchange, const QString &ide
         --active;
         if (!result.ok())
             fail(target, toRemoteError(result), identity);
-        else if (result.status == 200) // other 2xx answers are dropped
+        else if (result.status != 200) // an asynchronous reader takes 200 only; the sender still hears of it
+            fail(target, statusError(result.status), identity);
+        else
             deliver(target, result, Reading::Json, identity);
     });
 }
@@ -264,15 +266,31 @@ void RemoteServerManager::fail(const Target &target, const RemoteError &error, c
     qCInfo(lcNet) << "request" << identity << "failed:" << error.description;
     if (RemoteSearverDelegate *delegate = target.get())
         delegate->didFailReceiveRemoteResponseWithError(error, identity);
-    showNetWorkConnectErrorWithMessage(error.description);
+    showNetWorkConnectErrorWithMessage(error);
 }
 
-void RemoteServerManager::showNetWorkConnectErrorWithMessage(const QString &message)
+QString RemoteServerManager::failureToast(RemoteError::Kind kind)
 {
-    if (message.contains(kConnectionLostPhrase))
-        showToast(QStringLiteral("网络连接已断开,请检查设置"));
-    else if (message.contains(kTimedOutPhrase))
-        showToast(QStringLiteral("请求超时,请稍后再试"));
+    switch (kind) {
+    case RemoteError::Kind::ConnectionLost:
+        return QStringLiteral("网络连接已断开,请检查设置");
+    case RemoteError::Kind::TimedOut:
+        return QStringLiteral("请求超时,请稍后再试");
+    case RemoteError::Kind::HttpStatus:
+    case RemoteError::Kind::ContentType:
+    case RemoteError::Kind::Undecodable:
+    case RemoteError::Kind::BadUrl:
+    case RemoteError::Kind::Other:
+        break;
+    }
+    return {};
+}
+
+void RemoteServerManager::showNetWorkConnectErrorWithMessage(const RemoteError &error)
+{
+    const QString toast = failureToast(error.kind);
+    if (!toast.isEmpty())
+        showToast(toast);
 }
 
 void RemoteServerManager::showToast(const QString &text)

@@ -22,7 +22,8 @@ struct HttpResult;
 // was sent, and only while that object exists: a screen that became delegate later never gets
 // another screen's data, and a closed screen gets nothing.
 //
-// Asynchronous replies arrive on the main thread. Synchronous calls block the calling thread
+// Asynchronous replies arrive on the main thread; one with a 2xx status other than 200 is a
+// failure (HttpStatus), so a waiting screen always hears back. Synchronous calls block the calling thread
 // (main or worker) without running the main event loop and deliver before they return.
 class RemoteServerManager : public QObject
 {
@@ -60,8 +61,11 @@ public:
     // Asynchronous requests sent and not yet answered or failed (the network-activity indicator).
     int activeRequestCount() const { return active; }
 
-    // The failure toast rule on a failure description.
-    void showNetWorkConnectErrorWithMessage(const QString &message);
+    // The failure toast rule: the toast follows the failure's kind (a lost connection or a
+    // time-out), never the wording of its description.
+    void showNetWorkConnectErrorWithMessage(const RemoteError &error);
+    // The toast text of a failure kind; empty when the kind shows none.
+    static QString failureToast(RemoteError::Kind kind);
 
     // The multipart body of the upload, byte for byte (picture: the encoded bytes, or none).
     static QByteArray multipartBody(const Parameters &fields, const std::optional<QByteArray> &picture,

@@ -22,10 +22,14 @@
 #include "UserDefaults.h"
 #include "Window.h"
 
+#include <QElapsedTimer>
 #include <QFile>
 #include <QJsonObject>
 #include <QTest>
 #include <QThread>
+#include <QWindow>
+
+#include <atomic>
 
 using namespace Qt::StringLiterals;
 
@@ -52,10 +56,42 @@ HttpFault failing(bool drop = false)
     return fault;
 }
 
+HttpFault unanswered()
+{
+    HttpFault fault;
+    fault.noAnswer = true;
+    return fault;
+}
+
 bool samePicture(const QPixmap &a, const QPixmap &b)
 {
     return !a.isNull() && a.toImage() == b.toImage();
 }
+
+// Notes (for any thread to read) once a picture has been painted in an exposed window.
+class PaintProbe : public QObject
+{
+public:
+    explicit PaintProbe(QPixmap picture)
+        : picture(std::move(picture))
+    {}
+    std::atomic<bool> painted{false};
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() != QEvent::Paint || painted)
+            return false;
+        const auto *view = qobject_cast<ImageView *>(watched);
+        const QWindow *shown = view ? view->window()->windowHandle() : nullptr;
+        if (shown && shown->isExposed() && samePicture(view->image(), picture))
+            painted = true;
+        return false;
+    }
+
+private:
+    QPixmap picture;
+};
 
 } // namespace
 
@@ -68,6 +104,7 @@ private slots:
     void cleanup();
 
     void launchSendsTheStartRequestsInOrder();
+    void launchPictureIsOnScreenBeforeTheFirstRequest();
     void failedRequestsLeaveTheirState_data();
     void failedRequestsLeaveTheirState();
     void signInWithoutACodeStaysSignedOut_data();
@@ -225,6 +262,44 @@ void StartupTest::launchSendsTheStartRequestsInOrder()
     QCOMPARE(Application::shared().keyWindow(), delegate->window());
     QCOMPARE(Application::shared().statusBarStyle(), StatusBar::Style::LightContent);
     QCOMPARE(delegate->supportedInterfaceOrientationsForWindow(delegate->window()), int(OrientationMask::All));
+}
+
+void StartupTest::launchPictureIsOnScreenBeforeTheFirstRequest()
+{
+    service.setFault(kAdPath, unanswered());
+    PaintProbe probe(Images::named(u"Default-568h@2x.png"_s));
+    qApp->installEventFilter(&probe);
+    // The main thread blocks in the first request, so the service is watched from a thread of its
+    // own: it notes what was on screen when the request came, then lets the request through.
+    std::atomic<bool> arrived{false}, paintedBefore{false};
+    std::unique_ptr<QThread> watcher(QThread::create([&] {
+        QElapsedTimer waited;
+        waited.start();
+        while (!arrived && waited.elapsed() < 10000) {
+            arrived = !service.requestsTo(kAdPath).isEmpty();
+            QThread::msleep(1);
+        }
+        paintedBefore = probe.painted.load();
+        QThread::msleep(100); // the user looks at the picture a moment
+        service.releaseHeld(kAdPath);
+    }));
+    watcher->start();
+
+    AppDelegate *delegate = launch();
+
+    QVERIFY(watcher->wait(20000));
+    qApp->removeEventFilter(&probe);
+    QVERIFY(arrived);
+    QVERIFY2(paintedBefore, "the launch picture was not on screen when the first start-up request was sent");
+    QVERIFY(delegate->loadModel); // held, then answered: the launch went on with the reply
+    // The tab bar's window has taken the launch picture's place.
+    QVERIFY(!Application::shared().launchScreen());
+    QCOMPARE(Application::shared().keyWindow(), delegate->window());
+    QVERIFY(delegate->window()->isVisible());
+    int shownWindows = 0;
+    for (QWidget *top : QApplication::topLevelWidgets())
+        shownWindows += qobject_cast<Window *>(top) && top->isVisible();
+    QCOMPARE(shownWindows, 1);
 }
 
 void StartupTest::failedRequestsLeaveTheirState_data()

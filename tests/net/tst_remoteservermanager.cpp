@@ -18,6 +18,8 @@
 
 using namespace Qt::StringLiterals;
 
+Q_DECLARE_METATYPE(RemoteError::Kind)
+
 namespace {
 
 // A screen that sends requests: records what reaches it and on which thread.
@@ -105,8 +107,8 @@ private slots:
     void statusAndContentTypeRules();
     void failuresGiveTheirToastsAndTheFailureCallback_data();
     void failuresGiveTheirToastsAndTheFailureCallback();
-    void toastRuleReadsTheDescription_data();
-    void toastRuleReadsTheDescription();
+    void toastFollowsTheFailureKind_data();
+    void toastFollowsTheFailureKind();
     void replyGoesToItsSenderOnly();
     void replyWhoseSenderIsGoneReachesNobody();
     void emptyServiceTableIsFetchedOnEveryLookup();
@@ -306,7 +308,9 @@ void RemoteServerManagerTest::statusAndContentTypeRules_data()
     QTest::addColumn<int>("failureKind"); // -1: no failure
 
     const int none = -1;
-    QTest::newRow("async 201 dropped") << 201 << QByteArray() << false << false << none;
+    // An asynchronous reader takes 200 only; any other 2xx still ends the exchange for the screen.
+    QTest::newRow("async 201 fails") << 201 << QByteArray() << false << false << int(RemoteError::Kind::HttpStatus);
+    QTest::newRow("async 202 fails") << 202 << QByteArray() << false << false << int(RemoteError::Kind::HttpStatus);
     QTest::newRow("sync 201 delivered") << 201 << QByteArray() << true << true << none;
     QTest::newRow("async text/html delivered") << 0 << QByteArray("text/html") << false << true << none;
     QTest::newRow("sync text/html fails")
@@ -340,6 +344,8 @@ void RemoteServerManagerTest::statusAndContentTypeRules()
     if (failureKind >= 0) {
         QCOMPARE(int(screen.failures.first().first.kind), failureKind);
         QCOMPARE(screen.failures.first().second, u"DRAMA_TYPE"_s);
+        if (status != 0)
+            QCOMPARE(screen.failures.first().first.status, status);
     }
     QVERIFY(toasts.isEmpty()); // only lost connections and time-outs are shown
 }
@@ -399,24 +405,30 @@ void RemoteServerManagerTest::failuresGiveTheirToastsAndTheFailureCallback()
     QTRY_COMPARE(toasts, QStringList{u"网络连接已断开,请检查设置"_s});
 }
 
-void RemoteServerManagerTest::toastRuleReadsTheDescription_data()
+void RemoteServerManagerTest::toastFollowsTheFailureKind_data()
 {
-    QTest::addColumn<QString>("message");
+    using K = RemoteError::Kind;
+    QTest::addColumn<RemoteError::Kind>("kind");
     QTest::addColumn<QStringList>("shown");
-    QTest::newRow("lost") << u"网络连接已中断。"_s << QStringList{u"网络连接已断开,请检查设置"_s};
-    QTest::newRow("time-out") << u"请求超时。"_s << QStringList{u"请求超时,请稍后再试"_s};
-    QTest::newRow("both: the connection wins")
-        << u"请求超时,网络连接已中断"_s << QStringList{u"网络连接已断开,请检查设置"_s};
-    QTest::newRow("neither") << u"未能找到使用指定主机名的服务器。"_s << QStringList{};
-    QTest::newRow("empty") << QString() << QStringList{};
+    QTest::newRow("lost connection") << K::ConnectionLost << QStringList{u"网络连接已断开,请检查设置"_s};
+    QTest::newRow("time-out") << K::TimedOut << QStringList{u"请求超时,请稍后再试"_s};
+    QTest::newRow("status") << K::HttpStatus << QStringList{};
+    QTest::newRow("content type") << K::ContentType << QStringList{};
+    QTest::newRow("undecodable") << K::Undecodable << QStringList{};
+    QTest::newRow("bad address") << K::BadUrl << QStringList{};
+    QTest::newRow("other") << K::Other << QStringList{};
 }
 
-void RemoteServerManagerTest::toastRuleReadsTheDescription()
+void RemoteServerManagerTest::toastFollowsTheFailureKind()
 {
-    QFETCH(QString, message);
+    QFETCH(RemoteError::Kind, kind);
     QFETCH(QStringList, shown);
-    manager().showNetWorkConnectErrorWithMessage(message);
-    QCOMPARE(toasts, shown);
+    // A description that names both failures, so only the kind can pick the toast.
+    for (const QString &description : {u"请求超时,网络连接已中断"_s, QString()}) {
+        toasts.clear();
+        manager().showNetWorkConnectErrorWithMessage(RemoteError{kind, 0, description});
+        QCOMPARE(toasts, shown);
+    }
 }
 
 void RemoteServerManagerTest::replyGoesToItsSenderOnly()

@@ -3,8 +3,10 @@
 #include "LoopbackHttpServer.h"
 #include "Scheduler.h"
 
+#include <QElapsedTimer>
 #include <QJsonObject>
 #include <QLoggingCategory>
+#include <QScopeGuard>
 #include <QTcpServer>
 #include <QTemporaryDir>
 #include <QTest>
@@ -31,6 +33,8 @@ private slots:
     void classifiesOutcomes_data();
     void classifiesOutcomes();
     void asyncDeadlineRunsOnTheTestClock();
+    void nonPositiveTimeOutTakesTheDefault_data();
+    void nonPositiveTimeOutTakesTheDefault();
     void replyForDestroyedContextIsDropped();
     void bodiesReachTheServerByteExact_data();
     void bodiesReachTheServerByteExact();
@@ -87,6 +91,7 @@ void HttpClientTest::initTestCase()
     Reply held = LoopbackHttpServer::json(R"({"held":1})");
     held.fault = Fault::Hold;
     server->setReply("/held", held);
+    server->setReply("/unanswered", held);
     server->setReply("/echo", LoopbackHttpServer::json("{}"));
     Reply cached = LoopbackHttpServer::json(R"({"cached":1})");
     cached.headers.append(qMakePair("Cache-Control"_ba, "max-age=600"_ba));
@@ -242,6 +247,66 @@ void HttpClientTest::asyncDeadlineRunsOnTheTestClock()
     QVERIFY(result);
     QCOMPARE(result->error, HttpResult::Error::TimedOut);
     QCOMPARE(client->pendingCount(), 0);
+    QTRY_COMPARE(server->clientHangUps(), hangUps + 1); // the exchange was given up, not left open
+}
+
+void HttpClientTest::nonPositiveTimeOutTakesTheDefault_data()
+{
+    QTest::addColumn<double>("timeout");
+    QTest::addColumn<bool>("sync");
+    QTest::newRow("sync, zero") << 0.0 << true;
+    QTest::newRow("sync, negative") << -1.0 << true;
+    QTest::newRow("async, zero") << 0.0 << false;
+    QTest::newRow("async, negative") << -20.0 << false;
+}
+
+void HttpClientTest::nonPositiveTimeOutTakesTheDefault()
+{
+    QFETCH(double, timeout);
+    QFETCH(bool, sync);
+    const QString path = u"/unanswered"_s;
+    const int asked = server->requestCount(path);
+    const int hangUps = server->clientHangUps();
+    // Short real seconds for the blocking call; virtual ones for the asynchronous call.
+    const double fallback = sync ? 0.3 : 7;
+    client->setDefaultTimeout(fallback);
+    const auto restore = qScopeGuard([this, path] {
+        client->setDefaultTimeout(0);
+        server->release(path);
+    });
+    const HttpRequest request = get(path).withTimeout(timeout);
+    std::optional<HttpResult> result;
+
+    if (sync) {
+        // Called from a worker, so a call that never returns fails the test instead of hanging it.
+        qint64 waitedMs = 0;
+        std::unique_ptr<QThread> caller(QThread::create([&] {
+            QElapsedTimer waited;
+            waited.start();
+            result = client->sendSync(request);
+            waitedMs = waited.elapsed();
+        }));
+        caller->start();
+        const bool returned = caller->wait(5000);
+        if (!returned) {
+            server->release(path);
+            caller->wait();
+        }
+        QVERIFY2(returned, "a synchronous call without a deadline of its own never returned");
+        QVERIFY2(waitedMs >= 250, qPrintable(u"gave up after %1 ms"_s.arg(waitedMs)));
+    } else {
+        TestClock clock;
+        QObject screen;
+        client->send(request, &screen, [&](const HttpResult &r) { result = r; });
+        QTRY_COMPARE(server->requestCount(path), asked + 1);
+        clock.advance(fallback - 0.1);
+        QVERIFY(!result);
+        clock.advance(0.1);
+        QVERIFY(result);
+        QCOMPARE(client->pendingCount(), 0);
+    }
+    QCOMPARE(result->error, HttpResult::Error::TimedOut);
+    QCOMPARE(server->requestCount(path), asked + 1);
     QTRY_COMPARE(server->clientHangUps(), hangUps + 1); // the exchange was given up, not left open
 }
 

@@ -176,7 +176,7 @@ public:
         flight.reply = reply;
         flight.done = std::move(done);
         connect(reply, &QNetworkReply::finished, this, [this, id] { finish(id); });
-        if (ownDeadline && request.timeoutSeconds > 0) {
+        if (ownDeadline) {
             flight.deadline = new QTimer(reply);
             flight.deadline->setSingleShot(true);
             flight.deadline->setTimerType(Qt::PreciseTimer);
@@ -354,6 +354,15 @@ struct HttpClient::Private
     std::unique_ptr<HttpDelivery> delivery;
     std::map<quint64, Pending> pending; // main thread only
     std::atomic<quint64> nextId{1};
+    std::atomic<double> defaultTimeout{kDefaultTimeoutSeconds}; // read by any calling thread
+
+    // The request as the engine runs it: always with a deadline.
+    HttpRequest withDeadline(HttpRequest request) const
+    {
+        if (!(request.timeoutSeconds > 0)) // NaN included
+            request.timeoutSeconds = defaultTimeout.load();
+        return request;
+    }
 
     void finish(quint64 id, const HttpResult &result)
     {
@@ -541,16 +550,15 @@ HttpClient &HttpClient::shared()
     return *client;
 }
 
-void HttpClient::send(const HttpRequest &request, const QObject *context, Callback callback)
+void HttpClient::send(const HttpRequest &asked, const QObject *context, Callback callback)
 {
     Q_ASSERT_X(QThread::currentThread() == d->delivery->thread(), "HttpClient::send",
                "asynchronous requests are made on the main thread");
+    const HttpRequest request = d->withDeadline(asked);
     const quint64 id = d->nextId++;
     Private::Pending p{QPointer<const QObject>(context), std::move(callback), 0, request.url};
-    if (request.timeoutSeconds > 0) {
-        const double seconds = request.timeoutSeconds;
-        p.timeoutCall = Scheduler::after(seconds, d->delivery.get(), [this, id, seconds] { d->timeOut(id, seconds); });
-    }
+    const double seconds = request.timeoutSeconds;
+    p.timeoutCall = Scheduler::after(seconds, d->delivery.get(), [this, id, seconds] { d->timeOut(id, seconds); });
     d->pending.emplace(id, std::move(p));
 
     Private *priv = d.get();
@@ -571,8 +579,9 @@ void HttpClient::send(const HttpRequest &request, const QObject *context, Callba
         Qt::QueuedConnection);
 }
 
-HttpResult HttpClient::sendSync(const HttpRequest &request)
+HttpResult HttpClient::sendSync(const HttpRequest &asked)
 {
+    const HttpRequest request = d->withDeadline(asked);
     if (QThread::currentThread() == d->thread.get())
         return failure(request, HttpResult::Error::Other, QStringLiteral("synchronous request on the network thread"));
 
@@ -601,6 +610,16 @@ HttpResult HttpClient::sendSync(const HttpRequest &request)
     std::unique_lock lock(wait->mutex);
     wait->done.wait(lock, [&] { return wait->result.has_value(); });
     return std::move(*wait->result);
+}
+
+void HttpClient::setDefaultTimeout(double seconds)
+{
+    d->defaultTimeout = seconds > 0 ? seconds : kDefaultTimeoutSeconds;
+}
+
+double HttpClient::defaultTimeout() const
+{
+    return d->defaultTimeout.load();
 }
 
 int HttpClient::pendingCount() const

@@ -65,7 +65,8 @@ struct HttpRequest
     QByteArray body;
     QByteArray contentType;
     HttpHeaders headers;
-    // Whole-exchange deadline, redirects included; <= 0 means none.
+    // Whole-exchange deadline, redirects included; 0 or less takes the client's default, so
+    // no request can wait for ever.
     double timeoutSeconds = 60;
     // Decode the reply as JSON, accepting only these content types (see expectJson()).
     bool decodeJson = false;
@@ -126,6 +127,7 @@ public:
     using Callback = std::function<void(const HttpResult &)>;
 
     static constexpr qint64 kDiskCacheBytes = 20 * 1024 * 1024;
+    static constexpr double kDefaultTimeoutSeconds = 60;
 
     // An empty cacheDirectory: no disk cache.
     explicit HttpClient(const QString &cacheDirectory = {}, qint64 cacheBytes = kDiskCacheBytes);
@@ -139,6 +141,11 @@ public:
 
     void send(const HttpRequest &request, const QObject *context, Callback callback);
     HttpResult sendSync(const HttpRequest &request);
+
+    // The deadline of a request that asks for 0 seconds or less. Settable so a test need not
+    // wait a minute; 0 or less restores kDefaultTimeoutSeconds.
+    void setDefaultTimeout(double seconds);
+    double defaultTimeout() const;
 
     // Asynchronous exchanges whose callback has neither run nor been dropped yet.
     int pendingCount() const;

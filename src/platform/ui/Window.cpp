@@ -5,9 +5,13 @@
 #include "Theme.h"
 #include "UiLog.h"
 
+#include <QCoreApplication>
 #include <QDesktopServices>
+#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QPainter>
+#include <QThread>
+#include <QWindow>
 
 // ---------------------------------------------------------------- StatusBar
 
@@ -101,6 +105,10 @@ ViewController *Window::topViewController() const
 
 void Window::makeKeyAndVisible()
 {
+    // A window that opens during the launch takes the launch picture's place on the desktop.
+    const Window *launch = Application::shared().launchScreen();
+    if (launch && launch != this && !isVisible())
+        move(launch->pos());
     Application::shared().setKeyWindow(this);
     m_statusBar->setStyle(Application::shared().statusBarStyle());
     m_statusBar->setVisible(!Application::shared().isStatusBarHidden());
@@ -172,17 +180,58 @@ Application &Application::shared()
 
 void Application::setDelegate(std::unique_ptr<ApplicationDelegate> delegate)
 {
+    m_launchScreen.reset(); // the picture was the previous delegate's
     m_delegate = std::move(delegate);
 }
 
 bool Application::launch(const QVariantMap &options)
 {
+    // The launch hook's requests block the main thread, so nothing drawn after it starts could
+    // reach the screen before it ends: the launch picture goes up first, as on a phone.
+    showLaunchScreen();
     const bool ok = m_delegate ? m_delegate->didFinishLaunching(options) : true;
+    m_launchScreen.reset();
     m_state = State::Active;
     if (m_delegate)
         m_delegate->didBecomeActive();
     NotificationCenter::defaultCenter().post(kDidBecomeActive);
     return ok;
+}
+
+void Application::showLaunchScreen()
+{
+    if (m_launchScreen || !m_delegate)
+        return;
+    const QPixmap image = m_delegate->launchImage();
+    if (image.isNull())
+        return;
+    auto screen = std::make_unique<Window>(DeviceProfile::current());
+    auto *picture = new ImageView(screen.get());
+    picture->setImage(image);
+    ui::setFrame(picture, QRectF(QPointF(0, 0), QSizeF(screen->size())));
+    screen->statusBar()->setStyle(m_statusStyle);
+    screen->statusBar()->setVisible(!m_statusHidden);
+    screen->statusBar()->raise();
+    screen->show();
+    const QPointer<Window> shown = screen.get();
+    m_launchScreen = std::move(screen);
+
+    // The window system maps a window in its own time and the picture is drawn on that expose,
+    // so wait for it here (briefly: a platform that never exposes costs at most this long).
+    constexpr qint64 kExposeWaitMs = 1000;
+    QElapsedTimer waited;
+    waited.start();
+    const auto exposed = [&shown] { return shown && shown->windowHandle() && shown->windowHandle()->isExposed(); };
+    while (shown && !exposed() && waited.elapsed() < kExposeWaitMs) {
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        if (!exposed())
+            QThread::msleep(1);
+    }
+    if (!shown)
+        return;
+    if (!exposed())
+        qCInfo(lcUi) << "the launch picture's window was not exposed in time";
+    shown->repaint();
 }
 
 bool Application::handleOpenURL(const QUrl &url, const QString &sourceApplication)

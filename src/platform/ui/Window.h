@@ -4,6 +4,7 @@
 #include "View.h"
 #include "ViewController.h"
 
+#include <QPixmap>
 #include <QUrl>
 #include <QVariantMap>
 
@@ -92,6 +93,8 @@ public:
     virtual void didBecomeActive() {}
     virtual void willTerminate() {}
     virtual int supportedInterfaceOrientationsForWindow(Window *) { return OrientationMask::All; }
+    // The launch picture, on screen while didFinishLaunching runs; a null picture shows none.
+    virtual QPixmap launchImage() const { return {}; }
 };
 
 // The application object: its delegate, key window, state and status bar.
@@ -106,8 +109,14 @@ public:
     void setDelegate(std::unique_ptr<ApplicationDelegate> delegate);
     ApplicationDelegate *delegate() const { return m_delegate.get(); }
 
-    // Runs the delegate's launch hook, then makes the application active.
+    // Shows the delegate's launch picture, runs its launch hook, then makes the application
+    // active. The launch screen goes once the hook has returned (with its window shown).
     bool launch(const QVariantMap &options = {});
+    // Puts the delegate's launch picture on screen now, painted, unless it is there already;
+    // for a caller with slow work of its own before launch().
+    void showLaunchScreen();
+    // The window of the launch picture while it stands, else null. Never the key window.
+    Window *launchScreen() const { return m_launchScreen.get(); }
     // A URL from outside for this application: goes to the delegate.
     bool handleOpenURL(const QUrl &url, const QString &sourceApplication = {});
     // Opens a page outside the application (the system browser). Recorded for tests.
@@ -137,6 +146,7 @@ private:
     void applyStatusBar();
 
     std::unique_ptr<ApplicationDelegate> m_delegate;
+    std::unique_ptr<Window> m_launchScreen;
     QPointer<Window> m_keyWindow;
     State m_state = State::Inactive;
     StatusBar::Style m_statusStyle = StatusBar::Style::Default;
