@@ -4,6 +4,7 @@
 #include <QJsonObject>
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <QThread>
 #include <QTimer>
 #include <QUrl>
 
@@ -144,9 +145,10 @@ QHash<QString, QByteArray> ServerRequest::multipartParts() const
     return parts;
 }
 
-HttpReply HttpReply::json(const QByteArray &body)
+HttpReply HttpReply::json(const QByteArray &body, int status)
 {
     HttpReply reply;
+    reply.status = status;
     reply.body = body;
     return reply;
 }
@@ -160,10 +162,28 @@ HttpReply HttpReply::text(int status, const QByteArray &body, const QByteArray &
     return reply;
 }
 
+HttpReply HttpReply::redirect(const QByteArray &location, int status)
+{
+    HttpReply reply;
+    reply.status = status;
+    reply.contentType.clear();
+    reply.headers = {{"Location", location}};
+    return reply;
+}
+
+HttpReply HttpReply::picture(const QByteArray &png, int delayMs)
+{
+    HttpReply reply = text(200, png, "image/png");
+    reply.headers = {{"Cache-Control", "max-age=86400"}};
+    reply.fault.delayMs = delayMs;
+    return reply;
+}
+
 struct HttpServer::Connection
 {
     QByteArray buffer;
-    bool busy = false; // one request at a time per connection, in order
+    bool busy = false;     // one request at a time per connection, in order
+    bool awaiting = false; // a request is in and its answer has not begun
 };
 
 HttpServer::HttpServer(Handler handler, QObject *parent)
@@ -195,7 +215,11 @@ void HttpServer::onNewConnection()
         connections[socket] = std::make_unique<Connection>();
         connect(socket, &QTcpSocket::readyRead, this, [this, socket] { onReadyRead(socket); });
         connect(socket, &QTcpSocket::disconnected, this, [this, socket] {
-            connections.erase(socket);
+            if (auto it = connections.find(socket); it != connections.end()) {
+                if (it->second->awaiting || !it->second->buffer.isEmpty())
+                    ++hangUps;
+                connections.erase(it);
+            }
             socket->deleteLater();
         });
     }
@@ -263,6 +287,7 @@ void HttpServer::processNext(QTcpSocket *socket)
     }
 
     it->second->busy = true;
+    it->second->awaiting = true;
     send(socket, request, handler(request));
 }
 
@@ -270,6 +295,7 @@ void HttpServer::send(QTcpSocket *socket, const ServerRequest &request, HttpRepl
 {
     const HttpFault fault = reply.fault;
     if (fault.dropConnection) {
+        answering(socket);
         socket->abort();
         return;
     }
@@ -292,6 +318,7 @@ void HttpServer::send(QTcpSocket *socket, const ServerRequest &request, HttpRepl
 
 void HttpServer::write(QTcpSocket *socket, const ServerRequest &request, const HttpReply &reply)
 {
+    answering(socket);
     const HttpFault &fault = reply.fault;
     const int status = fault.status ? fault.status : reply.status;
     QByteArray body = reply.body;
@@ -300,7 +327,9 @@ void HttpServer::write(QTcpSocket *socket, const ServerRequest &request, const H
     const bool close = request.header("Connection").toLower() == "close";
 
     QByteArray head = "HTTP/1.1 " + QByteArray::number(status) + ' ' + reasonPhrase(status) + "\r\n";
-    head += "Content-Type: " + (fault.contentType.isEmpty() ? reply.contentType : fault.contentType) + "\r\n";
+    const QByteArray contentType = fault.contentType.isEmpty() ? reply.contentType : fault.contentType;
+    if (!contentType.isEmpty())
+        head += "Content-Type: " + contentType + "\r\n";
     head += "Content-Length: " + QByteArray::number(body.size()) + "\r\n";
     for (const auto &[name, value] : reply.headers)
         head += name + ": " + value + "\r\n";
@@ -309,6 +338,11 @@ void HttpServer::write(QTcpSocket *socket, const ServerRequest &request, const H
     if (request.method == "HEAD")
         body.clear();
 
+    if (fault.dropMidBody) {
+        socket->write(head + body.left(body.size() / 2));
+        socket->disconnectFromHost();
+        return;
+    }
     if (fault.dribbleBytes > 0) {
         socket->write(head);
         dribble(socket, body, fault.dribbleBytes, qMax(1, fault.dribbleIntervalMs), close);
@@ -327,6 +361,12 @@ void HttpServer::write(QTcpSocket *socket, const ServerRequest &request, const H
         if (guard)
             processNext(guard);
     });
+}
+
+void HttpServer::answering(QTcpSocket *socket)
+{
+    if (auto it = connections.find(socket); it != connections.end())
+        it->second->awaiting = false;
 }
 
 void HttpServer::dribble(QTcpSocket *socket, QByteArray rest, int bytes, int intervalMs, bool close)
@@ -363,4 +403,64 @@ void HttpServer::releaseHeld(const QString &path)
     for (const Held &entry : release)
         if (entry.socket)
             send(entry.socket, entry.request, entry.reply);
+}
+
+FixedReplyServer::FixedReplyServer()
+    : thread(std::make_unique<QThread>())
+    , server(std::make_unique<HttpServer>([this](const ServerRequest &request) { return answer(request); }))
+{
+    server->moveToThread(thread.get());
+    QObject::connect(
+        thread.get(), &QThread::finished, thread.get(), [this] { server.reset(); }, Qt::DirectConnection);
+    thread->setObjectName(QStringLiteral("fixed-reply-server"));
+    thread->start();
+    QMetaObject::invokeMethod(
+        server.get(), [this] { listeningPort = server->listen(0); }, Qt::BlockingQueuedConnection);
+}
+
+FixedReplyServer::~FixedReplyServer()
+{
+    thread->quit();
+    thread->wait();
+}
+
+QUrl FixedReplyServer::url(const QString &pathAndQuery) const
+{
+    return QUrl(QStringLiteral("http://127.0.0.1:%1%2").arg(listeningPort).arg(pathAndQuery));
+}
+
+void FixedReplyServer::setReply(const QString &path, const HttpReply &reply)
+{
+    QMutexLocker lock(&mutex);
+    replies.insert(path, reply);
+}
+
+void FixedReplyServer::release(const QString &path)
+{
+    QMetaObject::invokeMethod(
+        server.get(), [this, path] { server->releaseHeld(path); }, Qt::QueuedConnection);
+}
+
+QList<ServerRequest> FixedReplyServer::requests() const
+{
+    QMutexLocker lock(&mutex);
+    return log;
+}
+
+int FixedReplyServer::requestCount(const QString &path) const
+{
+    QMutexLocker lock(&mutex);
+    return int(std::count_if(log.begin(), log.end(), [&](const ServerRequest &r) { return r.path == path; }));
+}
+
+int FixedReplyServer::clientHangUps() const
+{
+    return server->clientHangUps();
+}
+
+HttpReply FixedReplyServer::answer(const ServerRequest &request)
+{
+    QMutexLocker lock(&mutex);
+    log.append(request);
+    return replies.value(request.path, HttpReply::text(404, "not found"));
 }

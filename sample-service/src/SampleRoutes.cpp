@@ -978,7 +978,7 @@ HttpReply SampleService::Private::picture(const ServerRequest &request)
     if (!m.hasMatch())
         return HttpReply::text(404, "not found\n");
     if (auto cached = pictureCache.find(request.path); cached != pictureCache.end())
-        return HttpReply::text(200, cached.value(), m.captured(5) == QLatin1String("png") ? "image/png" : "image/jpeg");
+        return HttpReply::text(200, cached.value(), Pictures::contentType);
     QString title = catalogue.pictureTitle(m.captured(1), m.captured(2));
     if (m.captured(1) == QLatin1String("poster"))
         title = m.captured(2) == QLatin1String("2") ? QStringLiteral("澜图商城")
@@ -992,7 +992,7 @@ HttpReply SampleService::Private::picture(const ServerRequest &request)
     if (pictureCache.size() >= maxCachedPictures)
         pictureCache.clear();
     pictureCache.insert(request.path, bytes);
-    return HttpReply::text(200, bytes, m.captured(5) == QLatin1String("png") ? "image/png" : "image/jpeg");
+    return HttpReply::text(200, bytes, Pictures::contentType);
 }
 
 HttpReply SampleService::Private::avatar(const ServerRequest &request)

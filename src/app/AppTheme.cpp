@@ -22,8 +22,10 @@ void install()
     theme.tintColor = selectionGreen();
     theme.carrierName = QStringLiteral("中国移动");
     theme.deleteTitle = QStringLiteral("删除");
-    theme.headerTexts = {QStringLiteral("下拉可以刷新"), QStringLiteral("松开即可刷新..."), QStringLiteral("加载中...")};
-    theme.footerTexts = {QStringLiteral("上拉加载更多"), QStringLiteral("松开即可加载..."), QStringLiteral("加载中...")};
+    theme.headerTexts = {QStringLiteral("下拉可以刷新"), QStringLiteral("松开即可刷新..."),
+                         QStringLiteral("加载中...")};
+    theme.footerTexts = {QStringLiteral("上拉加载更多"), QStringLiteral("松开即可加载..."),
+                         QStringLiteral("加载中...")};
     ui::setTheme(theme);
 }
 

@@ -1,7 +1,7 @@
+#include "HttpServer.h"
 #include "ImageLoader.h"
 #include "Images.h"
 #include "InformationCollectionViewCell.h"
-#include "LoopbackHttpServer.h"
 #include "MovieCollectionViewCell.h"
 #include "TestSupport.h"
 #include "ViewTestHelpers.h"
@@ -50,16 +50,14 @@ private slots:
     void deleteToggle();
 
 private:
-    LoopbackHttpServer server;
+    FixedReplyServer server;
 };
 
 void CellsTest::initTestCase()
 {
     QVERIFY(server.port() != 0);
-    server.setReply(QStringLiteral("/slow.png"),
-                    LoopbackHttpServer::picture(TestSupport::solidPng(Qt::red, {40, 40}), 400));
-    server.setReply(QStringLiteral("/blue.png"),
-                    LoopbackHttpServer::picture(TestSupport::solidPng(Qt::blue, {40, 40})));
+    server.setReply(QStringLiteral("/slow.png"), HttpReply::picture(TestSupport::solidPng(Qt::red, {40, 40}), 400));
+    server.setReply(QStringLiteral("/blue.png"), HttpReply::picture(TestSupport::solidPng(Qt::blue, {40, 40})));
 }
 
 void CellsTest::posterCellFrames_data()

@@ -1,6 +1,6 @@
 #include "FakeReachability.h"
 #include "FakeWifiInfo.h"
-#include "LoopbackHttpServer.h"
+#include "HttpServer.h"
 #include "MyConnection.h"
 #include "NotificationCenter.h"
 
@@ -11,7 +11,6 @@
 #include <optional>
 
 using namespace Qt::StringLiterals;
-using Reply = LoopbackHttpServer::Reply;
 using Status = Reachability::Status;
 
 Q_DECLARE_METATYPE(Reachability::Status)
@@ -35,7 +34,7 @@ private slots:
 private:
     HttpRequest controlPageRequest(const QString &path, double timeoutSeconds = 20) const;
 
-    LoopbackHttpServer page;
+    FixedReplyServer page;
     QObject observer;
     QStringList posted;
     QList<QThread *> postedOn;
@@ -45,26 +44,25 @@ private:
 
 void MyConnectionTest::initTestCase()
 {
-    Reply hello = LoopbackHttpServer::json(R"({"result":"ok"})");
-    page.setReply("/cgi-bin/dmr.cgi", hello);
-    page.setReply("/error", LoopbackHttpServer::json(R"({"error":"busy"})", 500));
-    page.setReply("/missing", LoopbackHttpServer::json("not here", 404));
-    Reply moved = LoopbackHttpServer::redirect(page.url("/final").toEncoded());
+    page.setReply("/cgi-bin/dmr.cgi", HttpReply::json(R"({"result":"ok"})"));
+    page.setReply("/error", HttpReply::json(R"({"error":"busy"})", 500));
+    page.setReply("/missing", HttpReply::json("not here", 404));
+    HttpReply moved = HttpReply::redirect(page.url("/final").toEncoded());
     moved.body = "moved";
     page.setReply("/moved", moved);
-    page.setReply("/final", LoopbackHttpServer::json(R"({"final":true})"));
-    Reply dropped;
-    dropped.fault = Reply::Fault::DropBeforeReply;
+    page.setReply("/final", HttpReply::json(R"({"final":true})"));
+    HttpReply dropped;
+    dropped.fault.dropConnection = true;
     page.setReply("/dropped", dropped);
-    Reply slow = LoopbackHttpServer::json(R"({"slow":true})");
-    slow.delayMs = 50;
+    HttpReply slow = HttpReply::json(R"({"slow":true})");
+    slow.fault.delayMs = 50;
     page.setReply("/slow", slow);
-    Reply trickle = LoopbackHttpServer::json(R"({"wifi":"0123456789"})");
-    trickle.dribbleBytes = 2;
-    trickle.dribbleIntervalMs = 100; // about a second in all: past a 0.4 s deadline
+    HttpReply trickle = HttpReply::json(R"({"wifi":"0123456789"})");
+    trickle.fault.dribbleBytes = 2;
+    trickle.fault.dribbleIntervalMs = 100; // about a second in all: past a 0.4 s deadline
     page.setReply("/trickle", trickle);
-    Reply silent;
-    silent.fault = Reply::Fault::NeverAnswer;
+    HttpReply silent;
+    silent.fault.noAnswer = true;
     page.setReply("/silent", silent);
 
     for (const QString &name : {MyConnection::showWebErrorAlertView, MyConnection::showTimeOut}) {
@@ -170,9 +168,9 @@ void MyConnectionTest::outcomes()
 void MyConnectionTest::givingUpAtTheDeadlineAbortsTheTransfer()
 {
     // A page of its own, so no earlier test's closed connection is counted here.
-    LoopbackHttpServer silentPage;
-    Reply silent;
-    silent.fault = Reply::Fault::NeverAnswer;
+    FixedReplyServer silentPage;
+    HttpReply silent;
+    silent.fault.noAnswer = true;
     silentPage.setReply("/cgi-bin/dmr.cgi", silent);
     MyConnection connection;
     QVERIFY(!connection.sendSynchronousRequest(

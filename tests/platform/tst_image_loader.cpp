@@ -1,7 +1,7 @@
 #include "Controls.h"
+#include "HttpServer.h"
 #include "ImageLoader.h"
 #include "Images.h"
-#include "LoopbackHttpServer.h"
 #include "Scheduler.h"
 #include "TestSupport.h"
 #include "ViewTestHelpers.h"
@@ -33,19 +33,19 @@ private slots:
     void buttonPictureByAddress();
 
 private:
-    std::unique_ptr<LoopbackHttpServer> server;
+    std::unique_ptr<FixedReplyServer> server;
     QPixmap placeholder;
 };
 
 void ImageLoaderTest::init()
 {
     ImageLoader::resetShared();
-    server = std::make_unique<LoopbackHttpServer>();
+    server = std::make_unique<FixedReplyServer>();
     QVERIFY(server->port() != 0);
     const QByteArray red = TestSupport::solidPng(Qt::red, {194, 260});
-    server->setReply("/poster/red.png", LoopbackHttpServer::picture(red));
-    server->setReply("/poster/blue.png", LoopbackHttpServer::picture(TestSupport::solidPng(Qt::blue, {194, 260})));
-    server->setReply("/poster/slow-red.png", LoopbackHttpServer::picture(red, 300));
+    server->setReply("/poster/red.png", HttpReply::picture(red));
+    server->setReply("/poster/blue.png", HttpReply::picture(TestSupport::solidPng(Qt::blue, {194, 260})));
+    server->setReply("/poster/slow-red.png", HttpReply::picture(red, 300));
     placeholder = Images::named("Tolva_Default_Small");
     QVERIFY(!placeholder.isNull());
 }
@@ -98,7 +98,7 @@ void ImageLoaderTest::placeholderFirstThenThePicture()
     QCOMPARE(view.image().cacheKey(), placeholder.cacheKey());
     QTRY_COMPARE_WITH_TIMEOUT(centreColour(view.image()), QColor(Qt::red), 5000);
     QCOMPARE(server->requests().size(), 1);
-    QCOMPARE(server->requests().first().path, QByteArray("/poster/red.png"));
+    QCOMPARE(server->requests().first().path, QStringLiteral("/poster/red.png"));
     QCOMPARE(view.imageUrl(), server->url("/poster/red.png"));
 }
 
@@ -146,8 +146,8 @@ void ImageLoaderTest::diskCacheOutlivesTheLoader()
         QTRY_COMPARE_WITH_TIMEOUT(centreColour(view.image()), QColor(Qt::blue), 5000);
     }
     const QUrl url = server->url("/poster/blue.png");
-    ImageLoader::resetShared();                                                // memory gone
-    server->setReply("/poster/blue.png", LoopbackHttpServer::json("{}", 404)); // and the server's copy too
+    ImageLoader::resetShared();                                       // memory gone
+    server->setReply("/poster/blue.png", HttpReply::json("{}", 404)); // and the server's copy too
     ImageView view;
     view.setImageWithUrl(url, placeholder);
     QTRY_COMPARE_WITH_TIMEOUT(centreColour(view.image()), QColor(Qt::blue), 5000);

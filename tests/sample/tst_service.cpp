@@ -200,7 +200,7 @@ void SampleServiceTest::startupServers()
     const QString welcome = xml.attributes().value("bg_welcome_phone").toString();
     QVERIFY(!xml.attributes().value("bg_type_phone").isEmpty());
     const Fetched picture = fetch("GET", QUrl(welcome).path());
-    QCOMPARE(picture.contentType, QByteArray("image/jpeg"));
+    QCOMPARE(picture.contentType, QByteArray("image/png"));
     QCOMPARE(QImage::fromData(picture.body).size(), QSize(640, 1136));
 
     // Store lookup: the version the tests set, and nothing for another product.

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Fixtures.h"
+
 #include <QByteArray>
 #include <QColor>
 #include <QSize>
@@ -7,9 +9,6 @@
 
 // Shared helpers of the test executables.
 namespace TestSupport {
-
-// A fixture file under tests/ (relative path), read whole; fails the test when missing.
-QByteArray fixture(const QString &relativePath);
 
 // A PNG of one colour and size, for picture fixtures.
 QByteArray solidPng(const QColor &color, const QSize &size);

@@ -1,8 +1,15 @@
 #!/usr/bin/env bash
 # Runs one test executable in a clean environment: offscreen, a fresh TOLVA_HOME and
 # XDG_RUNTIME_DIR, and for "keyring" tests a private D-Bus session with an unlocked
-# secret service. Usage: run-test.sh plain|keyring EXECUTABLE [ARGS...]
+# secret service. With --guiless the test runs without a platform plugin or a display, so one
+# that starts anything of Qt GUI fails at once.
+# Usage: run-test.sh [--guiless] plain|keyring EXECUTABLE [ARGS...]
 set -uo pipefail
+guiless=false
+if [ "$1" = --guiless ]; then
+    guiless=true
+    shift
+fi
 mode=$1
 shift
 scratch=$(mktemp -d "${TMPDIR:-/tmp}/tolva-test.XXXXXX")
@@ -15,7 +22,11 @@ export XDG_CACHE_HOME="$scratch/cache"
 export HOME="$scratch/userhome"
 mkdir -p "$TOLVA_HOME" "$XDG_RUNTIME_DIR" "$XDG_DATA_HOME" "$XDG_CONFIG_HOME" "$XDG_CACHE_HOME" "$HOME"
 chmod 700 "$XDG_RUNTIME_DIR"
-export QT_QPA_PLATFORM=${QT_QPA_PLATFORM:-offscreen}
+if $guiless; then
+    unset QT_QPA_PLATFORM DISPLAY WAYLAND_DISPLAY
+else
+    export QT_QPA_PLATFORM=${QT_QPA_PLATFORM:-offscreen}
+fi
 export LC_NUMERIC=C
 
 if [ "$mode" = keyring ]; then

@@ -123,5 +123,5 @@ void SchedulerTest::advancingInStepsReachesTheDueTime()
     }
 }
 
-QTEST_MAIN(SchedulerTest)
+QTEST_GUILESS_MAIN(SchedulerTest)
 #include "tst_scheduler.moc"

@@ -1,6 +1,6 @@
 #include "AppPaths.h"
 #include "HttpClient.h"
-#include "LoopbackHttpServer.h"
+#include "HttpServer.h"
 #include "Scheduler.h"
 
 #include <QElapsedTimer>
@@ -16,8 +16,6 @@
 #include <memory>
 
 using namespace Qt::StringLiterals;
-using Reply = LoopbackHttpServer::Reply;
-using Fault = LoopbackHttpServer::Reply::Fault;
 
 Q_DECLARE_METATYPE(HttpRequest)
 Q_DECLARE_METATYPE(HttpResult::Error)
@@ -45,7 +43,7 @@ private slots:
 private:
     HttpRequest get(const QString &path) { return HttpRequest::get(server->url(path)); }
 
-    std::unique_ptr<LoopbackHttpServer> server;
+    std::unique_ptr<FixedReplyServer> server;
     QTemporaryDir cacheDir;
     std::unique_ptr<HttpClient> client;
 };
@@ -53,47 +51,47 @@ private:
 void HttpClientTest::initTestCase()
 {
     QVERIFY(cacheDir.isValid());
-    server = std::make_unique<LoopbackHttpServer>();
+    server = std::make_unique<FixedReplyServer>();
     client = std::make_unique<HttpClient>(cacheDir.path());
 
-    server->setReply("/json", LoopbackHttpServer::json(R"({"tolva":{"list":[1,2]}})"));
-    Reply slow = LoopbackHttpServer::json(R"({"slow":true})");
-    slow.delayMs = 200;
+    HttpReply json = HttpReply::json(R"({"tolva":{"list":[1,2]}})");
+    json.contentType = "application/json; charset=utf-8";
+    server->setReply("/json", json);
+    HttpReply slow = HttpReply::json(R"({"slow":true})");
+    slow.fault.delayMs = 200;
     server->setReply("/slow", slow);
-    server->setReply("/500", LoopbackHttpServer::json(R"({"error":"boom"})", 500));
-    server->setReply("/201", LoopbackHttpServer::json(R"({"created":1})", 201));
-    server->setReply("/bad-json", LoopbackHttpServer::json("{\"tolva\": [1, 2"));
-    server->setReply("/scalar", LoopbackHttpServer::json("42"));
-    Reply html = LoopbackHttpServer::json(R"({"html":1})");
-    html.headers = {{"Content-Type", "text/html; charset=UTF-8"}};
-    server->setReply("/html", html);
-    Reply empty;
+    server->setReply("/500", HttpReply::json(R"({"error":"boom"})", 500));
+    server->setReply("/201", HttpReply::json(R"({"created":1})", 201));
+    server->setReply("/bad-json", HttpReply::json("{\"tolva\": [1, 2"));
+    server->setReply("/scalar", HttpReply::json("42"));
+    server->setReply("/html", HttpReply::text(200, R"({"html":1})", "text/html; charset=UTF-8"));
+    HttpReply empty = HttpReply::text(200, {}, {});
     server->setReply("/empty", empty);
-    Reply drop;
-    drop.fault = Fault::DropBeforeReply;
+    HttpReply drop;
+    drop.fault.dropConnection = true;
     server->setReply("/drop", drop);
-    Reply midBody = LoopbackHttpServer::json(R"({"a":"0123456789012345678901234567890123456789"})");
-    midBody.fault = Fault::DropMidBody;
+    HttpReply midBody = HttpReply::json(R"({"a":"0123456789012345678901234567890123456789"})");
+    midBody.fault.dropMidBody = true;
     server->setReply("/drop-mid-body", midBody);
-    Reply never;
-    never.fault = Fault::NeverAnswer;
+    HttpReply never;
+    never.fault.noAnswer = true;
     server->setReply("/never", never);
-    Reply trickle = LoopbackHttpServer::json(R"({"n":"0123456789"})");
-    trickle.dribbleBytes = 1;
-    trickle.dribbleIntervalMs = 100;
+    HttpReply trickle = HttpReply::json(R"({"n":"0123456789"})");
+    trickle.fault.dribbleBytes = 1;
+    trickle.fault.dribbleIntervalMs = 100;
     server->setReply("/trickle", trickle);
-    Reply dribble = LoopbackHttpServer::json(R"({"n":"0123456789"})");
-    dribble.dribbleBytes = 4;
-    dribble.dribbleIntervalMs = 5;
+    HttpReply dribble = HttpReply::json(R"({"n":"0123456789"})");
+    dribble.fault.dribbleBytes = 4;
+    dribble.fault.dribbleIntervalMs = 5;
     server->setReply("/dribble", dribble);
-    server->setReply("/old", LoopbackHttpServer::redirect("/json"));
-    server->setReply("/loop", LoopbackHttpServer::redirect("/loop"));
-    Reply held = LoopbackHttpServer::json(R"({"held":1})");
-    held.fault = Fault::Hold;
+    server->setReply("/old", HttpReply::redirect("/json"));
+    server->setReply("/loop", HttpReply::redirect("/loop"));
+    HttpReply held = HttpReply::json(R"({"held":1})");
+    held.fault.noAnswer = true;
     server->setReply("/held", held);
     server->setReply("/unanswered", held);
-    server->setReply("/echo", LoopbackHttpServer::json("{}"));
-    Reply cached = LoopbackHttpServer::json(R"({"cached":1})");
+    server->setReply("/echo", HttpReply::json("{}"));
+    HttpReply cached = HttpReply::json(R"({"cached":1})");
     cached.headers.append(qMakePair("Cache-Control"_ba, "max-age=600"_ba));
     server->setReply("/cached", cached);
 }
@@ -378,9 +376,9 @@ void HttpClientTest::bodiesReachTheServerByteExact()
     QFETCH(QByteArray, body);
     const int before = server->requests().size();
     QVERIFY(client->sendSync(request).ok());
-    const QList<LoopbackHttpServer::Request> log = server->requests();
+    const QList<ServerRequest> log = server->requests();
     QCOMPARE(log.size(), before + 1);
-    const LoopbackHttpServer::Request &received = log.last();
+    const ServerRequest &received = log.last();
     QCOMPARE(received.method, "POST");
     QCOMPARE(received.header("Content-Type"), contentType);
     QCOMPARE(received.body, body);
@@ -439,16 +437,16 @@ void HttpClientTest::consoleNeverSeesQueryOrBody()
 void HttpClientTest::serverErrorIsNeverAnsweredFromAStaleCopy()
 {
     // A reply without freshness headers is cached but must not stand in for a later failure.
-    server->setReply("/flip", LoopbackHttpServer::json(R"({"v":1})"));
+    server->setReply("/flip", HttpReply::json(R"({"v":1})"));
     QVERIFY(client->sendSync(get("/flip").expectJson()).ok());
 
-    server->setReply("/flip", LoopbackHttpServer::json(R"({"v":2})", 500));
+    server->setReply("/flip", HttpReply::json(R"({"v":2})", 500));
     const HttpResult failed = client->sendSync(get("/flip").expectJson());
     QCOMPARE(failed.error, HttpResult::Error::HttpStatus);
     QCOMPARE(failed.status, 500);
     QVERIFY(!failed.fromCache);
 
-    server->setReply("/flip", LoopbackHttpServer::json(R"({"v":3})"));
+    server->setReply("/flip", HttpReply::json(R"({"v":3})"));
     const HttpResult fresh = client->sendSync(get("/flip").expectJson());
     QCOMPARE(fresh.json["v"].toInt(), 3);
     QCOMPARE(server->requestCount("/flip"), 3);

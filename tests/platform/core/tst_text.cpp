@@ -83,5 +83,5 @@ void TextTest::uuidShape()
     QVERIFY(a != Text::uuid());
 }
 
-QTEST_MAIN(TextTest)
+QTEST_GUILESS_MAIN(TextTest)
 #include "tst_text.moc"
