@@ -56,7 +56,7 @@ private:
     void addTiles(const QList<TouchViewModel> &tags, OrderLayout::Area area);
     void createReturnBtn();
 
-    // The tiles' moves, in on-screen order.
+    // An area's tiles, in on-screen order.
     QList<TouchView *> &tiles(OrderLayout::Area area)
     {
         return area == OrderLayout::Area::First ? m_firstTiles : m_secondTiles;

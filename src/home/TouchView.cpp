@@ -67,7 +67,7 @@ void TouchView::mousePressEvent(QMouseEvent *event)
         return;
     }
     event->accept();
-    touchesBegan(event->position(), editorView()->mapFromGlobal(event->globalPosition()));
+    touchesBegan(event->position());
 }
 
 void TouchView::mouseMoveEvent(QMouseEvent *event)
@@ -96,12 +96,11 @@ void TouchView::resizeEvent(QResizeEvent *event)
     layoutSubviews();
 }
 
-void TouchView::touchesBegan(const QPointF &inTile, const QPointF &inEditor)
+void TouchView::touchesBegan(const QPointF &inTile)
 {
     m_touching = true;
     m_dragged = false;
     m_touchInTile = inTile;
-    m_touchInEditor = inEditor;
     if (m_editor) {
         // A tap sends a tile to the other area: it counts as on its way to the second area
         // unless it lies over that area's tiles (or is gliding to a place there).

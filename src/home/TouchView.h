@@ -45,7 +45,7 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
 
 private:
-    void touchesBegan(const QPointF &inTile, const QPointF &inEditor);
+    void touchesBegan(const QPointF &inTile);
     void touchesMoved(const QPointF &inEditor);
     void touchesEnded();
     void touchesCancelled();
@@ -57,8 +57,7 @@ private:
     bool m_isArea2Item = false;
     QPointer<Label> m_moreChannelsLabel;
     QPointer<OrderViewController> m_editor;
-    QPointF m_touchInTile;
-    QPointF m_touchInEditor;
+    QPointF m_touchInTile; // where the finger went down on the tile
     bool m_touching = false;
     bool m_dragged = false; // set by any move of the touch, cleared when it ends
 };
