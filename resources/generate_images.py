@@ -121,8 +121,9 @@ IMAGES = {
     "MovieCellSectionOne": (320, 30, "fill", "#f2f2f2", ""),
     "About_weixin_number": (120, 120, "icon", "#93c47d", "微信"),
     "About_client_down": (120, 120, "icon", "#6fa8dc", "下载"),
-    "order_back": (320, 44, "fill", "#f7f7f7", ""),
-    "order_back_select": (320, 44, "fill", "#e3f4dc", ""),
+    # the tag order editor's close button (it slides the editor up)
+    "order_back": (56, 44, "chevronup", GREY, ""),
+    "order_back_select": (56, 44, "chevronup", SELECT, ""),
 }
 
 
@@ -140,6 +141,9 @@ def body(w, h, kind, c, t):
                 + f'<circle cx="{w/2}" cy="16" r="4" fill="{c}"/>' + text(w / 2, 37, 11, c, t))
     if kind == "chevron":
         return f'<polyline points="{w-2},2 2,{h/2} {w-2},{h-2}" fill="none" stroke="{c}" stroke-width="3"/>'
+    if kind == "chevronup":
+        return (f'<polyline points="{w/2-10},{h/2+5} {w/2},{h/2-5} {w/2+10},{h/2+5}" fill="none" stroke="{c}" '
+                f'stroke-width="3" stroke-linecap="round" stroke-linejoin="round"/>')
     if kind == "logo":
         return text(w / 2, h / 2, h * 0.7, c, t, "bold")
     if kind == "glyph":

@@ -3,6 +3,7 @@
 #include "AppManager.h"
 #include "DeviceProfile.h"
 #include "GuideScrollView.h"
+#include "OrderViewController.h"
 #include "TabBarShell.h"
 #include "Tour.h"
 #include "Window.h"
@@ -34,5 +35,13 @@ void registerTourScreens(Tour &tour)
         ui::setTag(guide->scrollView(), TourScreens::kGuidePages);
         guide->show();
         return tabs;
+    });
+    // The tag order editor over the launch's tags, as the custom channel screen opens it.
+    tour.registerScreen(QStringLiteral("tagorder"), [] {
+        auto editor = std::make_unique<OrderViewController>();
+        editor->setTitleArr(AppManager::instance().tagsArray);
+        editor->setUrlStringArr(AppManager::instance().tagsUrlArray);
+        ui::setBackgroundColor(editor->view(), ui::rgb(239, 239, 239));
+        return editor;
     });
 }
