@@ -37,8 +37,8 @@ IMAGES = {
     "Home_dongle": (26, 26, "glyph", "#ffffff", "▣"),
     "Home_dongle_press": (26, 26, "glyph", "#cfeec4", "▣"),
     "Home_recently_btnBg": (64, 24, "pill", SELECT, ""),
-    "Home_dot_select": (6, 6, "dot", SELECT, ""),
-    "Home_dot_normal": (6, 6, "dot", "#ffffff", ""),
+    "Home_dot_select": (7, 2, "fill", SELECT, ""),
+    "Home_dot_normal": (7, 2, "fill", "#ffffff", ""),
     # stretching header of the personal centre
     "refresh": (25, 25, "glyph", "#ffffff", "↻"),
     # placeholders

@@ -7,6 +7,7 @@ class Tour;
 void registerTourScreens(Tour &tour);
 
 namespace TourScreens {
-// Tags the script drags: the guide's pages.
+// Tags the script drags: the guide's pages, the home top's scroll view.
 constexpr int kGuidePages = 70;
+constexpr int kHomeTopScroll = 71;
 } // namespace TourScreens

@@ -140,6 +140,10 @@ void ScrollView::setContentOffset(const QPointF &offset, bool animated)
 {
     stopMotion();
     if (!animated || offset == m_offset) {
+        // A jump under the finger (a looping strip trading a copy for its real page) moves
+        // the drag's origin along, so the drag goes on from the new place.
+        if (m_dragging)
+            m_dragStartOffset += offset - m_offset;
         applyOffset(offset);
         return;
     }
@@ -282,11 +286,13 @@ void ScrollView::endDrag(const QPointF &fingerVelocity)
         d->scrollViewWillEndDragging(this, v, &target);
     const bool decelerate = std::hypot(target.x() - m_offset.x(), target.y() - m_offset.y()) > 0.5;
     const QMarginsF insetBefore = m_inset;
+    const QPointF offsetBefore = m_offset;
     emit didEndDragging(decelerate);
     if (auto *d = m_delegate.get())
         d->scrollViewDidEndDragging(this, decelerate);
-    // A listener may have moved the content itself (a refresh header holding it open).
-    if (m_motion)
+    // A listener may have moved the content itself (a refresh header holding it open, a
+    // looping strip trading a copy for its real page).
+    if (m_motion || m_offset != offsetBefore)
         return;
     if (m_inset != insetBefore)
         target = clamped(target);

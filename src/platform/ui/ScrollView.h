@@ -47,6 +47,7 @@ public:
     void setContentSize(const QSizeF &size);
     QPointF contentOffset() const { return m_offset; }
     // Animated: glides there in 0.3 s and then reports the end of the scrolling animation.
+    // Without animation while a finger drags, the drag goes on from the new offset.
     void setContentOffset(const QPointF &offset, bool animated = false);
     QMarginsF contentInset() const { return m_inset; }
     void setContentInset(const QMarginsF &inset);
