@@ -1,6 +1,6 @@
+#include "HttpServer.h"
 #include "ImageLoader.h"
 #include "Images.h"
-#include "LoopbackHttpServer.h"
 #include "PosterScrollView.h"
 #include "Scheduler.h"
 #include "TestSupport.h"
@@ -93,7 +93,7 @@ private:
     QList<PosterListModel> posters(const QString &titles) const;
     PosterScrollView *makeCarousel(QWidget *parent, const QString &titles);
 
-    LoopbackHttpServer server;
+    FixedReplyServer server;
 };
 
 void PosterScrollTest::initTestCase()
@@ -101,7 +101,7 @@ void PosterScrollTest::initTestCase()
     QVERIFY(server.port() != 0);
     for (const auto &[name, colour] : kPictures)
         server.setReply(QStringLiteral("/%1.png").arg(name),
-                        LoopbackHttpServer::picture(TestSupport::solidPng(colour, {64, 32})));
+                        HttpReply::picture(TestSupport::solidPng(colour, {64, 32})));
 }
 
 QList<PosterListModel> PosterScrollTest::posters(const QString &titles) const
