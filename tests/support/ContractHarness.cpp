@@ -1,0 +1,58 @@
+// Linked into every test executable: a sample service that saw a request off the interface
+// contract fails the test, without the test having to ask.
+//
+// A service hands its unannounced violations over when it ends. Inside a test function that
+// function fails; a service that ends after the run (a member of the test object) makes the
+// executable exit with a failure once everything else is done.
+#include "SampleService.h"
+
+#include <QCoreApplication>
+#include <QMutex>
+#include <QTest>
+#include <QThread>
+
+#include <atomic>
+#include <cstdio>
+#include <cstdlib>
+
+namespace {
+
+std::atomic<bool> failedAfterRun{false};
+
+void print(const QStringList &violations)
+{
+    std::fprintf(stderr, "FAIL!  : the sample service saw %d request(s) off the interface contract:\n",
+                 int(violations.size()));
+    for (const QString &line : violations)
+        std::fprintf(stderr, "   %s\n", qPrintable(line));
+    std::fflush(stderr);
+}
+
+void report(const QStringList &violations)
+{
+    print(violations);
+    const bool mainThread = QCoreApplication::instance() && QThread::currentThread() == qApp->thread();
+    if (mainThread && QTest::currentTestFunction()) {
+        QTest::qFail("requests off the interface contract (listed above)", __FILE__, __LINE__);
+        return;
+    }
+    failedAfterRun = true;
+}
+
+// Runs after main has returned: the test object, and with it its service, is gone by then.
+void failIfReported()
+{
+    if (!failedAfterRun)
+        return;
+    std::fflush(stdout);
+    std::fflush(stderr);
+    std::_Exit(EXIT_FAILURE);
+}
+
+const bool installed = [] {
+    SampleService::setContractReporter(report);
+    std::atexit(failIfReported);
+    return true;
+}();
+
+} // namespace
