@@ -7,7 +7,7 @@
 #include "SampleService.h"
 
 #include <QCoreApplication>
-#include <QMutex>
+#include <QHash>
 #include <QTest>
 #include <QThread>
 
@@ -19,12 +19,21 @@ namespace {
 
 std::atomic<bool> failedAfterRun{false};
 
+// Each distinct line once, in the order first seen, with how often it came.
 void print(const QStringList &violations)
 {
     std::fprintf(stderr, "FAIL!  : the sample service saw %d request(s) off the interface contract:\n",
                  int(violations.size()));
+    QStringList lines;
+    QHash<QString, int> times;
     for (const QString &line : violations)
-        std::fprintf(stderr, "   %s\n", qPrintable(line));
+        if (times[line]++ == 0)
+            lines.append(line);
+    for (const QString &line : std::as_const(lines)) {
+        const int n = times.value(line);
+        std::fprintf(stderr, "   %s%s\n", qPrintable(line),
+                     n > 1 ? qPrintable(QStringLiteral(" [%1 times]").arg(n)) : "");
+    }
     std::fflush(stderr);
 }
 
