@@ -228,6 +228,8 @@ std::optional<RequestContract> RequestContract::parse(const QByteArray &json, QS
             request.fixed.insert(it.key(), it.value().toString());
         if (request.server.isEmpty() || (request.service.isEmpty() && request.operation.isEmpty()))
             return fail(QStringLiteral("a request without a server, service or operation"));
+        if (request.methods.isEmpty() && request.server != QLatin1String("datagram"))
+            return fail(QStringLiteral("no method for ") + request.label());
         contract.all.append(request);
     }
     return contract;

@@ -42,7 +42,6 @@ struct ContractRequest
 struct ContractCall
 {
     QByteArray method;
-    QString path;
     QList<QPair<QString, QString>> query; // decoded, in order, empty items left out
     QByteArray contentType;
     QByteArray body;

@@ -153,7 +153,7 @@ SampleService::Private::ContractCheck SampleService::Private::checkContract(cons
         }
         return {nullptr, {QStringLiteral("unknown path")}};
     }
-    ContractCall call{request.method, request.path, {}, request.header("Content-Type"), request.body};
+    ContractCall call{request.method, {}, request.header("Content-Type"), request.body};
     for (const auto &[key, value] : request.queryPairs)
         call.query.append({QString::fromUtf8(QByteArray::fromPercentEncoding(key.toUtf8())),
                            QString::fromUtf8(QByteArray::fromPercentEncoding(value.toUtf8()))});
@@ -187,6 +187,8 @@ void SampleService::Private::recordViolation(const ServerRequest &request, const
         qCDebug(lcSample).noquote() << "off the contract, as announced:" << text;
     else
         qCWarning(lcSample).noquote() << "off the contract:" << text;
+    if (violations.size() >= maxLoggedRequests)
+        violations.remove(0, violations.size() / 2);
     violations.append({text, expected});
 }
 

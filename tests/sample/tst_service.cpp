@@ -155,6 +155,8 @@ private slots:
 
     // Test interface.
     void requestLogKeepsRawQuery();
+    void everyRequestIsCheckedAgainstTheContract_data();
+    void everyRequestIsCheckedAgainstTheContract();
     void harnessReportsOffContractRequests_data();
     void harnessReportsOffContractRequests();
     void offContractChild();
@@ -936,6 +938,65 @@ void SampleServiceTest::mediaGenerationTime()
     QVERIFY(fresh.mediaReady());
     qInfo("start-up with media generation: %.3f s", fresh.startupSeconds());
     QVERIFY(fresh.startupSeconds() < 10);
+}
+
+void SampleServiceTest::everyRequestIsCheckedAgainstTheContract_data()
+{
+    QTest::addColumn<QByteArray>("method");
+    QTest::addColumn<QString>("request");
+    QTest::addColumn<QByteArray>("form");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QString>("recorded"); // what the violation says; empty: none
+    const QString menu = QStringLiteral("/api/v1/edit/menu/config.json");
+    const QString tv = service.sampleVideoId("tv");
+    auto row = [](const char *name, const QByteArray &method, const QString &request, const QString &recorded,
+                  int status = 200, const QByteArray &form = {}) {
+        QTest::newRow(name) << method << request << form << status << recorded;
+    };
+    row("kept", "POST", api(menu, "&columnType=ios"), {});
+    row("empty item between keys", "GET",
+        "/api/v1/recmd/iti.json?videoId=" + tv + "&columnType=tv&" + pair + "&&pageNo=1&pageSize=10", {});
+    row("unknown path", "GET", "/api/v1/edit/menu/konfig.json?" + pair,
+        "GET /api/v1/edit/menu/konfig.json: unknown path", 404);
+    row("wrong method", "GET", api(menu, "&columnType=ios"), "method GET, expected POST");
+    row("missing key", "POST", api(menu),
+        "missing query key columnType (expected AppDelegate INIT_MODULE_KEY POST, query: appKey, appScrect, "
+        "columnType)");
+    row("key out of order", "POST", menu + "?columnType=ios&" + pair,
+        "query key appKey out of order (sent after columnType)");
+    row("unexpected key", "POST", api(menu, "&columnType=ios&platform=x"), "unexpected query key platform");
+    row("repeated key", "POST", api(menu, "&columnType=ios&columnType=ios"), "repeated query key columnType");
+    row("fixed value differs", "POST", api(menu, "&columnType=android"), "columnType is not the fixed \"ios\"");
+    row("query for a form", "POST", api("behavior.register", "&userId=a&userpwd=b"),
+        "unexpected query keys appKey, appScrect, userId, userpwd; missing form keys AppKey, appScrect, userId, "
+        "userpwd, "
+        "username, email, sex, birthday");
+    row("body where none goes", "POST", api(menu, "&columnType=ios"), "unexpected body", 200, "columnType=ios");
+    row("picture by POST", "POST", "/img/video/" + tv + "/194x260.jpg", "method POST on a resource");
+}
+
+void SampleServiceTest::everyRequestIsCheckedAgainstTheContract()
+{
+    QFETCH(QByteArray, method);
+    QFETCH(QString, request);
+    QFETCH(QByteArray, form);
+    QFETCH(int, status);
+    QFETCH(QString, recorded);
+    SampleService::OffContract announced(service, "*");
+    const qsizetype before = service.contractViolations().size();
+    const Fetched reply =
+        fetch(method, request, form, form.isEmpty() ? QByteArray() : QByteArray("application/x-www-form-urlencoded"));
+    // Answered as well as the request allows, and recorded when off the contract.
+    QCOMPARE(reply.status, status);
+    const QStringList added = service.contractViolations().mid(before);
+    if (recorded.isEmpty()) {
+        QVERIFY2(added.isEmpty(), qPrintable(added.join(u'\n')));
+        return;
+    }
+    QCOMPARE(added.size(), 1);
+    QVERIFY2(added.first().startsWith(QString::fromLatin1(method) + u' ' + QUrl(request).path() + u':'),
+             qPrintable(added.first()));
+    QVERIFY2(added.first().contains(recorded), qPrintable(added.first()));
 }
 
 // The harness every test executable links: this executable run again as a child, with one
