@@ -2,7 +2,6 @@
 // accounts, home and search, playback and live, then the catalogue.
 #include "Pictures.h"
 #include "SampleServicePrivate.h"
-#include "ServiceConstants.h"
 #include "Text.h"
 
 #include <QDir>
@@ -44,12 +43,13 @@ QString columnFromPath(const QString &path)
 
 HttpReply SampleService::Private::serviceTable(const ServerRequest &request)
 {
+    // Every service name of the contract, at the address this service chose for it.
     QJsonArray list;
-    for (const QLatin1StringView name : ServiceConstants::serviceNames)
+    for (const QString &name : contract.serviceNames())
         list.append(
-            QJsonObject{{"key", QString(name)},
+            QJsonObject{{"key", name},
                         {"value", base() + QStringLiteral("/api/v1/%1.json").arg(QString(name).replace(u'.', u'/'))},
-                        {"explain", QString(name)}});
+                        {"explain", name}});
     return tolva(list, request, 100, QStringLiteral("init"));
 }
 
@@ -90,11 +90,11 @@ HttpReply SampleService::Private::adInfo(const ServerRequest &)
 HttpReply SampleService::Private::storeLookup(const ServerRequest &request)
 {
     QJsonArray results;
-    if (request.param(QStringLiteral("id")) == ServiceConstants::storeId)
+    if (request.param(QStringLiteral("id")) == contract.storeId())
         results.append(QJsonObject{{"version", storeVersion},
                                    {"releaseNotes", storeNotes},
                                    {"trackName", "澜图影视"},
-                                   {"trackId", QString(ServiceConstants::storeId).toLongLong()}});
+                                   {"trackId", contract.storeId().toLongLong()}});
     return HttpReply::json(json(QJsonObject{{"resultCount", int(results.size())}, {"results", results}}));
 }
 
@@ -891,7 +891,10 @@ HttpReply SampleService::Private::starProfile(const ServerRequest &request)
 
 HttpReply SampleService::Private::topList(const ServerRequest &request)
 {
-    QList<const CatalogueVideo *> videos = catalogue.videosIn(request.param(QStringLiteral("columnType")));
+    // The top-list screen names its three kinds by letter: series, variety shows and programmes.
+    static const QHash<QString, QString> kinds{{"T", "tv"}, {"E", "arts"}, {"Z", "documentary"}};
+    const QString kind = request.param(QStringLiteral("columnType"));
+    QList<const CatalogueVideo *> videos = catalogue.videosIn(kinds.value(kind, kind));
     const QString dimension = request.param(QStringLiteral("dimension"));
     // Each dimension ranks differently, so its lists are not copies of each other.
     const int salt = int(qHash(dimension) % 97);

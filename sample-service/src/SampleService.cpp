@@ -2,7 +2,6 @@
 
 #include "FileUtil.h"
 #include "SampleServicePrivate.h"
-#include "ServiceConstants.h"
 #include "Text.h"
 
 #include <QCryptographicHash>
@@ -20,9 +19,39 @@ Q_LOGGING_CATEGORY(lcSample, "tolva.sample", QtInfoMsg)
 
 namespace {
 
+// The address the service table publishes for a service name: our own choice.
 QString servicePath(const QString &name)
 {
     return QStringLiteral("/api/v1/%1.json").arg(QString(name).replace(u'.', u'/'));
+}
+
+// The servers of the contract this service stands in for (not the AirPlay receiver, the
+// dongle or its datagrams).
+bool servedHere(const QString &server)
+{
+    static const QStringList served{"api", "play", "static", "ad", "store", "prize"};
+    return served.contains(server);
+}
+
+// Addresses the service puts into its own replies: pictures, avatars, media and site pages.
+bool ownResource(const QString &path)
+{
+    for (const char *prefix : {"/img/", "/avatar/", "/media/", "/site/"})
+        if (path.startsWith(QLatin1String(prefix)))
+            return true;
+    return false;
+}
+
+QMutex &reporterMutex()
+{
+    static QMutex mutex;
+    return mutex;
+}
+
+SampleService::ContractReporter &contractReporter()
+{
+    static SampleService::ContractReporter reporter;
+    return reporter;
 }
 
 // The state file's fields, each declared once for reading and writing.
@@ -74,6 +103,7 @@ QString defaultMediaCache()
 } // namespace
 
 SampleService::Private::Private()
+    : contract(RequestContract::bundled())
 {
     addRoutes();
 }
@@ -92,11 +122,14 @@ HttpReply SampleService::Private::handle(const ServerRequest &request)
     log.append(request);
     // The console gets the path only: queries and bodies carry tokens and passwords.
     qCDebug(lcSample).noquote() << request.method << request.path;
+    const ContractCheck check = checkContract(request);
+    if (!check.problems.isEmpty())
+        recordViolation(request, check);
     HttpReply reply;
     if (auto body = replyBodies.find(request.path); body != replyBodies.end())
         reply = HttpReply::json(body.value());
     else
-        reply = route(request);
+        reply = route(request, check.request);
     if (auto fault = faults.find(request.path); fault != faults.end())
         reply.fault = fault.value();
     else if (auto all = faults.find(QStringLiteral("*")); all != faults.end())
@@ -104,94 +137,185 @@ HttpReply SampleService::Private::handle(const ServerRequest &request)
     return reply;
 }
 
-HttpReply SampleService::Private::route(const ServerRequest &request)
+SampleService::Private::ContractCheck SampleService::Private::checkContract(const ServerRequest &request) const
 {
-    const QString &path = request.path;
-    if (auto it = routes.find(path); it != routes.end()) {
-        // Every API request carries the client key pair, but the upload sends only its fields.
-        const bool needsKeyPair =
-            (path.startsWith(QLatin1String("/api/v1/")) && path != ServiceConstants::modifyAvatarPath) ||
-            path == ServiceConstants::playApiPath;
-        if (needsKeyPair) {
-            const QString key = request.hasParam("appKey") ? request.param("appKey") : request.param("AppKey");
-            if (key != ServiceConstants::appKey || request.param("appScrect") != ServiceConstants::appScrect)
-                return status(request, "403", QStringLiteral("客户端校验失败"));
+    QList<const ContractRequest *> candidates = contractByPath.value(request.path);
+    // A variable piece of a path never stands for a word that has entries of its own.
+    if (candidates.isEmpty())
+        for (const ContractRequest *templated : contractTemplates)
+            if (templated->matchesPath(request.path))
+                candidates.append(templated);
+    if (candidates.isEmpty()) {
+        if (ownResource(request.path)) {
+            if (request.method == "GET" || request.method == "HEAD")
+                return {};
+            return {nullptr, {QStringLiteral("method %1 on a resource").arg(QString::fromLatin1(request.method))}};
         }
-        return it.value()(this, request);
+        return {nullptr, {QStringLiteral("unknown path")}};
     }
-    if (path.startsWith(QLatin1String("/img/")))
-        return picture(request);
-    if (path.startsWith(QLatin1String("/avatar/")))
-        return avatar(request);
-    if (path.startsWith(QLatin1String("/media/")))
-        return media(request);
-    if (path.startsWith(QLatin1String("/site/")))
-        return sitePage(request);
-    if (path.startsWith(ServiceConstants::composePathPrefix) && path.endsWith(QLatin1String(".json")))
-        return compose(request);
-    return HttpReply::text(404, "not found\n");
+    ContractCall call{request.method, {}, request.header("Content-Type"), request.body};
+    for (const auto &[key, value] : request.queryPairs)
+        call.query.append({QString::fromUtf8(QByteArray::fromPercentEncoding(key.toUtf8())),
+                           QString::fromUtf8(QByteArray::fromPercentEncoding(value.toUtf8()))});
+    // Several senders may share an address; the call keeps the contract when one of them fits.
+    // Otherwise the nearest one (same method, fewest problems) explains what is wrong.
+    ContractCheck nearest;
+    bool nearestSameMethod = false;
+    for (const ContractRequest *candidate : candidates) {
+        QStringList problems = contract.problems(*candidate, call);
+        if (problems.isEmpty())
+            return {candidate, {}};
+        const bool sameMethod = candidate->methods.contains(QString::fromLatin1(request.method));
+        if (!nearest.request || (sameMethod && !nearestSameMethod) ||
+            (sameMethod == nearestSameMethod && problems.size() < nearest.problems.size())) {
+            nearest = {candidate, problems};
+            nearestSameMethod = sameMethod;
+        }
+    }
+    return nearest;
+}
+
+void SampleService::Private::recordViolation(const ServerRequest &request, const ContractCheck &check)
+{
+    QString text =
+        QStringLiteral("%1 %2: %3")
+            .arg(QString::fromLatin1(request.method), request.path, check.problems.join(QStringLiteral("; ")));
+    if (check.request)
+        text += QStringLiteral(" (expected %1)").arg(check.request->expectation());
+    const bool expected = offContractPaths.contains(request.path) || offContractPaths.contains(QStringLiteral("*"));
+    if (expected)
+        qCDebug(lcSample).noquote() << "off the contract, as announced:" << text;
+    else
+        qCWarning(lcSample).noquote() << "off the contract:" << text;
+    if (violations.size() >= maxLoggedRequests)
+        violations.remove(0, violations.size() / 2);
+    violations.append({text, expected});
+}
+
+HttpReply SampleService::Private::route(const ServerRequest &request, const ContractRequest *meant)
+{
+    if (!meant) {
+        const QString &path = request.path;
+        if (path.startsWith(QLatin1String("/img/")))
+            return picture(request);
+        if (path.startsWith(QLatin1String("/avatar/")))
+            return avatar(request);
+        if (path.startsWith(QLatin1String("/media/")))
+            return media(request);
+        if (path.startsWith(QLatin1String("/site/")))
+            return sitePage(request);
+        return HttpReply::text(404, "not found\n");
+    }
+    // A request that carries the client key pair by the contract must carry the right one.
+    const QStringList keys = meant->hasForm ? meant->form : meant->query;
+    if ((keys.contains(QLatin1String("appKey")) || keys.contains(QLatin1String("AppKey"))) &&
+        keys.contains(QLatin1String("appScrect"))) {
+        const QString key = request.hasParam("appKey") ? request.param("appKey") : request.param("AppKey");
+        if (key != contract.appKey() || request.param("appScrect") != contract.appScrect())
+            return status(request, "403", QStringLiteral("客户端校验失败"));
+    }
+    const QHash<QString, Route> &routes = meant->service.isEmpty() ? operationRoutes : serviceRoutes;
+    const auto endpoint = routes.find(meant->service.isEmpty() ? meant->operation : meant->service);
+    if (endpoint == routes.end())
+        return HttpReply::text(404, "not found\n");
+    return endpoint.value()(this, request);
 }
 
 void SampleService::Private::addRoutes()
 {
-    auto add = [this](const QString &path, HttpReply (Private::*fn)(const ServerRequest &)) {
-        routes.insert(path, [fn](Private *p, const ServerRequest &r) { return (p->*fn)(r); });
+    auto endpoint = [](HttpReply (Private::*fn)(const ServerRequest &)) -> Route {
+        return [fn](Private *p, const ServerRequest &r) { return (p->*fn)(r); };
     };
-    auto service = [&](const char *name, HttpReply (Private::*fn)(const ServerRequest &)) {
-        add(servicePath(QString::fromLatin1(name)), fn);
+    // Requests without a service name, by the contract's name of the operation.
+    const std::pair<const char *, HttpReply (Private::*)(const ServerRequest &)> operations[] = {
+        {"serviceTable", &Private::serviceTable},
+        {"start.customTags", &Private::allTags},
+        {"start.moduleSwitches", &Private::menuConfig},
+        {"ad.loadingImage", &Private::adInfo},
+        {"store.lookup", &Private::storeLookup},
+        {"static.categories", &Private::staticConfig},
+        {"home.posters", &Private::posters},
+        {"home.sections", &Private::launcherIndex},
+        {"tag.videos", &Private::tagVideo},
+        {"search.hotWords", &Private::allWords},
+        {"star.profiles", &Private::starProfiles},
+        {"news.list", &Private::compose},
+        {"user.openLogin", &Private::openLogin},
+        {"user.modifyNick", &Private::modifyNick},
+        {"user.modifyPwd", &Private::modifyPwd},
+        {"user.modifyAvatar", &Private::modifyAvatar},
+        {"play.addresses", &Private::playApi},
+        {"prize.page", &Private::prizePage},
     };
-    using namespace ServiceConstants;
-    add(initPath, &Private::serviceTable);
-    add(allTagPath, &Private::allTags);
-    add(menuConfigPath, &Private::menuConfig);
-    add(adInfoPath, &Private::adInfo);
-    add(storeLookupPath, &Private::storeLookup);
-    add(staticConfigPath, &Private::staticConfig);
-    add(posterPath, &Private::posters);
-    add(launcherIndexPath, &Private::launcherIndex);
-    add(tagVideoPath, &Private::tagVideo);
-    add(allWordsPath, &Private::allWords);
-    add(starProfilesPath, &Private::starProfiles);
-    add(openLoginPath, &Private::openLogin);
-    add(modifyNickPath, &Private::modifyNick);
-    add(modifyPwdPath, &Private::modifyPwd);
-    add(modifyAvatarPath, &Private::modifyAvatar);
-    add(playApiPath, &Private::playApi);
-    add(prizePagePath, &Private::prizePage);
+    for (const auto &[name, fn] : operations)
+        operationRoutes.insert(QString::fromLatin1(name), endpoint(fn));
+    const std::pair<const char *, HttpReply (Private::*)(const ServerRequest &)> services[] = {
+        {"analyse.addFeedBack", &Private::addFeedBack},
+        {"behavior.addBehavioral", &Private::addBehavioral},
+        {"behavior.behavioral", &Private::behavioral},
+        {"behavior.delBehavioral", &Private::delBehavioral},
+        {"behavior.login", &Private::login},
+        {"behavior.loginOut", &Private::loginOut},
+        {"behavior.pwdForget", &Private::pwdForget},
+        {"behavior.register", &Private::registerUser},
+        {"edit.album", &Private::albums},
+        {"edit.albumInfo", &Private::albumInfo},
+        {"edit.feature.config", &Private::featureConfig},
+        {"edit.feature.detail", &Private::featureDetail},
+        {"epg.channelEpg", &Private::channelEpg},
+        {"epg.currentHotEpg", &Private::currentHotEpg},
+        {"epg.hotProgram", &Private::hotProgram},
+        {"epg.liveCate", &Private::liveCate},
+        {"epg.myChannelEpg", &Private::myChannelEpg},
+        {"epg.watch.focus", &Private::watchFocus},
+        {"oauth.accessToken", &Private::accessToken},
+        {"recmd.iti", &Private::relatedVideos},
+        {"recmd.itu.mix", &Private::recommendMix},
+        {"recmd.people.related", &Private::peopleRelated},
+        {"top.cmmr", &Private::topList},
+        {"top.star", &Private::topStar},
+        {"top.starProfile", &Private::starProfile},
+        {"video.addComment", &Private::addComment},
+        {"video.channel", &Private::videoChannel},
+        {"video.channel.childTech", &Private::childTech},
+        {"video.column.category", &Private::columnCategory},
+        {"video.comment", &Private::videoComments},
+        {"video.detail", &Private::videoDetail},
+        {"video.drama", &Private::videoDrama},
+        {"video.q", &Private::searchVideos},
+    };
+    for (const auto &[name, fn] : services)
+        serviceRoutes.insert(QString::fromLatin1(name), endpoint(fn));
 
-    service("analyse.addFeedBack", &Private::addFeedBack);
-    service("behavior.addBehavioral", &Private::addBehavioral);
-    service("behavior.behavioral", &Private::behavioral);
-    service("behavior.delBehavioral", &Private::delBehavioral);
-    service("behavior.login", &Private::login);
-    service("behavior.loginOut", &Private::loginOut);
-    service("behavior.pwdForget", &Private::pwdForget);
-    service("behavior.register", &Private::registerUser);
-    service("edit.album", &Private::albums);
-    service("edit.albumInfo", &Private::albumInfo);
-    service("edit.feature.config", &Private::featureConfig);
-    service("edit.feature.detail", &Private::featureDetail);
-    service("epg.channelEpg", &Private::channelEpg);
-    service("epg.currentHotEpg", &Private::currentHotEpg);
-    service("epg.hotProgram", &Private::hotProgram);
-    service("epg.liveCate", &Private::liveCate);
-    service("epg.myChannelEpg", &Private::myChannelEpg);
-    service("epg.watch.focus", &Private::watchFocus);
-    service("oauth.accessToken", &Private::accessToken);
-    service("recmd.iti", &Private::relatedVideos);
-    service("recmd.itu.mix", &Private::recommendMix);
-    service("recmd.people.related", &Private::peopleRelated);
-    service("top.cmmr", &Private::topList);
-    service("top.star", &Private::topStar);
-    service("top.starProfile", &Private::starProfile);
-    service("video.addComment", &Private::addComment);
-    service("video.channel", &Private::videoChannel);
-    service("video.channel.childTech", &Private::childTech);
-    service("video.column.category", &Private::columnCategory);
-    service("video.comment", &Private::videoComments);
-    service("video.detail", &Private::videoDetail);
-    service("video.drama", &Private::videoDrama);
-    service("video.q", &Private::searchVideos);
+    // Where each request of the contract arrives: services at the addresses the table
+    // publishes, fixed paths as written, the store lookup at the contract's store path.
+    for (const ContractRequest &request : contract.requests()) {
+        if (!servedHere(request.server))
+            continue;
+        QString path = request.service.isEmpty() ? request.path : servicePath(request.service);
+        if (path.isEmpty() && request.server == QLatin1String("store"))
+            path = contract.storePath();
+        if (path.isEmpty())
+            continue;
+        if (path.contains(u'{'))
+            contractTemplates.append(&request);
+        else
+            contractByPath[path].append(&request);
+    }
+}
+
+QStringList SampleService::Private::unservedRequests() const
+{
+    QStringList missing;
+    for (const ContractRequest &request : contract.requests()) {
+        if (!servedHere(request.server))
+            continue;
+        const bool served = request.service.isEmpty() ? operationRoutes.contains(request.operation)
+                                                      : serviceRoutes.contains(request.service);
+        if (!served && !missing.contains(request.label()))
+            missing.append(request.label());
+    }
+    return missing;
 }
 
 // --- envelopes ---------------------------------------------------------------------------
@@ -248,8 +372,7 @@ HttpReply SampleService::Private::status(const ServerRequest &request, const QSt
 
 HttpReply SampleService::Private::ok(const ServerRequest &request, QJsonObject extra) const
 {
-    return status(request, QStringLiteral("200"), QString::fromUtf8(ServiceConstants::successMessage),
-                  std::move(extra));
+    return status(request, QStringLiteral("200"), contract.successMessage(), std::move(extra));
 }
 
 QJsonArray SampleService::Private::videosJson(const QList<const CatalogueVideo *> &videos, bool withSources) const
@@ -450,6 +573,10 @@ SampleService::~SampleService()
         d->thread.quit();
         d->thread.wait();
     }
+    const QStringList unexpected = unexpectedContractViolations();
+    QMutexLocker lock(&reporterMutex());
+    if (!unexpected.isEmpty() && contractReporter())
+        contractReporter()(unexpected);
 }
 
 void SampleService::setDataDir(const QString &dir)
@@ -468,6 +595,16 @@ bool SampleService::start(quint16 port)
 {
     if (d->server)
         return d->port != 0;
+    // Without its contract the service would route nothing; with a request it cannot answer it
+    // would not be the client's counterpart.
+    if (d->contract.requests().isEmpty()) {
+        qCCritical(lcSample) << "no request contract: the service does not start";
+        return false;
+    }
+    if (const QStringList missing = d->unservedRequests(); !missing.isEmpty()) {
+        qCCritical(lcSample).noquote() << "no endpoint for" << missing.join(QStringLiteral(", "));
+        return false;
+    }
     QElapsedTimer timer;
     timer.start();
     {
@@ -700,6 +837,61 @@ void SampleService::setStoreVersion(const QString &version, const QString &relea
     d->storeNotes = releaseNotes;
 }
 
+QStringList SampleService::contractViolations() const
+{
+    QMutexLocker lock(&d->mutex);
+    QStringList texts;
+    for (const Private::Violation &violation : d->violations)
+        texts.append(violation.text);
+    return texts;
+}
+
+QStringList SampleService::unexpectedContractViolations() const
+{
+    QMutexLocker lock(&d->mutex);
+    QStringList texts;
+    for (const Private::Violation &violation : d->violations)
+        if (!violation.expected)
+            texts.append(violation.text);
+    return texts;
+}
+
+void SampleService::clearContractViolations()
+{
+    QMutexLocker lock(&d->mutex);
+    d->violations.clear();
+}
+
+void SampleService::expectOffContract(const QString &path)
+{
+    QMutexLocker lock(&d->mutex);
+    d->offContractPaths.append(path);
+}
+
+void SampleService::endExpectOffContract(const QString &path)
+{
+    QMutexLocker lock(&d->mutex);
+    d->offContractPaths.removeOne(path);
+}
+
+SampleService::OffContract::OffContract(SampleService &service, QString path)
+    : service(service)
+    , path(std::move(path))
+{
+    service.expectOffContract(this->path);
+}
+
+SampleService::OffContract::~OffContract()
+{
+    service.endExpectOffContract(path);
+}
+
+void SampleService::setContractReporter(ContractReporter reporter)
+{
+    QMutexLocker lock(&reporterMutex());
+    contractReporter() = std::move(reporter);
+}
+
 QString SampleService::sampleVideoId(const QString &column) const
 {
     const auto videos = d->catalogue.videosIn(column);
@@ -708,5 +900,5 @@ QString SampleService::sampleVideoId(const QString &column) const
 
 QString SampleService::playSignatureKey(const QString &timeText)
 {
-    return Text::md5(timeText + ServiceConstants::playSigningConstant);
+    return Text::md5(timeText + RequestContract::bundled().signingConstant());
 }

@@ -7,10 +7,15 @@
 #include <QObject>
 #include <QUrl>
 
+#include <functional>
 #include <memory>
 
 // The bundled sample backend: one HTTP server on loopback that speaks every interface
 // the client uses. Tests and the app start it in-process; tolva-sample-service runs it alone.
+//
+// It routes by the interface contract (docs/interface/requests.json, compiled in) and checks
+// every request against it: a request off the contract is answered as well as it can be and
+// recorded as a violation, which the test harness turns into a failed test.
 //
 // The server runs on a thread of its own, so a client that blocks its main thread on a
 // synchronous request is still answered. Every method here may be called from the main thread
@@ -80,6 +85,34 @@ public:
     void setSocialLoginPassword(const QString &password);
     // What the store lookup answers.
     void setStoreVersion(const QString &version, const QString &releaseNotes = {});
+
+    // Contract checks. Each violation is one line: method, path, what is wrong and, for a known
+    // address, the request the contract expects there.
+    QStringList contractViolations() const;
+    // The violations of requests nobody announced as off the contract.
+    QStringList unexpectedContractViolations() const;
+    void clearContractViolations();
+    // Requests to this path ("*": every path) may break the contract on purpose, e.g. to test a
+    // failure road: they are still recorded, but not reported when the service ends.
+    void expectOffContract(const QString &path);
+    void endExpectOffContract(const QString &path);
+    // Announces off-contract requests to a path for as long as it lives.
+    class OffContract
+    {
+    public:
+        OffContract(SampleService &service, QString path);
+        ~OffContract();
+        OffContract(const OffContract &) = delete;
+        OffContract &operator=(const OffContract &) = delete;
+
+    private:
+        SampleService &service;
+        QString path;
+    };
+    // Process-wide: every service that ends with unexpected violations hands them to the
+    // reporter (the test harness installs one). Without one they were only logged.
+    using ContractReporter = std::function<void(const QStringList &violations)>;
+    static void setContractReporter(ContractReporter reporter);
 
     // The catalogue's first video id of a column ("film", "tv" ...), for tests.
     QString sampleVideoId(const QString &column) const;

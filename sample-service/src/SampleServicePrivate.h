@@ -3,6 +3,7 @@
 #include "Catalogue.h"
 #include "HttpServer.h"
 #include "MediaLibrary.h"
+#include "RequestContract.h"
 #include "SampleService.h"
 
 #include <QDateTime>
@@ -38,10 +39,22 @@ struct SampleService::Private
 
     Private();
 
+    // The contract request a call was meant as (nothing for an unknown path or one of the
+    // service's own resources) and what is wrong with it.
+    struct ContractCheck
+    {
+        const ContractRequest *request = nullptr;
+        QStringList problems;
+    };
+
     // Runs on the server thread, under the lock.
     HttpReply handle(const ServerRequest &request);
-    HttpReply route(const ServerRequest &request);
+    HttpReply route(const ServerRequest &request, const ContractRequest *meant);
+    ContractCheck checkContract(const ServerRequest &request) const;
+    void recordViolation(const ServerRequest &request, const ContractCheck &check);
     void addRoutes();
+    // The contract requests the service has no endpoint for (it refuses to start with any).
+    QStringList unservedRequests() const;
     QString base() const;
 
     // Envelopes.
@@ -141,7 +154,19 @@ struct SampleService::Private
 
     Catalogue catalogue;
     MediaLibrary mediaLibrary;
-    QHash<QString, Route> routes;
+    const RequestContract &contract;
+    // Endpoints by service name and by the contract's operation name.
+    QHash<QString, Route> serviceRoutes, operationRoutes;
+    // The contract's requests to this service by path, and those whose path has a variable piece.
+    QHash<QString, QList<const ContractRequest *>> contractByPath;
+    QList<const ContractRequest *> contractTemplates;
+    struct Violation
+    {
+        QString text;
+        bool expected = false;
+    };
+    QList<Violation> violations;
+    QStringList offContractPaths; // announced by tests; "*" is every path
     QList<ServerRequest> log;
     QHash<QString, HttpFault> faults;
     QHash<QString, QByteArray> replyBodies;

@@ -175,11 +175,29 @@ void unreadKeys(const QJsonValue &json, const Shape &shape, const QString &path,
     }
 }
 
+// A request as the client sends it: method, address, and for a form its url-encoded body.
+struct Sent
+{
+    Sent(QString url, QByteArray method = "GET", QByteArray form = {})
+        : url(std::move(url))
+        , method(std::move(method))
+        , form(std::move(form))
+    {}
+    QString url;
+    QByteArray method;
+    QByteArray form;
+};
+
+Sent post(const QString &url)
+{
+    return Sent(url, "POST");
+}
+
 struct Replay
 {
     const char *name;
-    // The address as the client sends it (a GET; the service reads the query the same way).
-    std::function<QString(ReplayTest &)> url;
+    // The request as the interface contract has it (the service checks it).
+    std::function<Sent(ReplayTest &)> sent;
     // Root key unwrapped with validateResult; empty for a reply read whole.
     QString root;
     const Shape *shape;
@@ -217,40 +235,57 @@ public:
 
     QString fixed(QLatin1StringView path) { return service.baseUrl().toString() + QString(path); }
 
-    QByteArray fetch(const QString &url)
+    QByteArray fetch(const Sent &sent)
     {
-        std::unique_ptr<QNetworkReply> reply(network.get(QNetworkRequest(QUrl(url))));
+        QNetworkRequest request{QUrl(sent.url)};
+        if (!sent.form.isEmpty())
+            request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArray("application/x-www-form-urlencoded"));
+        std::unique_ptr<QNetworkReply> reply(network.sendCustomRequest(request, sent.method, sent.form));
         QEventLoop loop;
         connect(reply.get(), &QNetworkReply::finished, &loop, &QEventLoop::quit);
         QTimer::singleShot(5000, &loop, &QEventLoop::quit);
         loop.exec();
         if (!reply->isFinished() || reply->error() != QNetworkReply::NoError)
-            qWarning("fetch failed: %s", qPrintable(url.section(u'?', 0, 0)));
+            qWarning("fetch failed: %s", qPrintable(sent.url.section(u'?', 0, 0)));
         return reply->readAll();
     }
 
-    QJsonObject fetchJson(const QString &url) { return QJsonDocument::fromJson(fetch(url)).object(); }
+    QJsonObject fetchJson(const Sent &sent) { return QJsonDocument::fromJson(fetch(sent)).object(); }
 
     // The first value of key in the list of a list reply.
-    QString firstOf(const QString &url, const char *key)
+    QString firstOf(const Sent &sent, const char *key)
     {
-        const QJsonArray list = fetchJson(url).value("tolva").toObject().value("list").toArray();
+        const QJsonArray list = fetchJson(sent).value("tolva").toObject().value("list").toArray();
         return list.isEmpty() ? QString() : list.first().toObject().value(QLatin1String(key)).toVariant().toString();
     }
 
     QString firstChannel()
     {
-        const QJsonArray groups = fetchJson(api("epg.liveCate")).value("tolva").toObject().value("list").toArray();
+        const QJsonArray groups =
+            fetchJson(post(api("epg.liveCate"))).value("tolva").toObject().value("list").toArray();
         return groups.first().toObject().value("channels").toArray().first().toObject().value("channelId").toString();
+    }
+
+    QString detail(const QString &column, const QString &id)
+    {
+        return api("video.detail", {{"columnType", column}, {"id", id}});
+    }
+
+    // The first play source of a series, as the episode module reads it from the detail.
+    QString firstSource()
+    {
+        const QJsonObject video = fetchJson(detail(QStringLiteral("tv"), service.sampleVideoId(QStringLiteral("tv"))))
+                                      .value("video")
+                                      .toObject();
+        return video.value("details").toArray().first().toObject().value("key_en").toString();
     }
 
     // The episodes of a series' first play source, as the episode module asks for them.
     QString episodes()
     {
-        const QString tv = service.sampleVideoId(QStringLiteral("tv"));
-        const QJsonObject video = fetchJson(api("video.detail", {{"id", tv}})).value("video").toObject();
-        const QString keyEn = video.value("details").toArray().first().toObject().value("key_en").toString();
-        return api("video.drama", {{"id", tv}, {"key_en", keyEn}});
+        return api(
+            "video.drama",
+            {{"columnType", "tv"}, {"id", service.sampleVideoId(QStringLiteral("tv"))}, {"key_en", firstSource()}});
     }
 
     QString playApi()
@@ -258,11 +293,27 @@ public:
         const QString st = QDateTime::currentDateTime().toString(QString(ServiceConstants::playSignatureTimeFormat));
         return RequestQuery(fixed(ServiceConstants::playApiPath))
             .keyPair()
+            .add(QStringLiteral("videoType"), QStringLiteral("tv"))
             .add(QStringLiteral("linkUrl"), firstOf(episodes(), "link"))
+            .add(QStringLiteral("playId"), service.sampleVideoId(QStringLiteral("tv")))
+            .add(QStringLiteral("source"), firstSource())
             .add(QStringLiteral("st"), st)
             .add(QStringLiteral("stKey"), SampleService::playSignatureKey(st))
             .url();
     }
+
+    // The celebrity tab's page, as the column screen asks for it.
+    Sent people()
+    {
+        return post(api("top.star", {{"columnType", "star"},
+                                     {"pageNo", "1"},
+                                     {"pageSize", "30"},
+                                     {"type", ""},
+                                     {"firstLeter", ""},
+                                     {"region", ""}}));
+    }
+
+    Sent topics() { return post(api("edit.album", {{"columnType", "film"}, {"pageNo", "1"}, {"pageSize", "10"}})); }
 
 private slots:
     void initTestCase();
@@ -289,6 +340,12 @@ QJsonValue xmlReply(const QByteArray &bytes)
     return QJsonObject::fromVariantMap(XmlDictionary::read(bytes));
 }
 
+// A form as the login and registration screens post it: the keys in order, values escaped.
+Sent form(const QString &url, const RequestQuery::Items &items)
+{
+    return Sent(url, "POST", RequestQuery::encode(items).toUtf8());
+}
+
 const QList<Replay> &replays()
 {
     const Shapes &s = shapes();
@@ -300,62 +357,78 @@ const QList<Replay> &replays()
              return AppManager::instance().urlDictionary.contains(QStringLiteral("video.q"));
          }},
         {"custom tags",
-         [](ReplayTest &t) { return RequestQuery(t.fixed(ServiceConstants::allTagPath)).keyPair().url(); }, "tolva",
-         &s.customTags, [](const QJsonValue &j) { return !CustomModel(j, QStringLiteral("x")).tagsArr.isEmpty(); }},
+         [](ReplayTest &t) { return post(RequestQuery(t.fixed(ServiceConstants::allTagPath)).keyPair().url()); },
+         "tolva", &s.customTags,
+         [](const QJsonValue &j) { return !CustomModel(j, QStringLiteral("x")).tagsArr.isEmpty(); }},
         {"module switches",
          [](ReplayTest &t) {
-             return RequestQuery(t.fixed(ServiceConstants::menuConfigPath))
-                 .keyPair()
-                 .add(QStringLiteral("columnType"), QStringLiteral("ios"))
-                 .url();
+             return post(RequestQuery(t.fixed(ServiceConstants::menuConfigPath))
+                             .keyPair()
+                             .add(QStringLiteral("columnType"), QStringLiteral("ios"))
+                             .url());
          },
          "tolva", &s.modules, [](const QJsonValue &j) { return !InitModuleModel(j).moduleDict.isEmpty(); }},
         {"loading image",
          [](ReplayTest &t) {
-             return RequestQuery(t.fixed(ServiceConstants::adInfoPath))
-                 .add(QStringLiteral("position"), QStringLiteral("bg_phone"))
-                 .url();
+             return post(RequestQuery(t.fixed(ServiceConstants::adInfoPath))
+                             .add(QStringLiteral("position"), QStringLiteral("bg_phone"))
+                             .url());
          },
          "Background", &s.loadImage, [](const QJsonValue &j) { return LoadImageModel(j).loadImageUrl.isString(); },
          xmlReply},
         {"sign-in",
          [](ReplayTest &t) {
-             return t.api("behavior.login",
-                          {{"userId", kDemoUser}, {"userpwd", QStringLiteral("tolva123")}, {"isAuto", "0"}});
+             return post(t.api("behavior.login",
+                               {{"userId", kDemoUser}, {"userpwd", QStringLiteral("tolva123")}, {"isAuto", "1"}}));
          },
          "user", &s.user, [](const QJsonValue &j) { return !UserMessageModel(j).code.toString().isEmpty(); }},
         {"access token",
          [](ReplayTest &t) {
-             return t.api("oauth.accessToken", {{"code", t.loginCode}});
+             return Sent(t.api("oauth.accessToken", {{"code", t.loginCode}}));
          },
          "VOauth", &s.oauth, [](const QJsonValue &j) { return !VOauthModel(j).token.toString().isEmpty(); }},
         {"register",
          [](ReplayTest &t) {
-             return t.api("behavior.register",
-                          {{"userId", QStringLiteral("replay@tolva.test")}, {"userpwd", QStringLiteral("secret12")}});
+             return form(t.service.serviceUrl(QStringLiteral("behavior.register")).toString(),
+                         RequestQuery()
+                             .keyPair(QStringLiteral("AppKey"))
+                             .add(QStringLiteral("userId"), QStringLiteral("replay@tolva.test"))
+                             .add(QStringLiteral("userpwd"), QStringLiteral("secret12"))
+                             .add(QStringLiteral("username"), QStringLiteral("replay@tolva.test"))
+                             .add(QStringLiteral("email"), QStringLiteral("replay@tolva.test"))
+                             .add(QStringLiteral("sex"), QStringLiteral("1"))
+                             .add(QStringLiteral("birthday"), QStringLiteral("1990-01-01"))
+                             .items());
          },
          "user", &s.user, [](const QJsonValue &j) { return !UserMessageModel(j).userId.toString().isEmpty(); }},
         {"social sign-in",
          [](ReplayTest &t) {
-             return RequestQuery(t.fixed(ServiceConstants::openLoginPath))
-                 .keyPair()
-                 .add(QStringLiteral("openName"), QStringLiteral("sina"))
-                 .add(QStringLiteral("userJson"), QStringLiteral(R"({"idstr":"77","name":"wb"})"))
-                 .url();
+             return form(t.fixed(ServiceConstants::openLoginPath),
+                         RequestQuery()
+                             .keyPair()
+                             .add(QStringLiteral("openName"), QStringLiteral("weibo_sina"))
+                             .add(QStringLiteral("userJson"), QStringLiteral(R"({"openid":"77","nickname":"wb"})"))
+                             .items());
          },
          "user", &s.user, [](const QJsonValue &j) { return !UserMessageModel(j).userId.toString().isEmpty(); }},
         {"nickname change",
          [](ReplayTest &t) {
-             return RequestQuery(t.fixed(ServiceConstants::modifyNickPath))
-                 .keyPair()
-                 .add(QStringLiteral("nickName"), QStringLiteral("新名字"))
-                 .add(QStringLiteral("token"), t.token)
-                 .url();
+             return post(RequestQuery(t.fixed(ServiceConstants::modifyNickPath))
+                             .keyPair()
+                             .add(QStringLiteral("token"), t.token)
+                             .add(QStringLiteral("username"), QStringLiteral("新名字"))
+                             .url());
          },
          "responseStatus", &s.response, [](const QJsonValue &j) { return ResponseModel(j).msg.isString(); }},
 
         // Home and search.
-        {"posters", [](ReplayTest &t) { return RequestQuery(t.fixed(ServiceConstants::posterPath)).keyPair().url(); },
+        {"posters",
+         [](ReplayTest &t) {
+             return post(RequestQuery(t.fixed(ServiceConstants::posterPath))
+                             .keyPair()
+                             .add(QStringLiteral("columnType"), QStringLiteral("index"))
+                             .url());
+         },
          "tolva", &s.posters, [](const QJsonValue &j) { return !PosterModel(j).pListArray.isEmpty(); }},
         {"featured videos", [](ReplayTest &t) { return t.fixed(ServiceConstants::staticConfigPath); }, "list",
          &s.categoryBig, [](const QJsonValue &j) { return !CategoryBigModel(j).cateDict.isEmpty(); }},
@@ -364,148 +437,196 @@ const QList<Replay> &replays()
          &s.home, [](const QJsonValue &j) { return !HomeMovieModel(j).movieTypeDict.isEmpty(); }},
         {"tag videos",
          [](ReplayTest &t) {
-             return RequestQuery(t.fixed(ServiceConstants::tagVideoPath)).keyPair().add("tagid", 1).url();
+             return post(RequestQuery(t.fixed(ServiceConstants::tagVideoPath)).keyPair().add("tagid", 1).url());
          },
          "tolva", &s.movies, hasVideos},
         {"hot words",
-         [](ReplayTest &t) { return RequestQuery(t.fixed(ServiceConstants::allWordsPath)).keyPair().url(); }, "tolva",
-         &s.hotWords, [](const QJsonValue &j) { return !HotSeachModel(j).hotSearchDic.value(100).isEmpty(); }},
+         [](ReplayTest &t) { return post(RequestQuery(t.fixed(ServiceConstants::allWordsPath)).keyPair().url()); },
+         "tolva", &s.hotWords, [](const QJsonValue &j) { return !HotSeachModel(j).hotSearchDic.value(100).isEmpty(); }},
         {"recommended for you",
          [](ReplayTest &t) {
-             return t.api("recmd.itu.mix", {{"token", t.token}});
+             return Sent(t.api("recmd.itu.mix", {{"token", t.token}, {"pageSize", "1"}, {"pageNo", "1"}}));
          },
          "tolva", &s.recommend, [](const QJsonValue &j) { return !RecommendForYouModel(j).listArray.isEmpty(); }},
         {"watch history",
          [](ReplayTest &t) {
-             return t.api("behavior.behavioral",
-                          {{"behaviorType", "history"}, {"videoType", "all"}, {"token", t.token}});
+             return post(t.api("behavior.behavioral", {{"token", t.token},
+                                                       {"pageSize", "30"},
+                                                       {"pageNo", "1"},
+                                                       {"behaviorType", "history"},
+                                                       {"videoType", "all"}}));
          },
          "tolva", &s.movies, hasVideos},
         {"search",
          [](ReplayTest &t) {
-             const QJsonObject film = t.fetchJson(t.api("video.detail", {{"id", t.service.sampleVideoId("film")}}));
-             return t.api("video.q", {{"key", film.value("video").toObject().value("title").toString()}});
+             const QJsonObject film = t.fetchJson(t.detail("film", t.service.sampleVideoId("film")));
+             return post(t.api("video.q", {{"pageNo", "1"},
+                                           {"pageSize", "30"},
+                                           {"columnType", "all"},
+                                           {"key", film.value("video").toObject().value("title").toString()}}));
          },
          "tolva", &s.movies, hasVideos},
 
         // Playback and live.
-        {"video detail",
-         [](ReplayTest &t) {
-             return t.api("video.detail", {{"id", t.service.sampleVideoId("tv")}});
-         },
-         "video", &s.movie, [](const QJsonValue &j) { return MovieListModel(j).details.has_value(); }},
-        {"episodes", [](ReplayTest &t) { return t.episodes(); }, "tolva", &s.series,
+        {"video detail", [](ReplayTest &t) { return Sent(t.detail("tv", t.service.sampleVideoId("tv"))); }, "video",
+         &s.movie, [](const QJsonValue &j) { return MovieListModel(j).details.has_value(); }},
+        {"episodes", [](ReplayTest &t) { return Sent(t.episodes()); }, "tolva", &s.series,
          [](const QJsonValue &j) { return !SeriesModel(j).seriesArr.isEmpty(); }},
-        {"play addresses", [](ReplayTest &t) { return t.playApi(); }, "", &s.playUrls,
+        {"play addresses", [](ReplayTest &t) { return Sent(t.playApi()); }, "", &s.playUrls,
          [](const QJsonValue &j) { return !MoviePlayUrlModel(j).playUrlArr.isEmpty(); }, playEntries},
         {"comments",
          [](ReplayTest &t) {
-             return t.api("video.comment", {{"videoId", t.service.sampleVideoId("film")}});
+             return Sent(t.api("video.comment", {{"commentType", "tolva"},
+                                                 {"columnType", "film"},
+                                                 {"videoId", t.service.sampleVideoId("film")},
+                                                 {"pageNo", "1"},
+                                                 {"pageSize", "10"}}));
          },
          "tolva", &s.comments, [](const QJsonValue &j) { return !UserCommentModel(j).commentListArr.isEmpty(); }},
         {"related videos",
          [](ReplayTest &t) {
-             return t.api("recmd.iti", {{"videoId", t.service.sampleVideoId("film")}});
+             // The one request that puts its own keys before the key pair.
+             return Sent(RequestQuery(t.service.serviceUrl(QStringLiteral("recmd.iti")).toString())
+                             .add(QStringLiteral("videoId"), t.service.sampleVideoId("film"))
+                             .add(QStringLiteral("columnType"), QStringLiteral("film"))
+                             .keyPair()
+                             .add(QStringLiteral("pageNo"), 1)
+                             .add(QStringLiteral("pageSize"), 10)
+                             .url());
          },
          "tolva", &s.movies, hasVideos},
         {"add comment",
          [](ReplayTest &t) {
-             return t.api("video.addComment",
-                          {{"videoId", t.service.sampleVideoId("film")}, {"content", "好看"}, {"token", t.token}});
+             return Sent(t.api("video.addComment", {{"columnType", "film"},
+                                                    {"videoId", t.service.sampleVideoId("film")},
+                                                    {"content", "好看"},
+                                                    {"token", t.token}}));
          },
          "responseStatus", &s.response, [](const QJsonValue &j) { return ResponseModel(j).msg.isString(); }},
-        {"channel groups", [](ReplayTest &t) { return t.api("epg.liveCate"); }, "tolva", &s.channelGroups,
+        {"channel groups", [](ReplayTest &t) { return post(t.api("epg.liveCate")); }, "tolva", &s.channelGroups,
          [](const QJsonValue &j) { return !ChannelModel(j).cctvArray.isEmpty(); }},
         {"live channel",
          [](ReplayTest &t) {
-             return t.api("epg.myChannelEpg", {{"channelIds", t.firstChannel()}});
+             return Sent(t.api("epg.myChannelEpg", {{"channelIds", t.firstChannel()}}));
          },
          "tolva", &s.livePlay, [](const QJsonValue &j) { return !LivePlayModel(j).listArray.isEmpty(); }},
         {"programme guide",
          [](ReplayTest &t) {
-             return t.api("epg.channelEpg", {{"channelId", t.firstChannel()},
-                                             {"dates", QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"))}});
+             return post(
+                 t.api("epg.channelEpg", {{"channelId", t.firstChannel()},
+                                          {"dates", QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"))},
+                                          {"type", "iPhone"}}));
          },
          "tolva", &s.guide, [](const QJsonValue &j) { return !LiveDetailModel(j).epgArr.isEmpty(); }},
-        {"on air now", [](ReplayTest &t) { return t.api("epg.currentHotEpg"); }, "tolva", &s.onAirList,
-         [](const QJsonValue &j) { return !RecomendModel(j).recommendArr.isEmpty(); }},
-        {"hot programmes", [](ReplayTest &t) { return t.api("epg.hotProgram"); }, "tolva", &s.hotProgrammes,
-         [](const QJsonValue &j) { return !VideoModel(j).videoArray.isEmpty(); }},
+        {"on air now",
+         [](ReplayTest &t) {
+             return post(t.api("epg.currentHotEpg", {{"pageNo", "1"}, {"pageSize", "10"}}));
+         },
+         "tolva", &s.onAirList, [](const QJsonValue &j) { return !RecomendModel(j).recommendArr.isEmpty(); }},
+        {"hot programmes",
+         [](ReplayTest &t) {
+             return post(t.api("epg.hotProgram", {{"pageNo", "1"}, {"pageSize", "20"}, {"columnType", "all"}}));
+         },
+         "tolva", &s.hotProgrammes, [](const QJsonValue &j) { return !VideoModel(j).videoArray.isEmpty(); }},
         {"today's picks",
          [](ReplayTest &t) {
-             return t.api("epg.watch.focus", {{"columnType", "all"}});
+             return post(t.api("epg.watch.focus", {{"pageNo", "1"}, {"pageSize", "20"}, {"columnType", "all"}}));
          },
          "tolva", &s.movies, hasVideos},
 
         // Catalogue.
         {"column tabs",
          [](ReplayTest &t) {
-             return t.api("edit.feature.config", {{"columnType", "all"}});
+             return post(t.api("edit.feature.config", {{"columnType", "all"}}));
          },
          "tolva", &s.tabs, [](const QJsonValue &j) { return !SubItemModel(j).itemsDic.isEmpty(); }},
-        {"column filters", [](ReplayTest &t) { return t.api("video.column.category"); }, "tolva", &s.filters,
+        {"column filters", [](ReplayTest &t) { return post(t.api("video.column.category")); }, "tolva", &s.filters,
          [](const QJsonValue &j) { return !FilterModel(j).dataArray.isEmpty(); }},
         {"column videos",
          [](ReplayTest &t) {
-             return t.api("edit.feature.detail", {{"columnType", "film"}, {"tags", "全部"}});
+             return post(t.api("edit.feature.detail",
+                               {{"columnType", "film"}, {"tags", "全部"}, {"pageNo", "1"}, {"pageSize", "30"}}));
          },
          "tolva", &s.movies, hasVideos},
         {"sports groups",
          [](ReplayTest &t) {
-             return t.api("edit.feature.detail", {{"columnType", "sports"}, {"tags", "足球"}});
+             return Sent(t.api("edit.feature.detail",
+                               {{"columnType", "sports"}, {"tags", "足球"}, {"pageNo", "1"}, {"pageSize", "30"}}));
          },
          "tolva", &s.sports, [](const QJsonValue &j) { return !SportsTagModel(j).dataArray.isEmpty(); }},
         {"channel list",
          [](ReplayTest &t) {
-             return t.api("video.channel", {{"columnType", "tv"}});
+             return post(t.api("video.channel", {{"columnType", "tv"},
+                                                 {"orderNo", "0"},
+                                                 {"pageSize", "30"},
+                                                 {"pageNo", "1"},
+                                                 {"source", ""},
+                                                 {"type", ""},
+                                                 {"year", ""},
+                                                 {"region", ""}}));
          },
          "tolva", &s.movies, hasVideos},
         {"children's list",
          [](ReplayTest &t) {
-             return t.api("video.channel.childTech", {{"columnType", "childTech"}});
+             return post(t.api("video.channel.childTech", {{"columnType", "childTech"},
+                                                           {"pageSize", "30"},
+                                                           {"pageNo", "1"},
+                                                           {"type", ""},
+                                                           {"year", ""},
+                                                           {"region", ""},
+                                                           {"ageSeg", ""},
+                                                           {"firstLetter", ""}}));
          },
          "tolva", &s.movies, hasVideos},
-        {"people", [](ReplayTest &t) { return t.api("top.star"); }, "tolva", &s.movies, hasVideos},
+        {"people", [](ReplayTest &t) { return t.people(); }, "tolva", &s.movies, hasVideos},
         {"one person",
          [](ReplayTest &t) {
-             return t.api("top.starProfile", {{"name", t.firstOf(t.api("top.star"), "name")}});
+             return post(t.api("top.starProfile", {{"name", t.firstOf(t.people(), "name")}}));
          },
          "starProfile", &s.star, [](const QJsonValue &j) { return !StarDetailModel(j).name.toString().isEmpty(); }},
         {"people of a video",
          [](ReplayTest &t) {
-             return RequestQuery(t.fixed(ServiceConstants::starProfilesPath))
-                 .keyPair()
-                 .add(QStringLiteral("name"), t.firstOf(t.api("top.star"), "name"))
-                 .url();
+             return post(RequestQuery(t.fixed(ServiceConstants::starProfilesPath))
+                             .keyPair()
+                             .add(QStringLiteral("name"), t.firstOf(t.people(), "name"))
+                             .url());
          },
          "starProfileGroup", &s.stars, [](const QJsonValue &j) { return !StarListModel(j).starArray.isEmpty(); }},
         {"people's videos",
          [](ReplayTest &t) {
-             return t.api("recmd.people.related", {{"name", t.firstOf(t.api("top.star"), "name")}});
+             return post(t.api("recmd.people.related", {{"pageSize", "30"},
+                                                        {"pageNo", "1"},
+                                                        {"columnType", "all"},
+                                                        {"name", t.firstOf(t.people(), "name")}}));
          },
          "tolva", &s.movies, hasVideos},
         {"top list",
          [](ReplayTest &t) {
-             return t.api("top.cmmr", {{"columnType", "film"}, {"dimension", "day"}});
+             return post(
+                 t.api("top.cmmr", {{"columnType", "T"}, {"dimension", "N"}, {"pageSize", "10"}, {"pageNo", "1"}}));
          },
          "tolva", &s.top, [](const QJsonValue &j) { return !TopModel(j).dataArray.isEmpty(); }},
-        {"topics",
-         [](ReplayTest &t) {
-             return t.api("edit.album", {{"columnType", "all"}});
-         },
-         "tolva", &s.topics, [](const QJsonValue &j) { return !SpecialModel(j).specArr.isEmpty(); }},
+        {"topics", [](ReplayTest &t) { return t.topics(); }, "tolva", &s.topics,
+         [](const QJsonValue &j) { return !SpecialModel(j).specArr.isEmpty(); }},
         {"topic videos",
          [](ReplayTest &t) {
-             return t.api("edit.albumInfo", {{"albumId", t.firstOf(t.api("edit.album", {}), "id")}});
+             return post(t.api("edit.albumInfo", {{"columnType", "film"},
+                                                  {"albumId", t.firstOf(t.topics(), "id")},
+                                                  {"pageSize", "20"},
+                                                  {"pageNo", "1"}}));
          },
          "tolva", &s.topicPages,
          [](const QJsonValue &j) { return !SpecialCategoryModel(j).specialCategoryArr.isEmpty(); }},
         {"news",
          [](ReplayTest &t) {
-             return RequestQuery(t.service.baseUrl().toString() + QString(ServiceConstants::composePathPrefix) +
-                                 QStringLiteral("news.json"))
-                 .keyPair()
-                 .url();
+             return post(RequestQuery(t.service.baseUrl().toString() + QString(ServiceConstants::composePathPrefix) +
+                                      QStringLiteral("information.json"))
+                             .keyPair()
+                             .add(QStringLiteral("columnType"), QStringLiteral("information"))
+                             .add(QStringLiteral("columnTag"), QStringLiteral("国内"))
+                             .add(QStringLiteral("pageNo"), 1)
+                             .add(QStringLiteral("pageSize"), 30)
+                             .url());
          },
          "tolva", &s.newsPage, [](const QJsonValue &j) { return !InformationModel(j).informationArr.isEmpty(); }},
     };
@@ -520,8 +641,8 @@ void ReplayTest::initTestCase()
     service.addUser(kDemoUser, QStringLiteral("tolva123"));
     token = service.signIn(kDemoUser);
     service.setBehaviors(kDemoUser, QStringLiteral("history"), {service.sampleVideoId(QStringLiteral("film"))});
-    const QJsonObject login =
-        fetchJson(api("behavior.login", {{"userId", kDemoUser}, {"userpwd", QStringLiteral("tolva123")}}));
+    const QJsonObject login = fetchJson(
+        post(api("behavior.login", {{"userId", kDemoUser}, {"userpwd", QStringLiteral("tolva123")}, {"isAuto", "1"}})));
     loginCode = login.value("user").toObject().value("code").toString();
 }
 
@@ -536,8 +657,9 @@ void ReplayTest::everyReplyIsReadWhole()
 {
     QFETCH(int, row);
     const Replay &replay = replays().at(row);
-    const QString url = replay.url(*this);
-    const QByteArray bytes = fetch(url);
+    const Sent sent = replay.sent(*this);
+    const QString url = sent.url;
+    const QByteArray bytes = fetch(sent);
     const QJsonValue reply = replay.decode ? replay.decode(bytes) : QJsonValue(QJsonDocument::fromJson(bytes).object());
     const QJsonValue json = replay.root.isEmpty() ? reply : CommonMethod::validateResult(reply, replay.root);
     QVERIFY2(json.isObject(), qPrintable(QStringLiteral("no \"%1\" in %2").arg(replay.root, QString(bytes.left(200)))));

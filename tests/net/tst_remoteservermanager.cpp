@@ -119,6 +119,21 @@ private slots:
 
 private:
     QString serviceUrl(const QString &name) const { return service.serviceUrl(name).toString(); }
+    QString detailUrl() const
+    {
+        return RequestQuery(serviceUrl("video.detail")).keyPair().add("columnType", "tv").add("id", "1").url();
+    }
+    QString commentsUrl(int pageNo) const
+    {
+        return RequestQuery(serviceUrl("video.comment"))
+            .keyPair()
+            .add("commentType", "tolva")
+            .add("columnType", "film")
+            .add("videoId", "1")
+            .add("pageNo", pageNo)
+            .add("pageSize", 10)
+            .url();
+    }
     QList<ServerRequest> waitForRequests(const QString &path, int count);
 
     SampleService service;
@@ -171,7 +186,14 @@ void RemoteServerManagerTest::asyncRepliesArriveOnTheMainThreadWithTheIdentity()
     QFETCH(bool, post);
     RecordingScreen screen;
     manager().setRemoteDelegate(&screen);
-    const QString url = RequestQuery(serviceUrl("video.q")).keyPair().add("pageNo", 1).add("pageSize", 2).url();
+    // The sports tags go by GET, the other columns' tags by POST.
+    const QString url = RequestQuery(serviceUrl("edit.feature.detail"))
+                            .keyPair()
+                            .add("columnType", "sports")
+                            .add("tags", "足球")
+                            .add("pageNo", 1)
+                            .add("pageSize", 30)
+                            .url();
     if (post)
         manager().asyncPostRequestWithString(url, {}, "SEARCH_RESULT_TYPE");
     else
@@ -182,7 +204,7 @@ void RemoteServerManagerTest::asyncRepliesArriveOnTheMainThreadWithTheIdentity()
     QCOMPARE(reply.identity, u"SEARCH_RESULT_TYPE"_s);
     QCOMPARE(reply.thread, qApp->thread());
     QVERIFY(reply.json["tolva"]["list"].isArray());
-    const auto sent = service.requestsTo("/api/v1/video/q.json");
+    const auto sent = service.requestsTo("/api/v1/edit/feature/detail.json");
     QCOMPARE(sent.size(), 1);
     QCOMPARE(sent.first().method, post ? "POST" : "GET");
     QVERIFY(sent.first().body.isEmpty());
@@ -193,11 +215,13 @@ void RemoteServerManagerTest::asyncPostSendsTheFormBody()
     RecordingScreen screen;
     manager().setRemoteDelegate(&screen);
     manager().asyncPostRequestWithString(
-        serviceUrl("behavior.login"), RequestQuery().keyPair().add("userId", "a b&c").add("userpwd", "p=+/中").items(),
+        serviceUrl("behavior.login"),
+        RequestQuery().keyPair().add("userId", "a b&c").add("userpwd", "p=+/中").add("isAuto", "1").items(),
         "LOGIN_TYPE");
     const auto sent = waitForRequests("/api/v1/behavior/login.json", 1);
     QCOMPARE(sent.first().header("Content-Type"), "application/x-www-form-urlencoded");
-    QCOMPARE(sent.first().body, "appKey=C1E7A05D28F4E6B0&appScrect=01&userId=a%20b%26c&userpwd=p%3D%2B%2F%E4%B8%AD");
+    QCOMPARE(sent.first().body,
+             "appKey=C1E7A05D28F4E6B0&appScrect=01&userId=a%20b%26c&userpwd=p%3D%2B%2F%E4%B8%AD&isAuto=1");
     QCOMPARE(sent.first().param("userpwd"), u"p=+/中"_s);
     QTRY_VERIFY(screen.heardAnything());
 }
@@ -208,29 +232,42 @@ void RemoteServerManagerTest::queryBuilderEscapesEveryValue()
     RecordingScreen screen;
     manager().setRemoteDelegate(&screen);
     const QString value = u"a b&c=d+e/f中"_s;
-    manager().asyncGetRequestWithString(RequestQuery(serviceUrl("video.q")).keyPair().add("key", value).token().url(),
-                                        "SEARCH_RESULT_TYPE");
+    manager().asyncGetRequestWithString(RequestQuery(serviceUrl("video.addComment"))
+                                            .keyPair()
+                                            .add("columnType", "film")
+                                            .add("videoId", "1")
+                                            .add("content", value)
+                                            .token()
+                                            .url(),
+                                        "COMMENT_TYPE");
     // The one sender that puts its own keys before the key pair, and a stored URL with a query.
-    manager().asyncGetRequestWithString(
-        RequestQuery(serviceUrl("recmd.iti")).add("videoId", "1&2").add("columnType", "film").keyPair().url(),
-        "RELATED_TYPE");
-    manager().asyncGetRequestWithString(
-        RequestQuery(service.baseUrl().toString() + "/api/v1/tag/tagvideo.json?tagid=2").keyPair().url(),
-        "HOME_CUSTOM_ITEM_TYPE");
+    manager().asyncGetRequestWithString(RequestQuery(serviceUrl("recmd.iti"))
+                                            .add("videoId", "1&2")
+                                            .add("columnType", "film")
+                                            .keyPair()
+                                            .add("pageNo", 1)
+                                            .add("pageSize", 10)
+                                            .url(),
+                                        "RELATED_TYPE");
+    const QString stored = RequestQuery(service.baseUrl().toString() + "/api/v1/tag/tagvideo.json").keyPair().url();
+    manager().asyncPostRequestWithString(RequestQuery(stored).add("tagid", 2).url(), {}, "HOME_CUSTOM_ITEM_TYPE");
 
-    const auto search = waitForRequests("/api/v1/video/q.json", 1).first();
+    const auto comment = waitForRequests("/api/v1/video/addComment.json", 1).first();
     const QList<QPair<QString, QString>> expected{{"appKey", "C1E7A05D28F4E6B0"},
                                                   {"appScrect", "01"},
-                                                  {"key", "a%20b%26c%3Dd%2Be%2Ff%E4%B8%AD"},
+                                                  {"columnType", "film"},
+                                                  {"videoId", "1"},
+                                                  {"content", "a%20b%26c%3Dd%2Be%2Ff%E4%B8%AD"},
                                                   {"token", "tk%2B%2F%3D%26x"}};
-    QCOMPARE(search.queryPairs, expected);
-    QCOMPARE(search.param("key"), value);
-    QCOMPARE(search.param("token"), u"tk+/=&x"_s);
+    QCOMPARE(comment.queryPairs, expected);
+    QCOMPARE(comment.param("content"), value);
+    QCOMPARE(comment.param("token"), u"tk+/=&x"_s);
 
     const auto related = waitForRequests("/api/v1/recmd/iti.json", 1).first();
-    QCOMPARE(related.rawQuery, "videoId=1%262&columnType=film&appKey=C1E7A05D28F4E6B0&appScrect=01");
+    QCOMPARE(related.rawQuery,
+             "videoId=1%262&columnType=film&appKey=C1E7A05D28F4E6B0&appScrect=01&pageNo=1&pageSize=10");
     const auto tag = waitForRequests("/api/v1/tag/tagvideo.json", 1).first();
-    QCOMPARE(tag.rawQuery, "tagid=2&appKey=C1E7A05D28F4E6B0&appScrect=01");
+    QCOMPARE(tag.rawQuery, "appKey=C1E7A05D28F4E6B0&appScrect=01&tagid=2");
     QTRY_COMPARE(screen.replies.size() + screen.failures.size(), 3);
 }
 
@@ -251,7 +288,7 @@ void RemoteServerManagerTest::syncDeliversBeforeReturningWithoutRunningEvents()
     QMetaObject::invokeMethod(
         this, [&] { probe.eventRan = true; }, Qt::QueuedConnection);
 
-    manager().syncGetRequestWithString(RequestQuery(serviceUrl("video.detail")).keyPair().url(), "DETAIL_TYPE");
+    manager().syncGetRequestWithString(detailUrl(), "DETAIL_TYPE");
     QCOMPARE(probe.replies.size(), 1);
     QCOMPARE(probe.replies.first().identity, u"DETAIL_TYPE"_s);
     QCOMPARE(probe.replies.first().thread, qApp->thread());
@@ -264,10 +301,17 @@ void RemoteServerManagerTest::syncFromAWorkerThreadDeliversOnThatThread()
 {
     RecordingScreen screen;
     manager().setRemoteDelegate(&screen);
-    service.setFault("/api/v1/video/q.json", dropped());
+    service.setFault("/api/v1/video/drama.json", dropped());
+    const QString detail = detailUrl();
+    const QString episodes = RequestQuery(serviceUrl("video.drama"))
+                                 .keyPair()
+                                 .add("columnType", "tv")
+                                 .add("id", "1")
+                                 .add("key_en", "x")
+                                 .url();
     std::unique_ptr<QThread> worker(QThread::create([&] {
-        manager().syncGetRequestWithString(serviceUrl("video.detail"), "DETAIL_TYPE");
-        manager().syncGetRequestWithString(serviceUrl("video.q"), "SEARCH_RESULT_TYPE");
+        manager().syncGetRequestWithString(detail, "DETAIL_TYPE");
+        manager().syncGetRequestWithString(episodes, "SERIES_TYPE");
     }));
     worker->start();
     QVERIFY(worker->wait(20000));
@@ -283,7 +327,11 @@ void RemoteServerManagerTest::syncPostSendsJsonAndXmlFormGivesTheRawBody()
     RecordingScreen screen;
     manager().setRemoteDelegate(&screen);
     manager().syncPostRequestWithString(service.baseUrl().toString() + "/api/init.json", {}, "GetBaseURL");
-    manager().syncPostRequestWithString(serviceUrl("edit.feature.config"), {{"columnType", "a&b"}}, "CONFIG_TYPE");
+    {
+        // No request of the client sends a JSON body to the API server; the layer can.
+        SampleService::OffContract jsonBody(service, "/api/v1/edit/feature/config.json");
+        manager().syncPostRequestWithString(serviceUrl("edit.feature.config"), {{"columnType", "a&b"}}, "CONFIG_TYPE");
+    }
     manager().syncPostRequestXMLWithString(
         service.baseUrl().toString() + "/IService/IService_getAdsInfo.do?position=bg_phone", {}, "LOAD_IMAGE_TYPE");
     QCOMPARE(screen.replies.size(), 3);
@@ -332,7 +380,12 @@ void RemoteServerManagerTest::statusAndContentTypeRules()
     RecordingScreen screen;
     manager().setRemoteDelegate(&screen);
     // One address per row, so no row is answered from an earlier row's cached reply.
-    const QString url = RequestQuery(serviceUrl("video.drama")).keyPair().add("row", QTest::currentDataTag()).url();
+    const QString url = RequestQuery(serviceUrl("video.drama"))
+                            .keyPair()
+                            .add("columnType", "tv")
+                            .add("id", "1")
+                            .add("key_en", QTest::currentDataTag())
+                            .url();
     if (sync) {
         manager().syncGetRequestWithString(url, "DRAMA_TYPE");
     } else {
@@ -370,7 +423,8 @@ void RemoteServerManagerTest::failuresGiveTheirToastsAndTheFailureCallback()
     service.setFault(path, timeOut ? held() : dropped());
     RecordingScreen screen;
     manager().setRemoteDelegate(&screen);
-    const QString url = RequestQuery(serviceUrl("epg.liveCate")).keyPair().add("row", QTest::currentDataTag()).url();
+    const QString url =
+        RequestQuery(serviceUrl("epg.liveCate")).keyPair().add("typeIds", QTest::currentDataTag()).url();
 
     if (sync) {
         // A blocking call cannot be driven by the test clock: a short real deadline stands in.
@@ -400,7 +454,7 @@ void RemoteServerManagerTest::failuresGiveTheirToastsAndTheFailureCallback()
     manager().setRemoteDelegate(&plain);
     manager().setRequestTimeout(0.3);
     service.setFault(path, dropped());
-    manager().syncGetRequestWithString(url, "LIVE_CATE_TYPE");
+    manager().syncPostRequestWithString(url, {}, "LIVE_CATE_TYPE");
     QCOMPARE(plain.replies, 0);
     QTRY_COMPARE(toasts, QStringList{u"网络连接已断开,请检查设置"_s});
 }
@@ -437,12 +491,12 @@ void RemoteServerManagerTest::replyGoesToItsSenderOnly()
     service.setFault(path, held());
     RecordingScreen a, b;
     manager().setRemoteDelegate(&a);
-    manager().asyncGetRequestWithString(RequestQuery(serviceUrl("video.comment")).keyPair().url(), "COMMENT_TYPE");
+    manager().asyncGetRequestWithString(commentsUrl(1), "USER_COMMENT_TYPE");
     waitForRequests(path, 1);
     manager().setRemoteDelegate(&b); // b opened while a's reply is on its way
     service.releaseHeld(path);
     QTRY_COMPARE(a.replies.size(), 1);
-    QCOMPARE(a.replies.first().identity, u"COMMENT_TYPE"_s);
+    QCOMPARE(a.replies.first().identity, u"USER_COMMENT_TYPE"_s);
     QCOMPARE(manager().activeRequestCount(), 0); // nothing else is on its way to b
     QVERIFY(!b.heardAnything());
     QCOMPARE(manager().remoteDelegate(), &b);
@@ -454,8 +508,8 @@ void RemoteServerManagerTest::replyWhoseSenderIsGoneReachesNobody()
     service.setFault(path, held());
     auto sender = std::make_unique<RecordingScreen>();
     manager().setRemoteDelegate(sender.get());
-    manager().asyncGetRequestWithString(RequestQuery(serviceUrl("video.comment")).keyPair().url(), "COMMENT_TYPE");
-    manager().asyncGetRequestWithString(serviceUrl("video.comment") + "?x=1", "COMMENT_TYPE");
+    manager().asyncGetRequestWithString(commentsUrl(1), "USER_COMMENT_TYPE");
+    manager().asyncGetRequestWithString(commentsUrl(2), "USER_MORE_COMMENT_TYPE");
     waitForRequests(path, 2);
     sender.reset();
     QCOMPARE(manager().remoteDelegate(), nullptr);
@@ -519,6 +573,9 @@ void RemoteServerManagerTest::uploadBodyIsByteExact_data()
 void RemoteServerManagerTest::uploadBodyIsByteExact()
 {
     QFETCH(QString, picture);
+    // The layer's multipart writer with a field the avatar request does not have, and without
+    // the picture: off the contract on purpose.
+    SampleService::OffContract extraField(service, "/api/v1/behavior/modifyAvatar.json");
     service.clearRequestLog();
     const QString token = service.signIn("avatar@example.com");
     QImage image(4, 3, QImage::Format_RGB32);
@@ -574,6 +631,7 @@ void RemoteServerManagerTest::uploadNeverLogsFieldValues()
 {
     static QStringList lines;
     lines.clear();
+    SampleService::OffContract noPicture(service, "/api/v1/behavior/modifyAvatar.json");
     QLoggingCategory::setFilterRules(u"tolva.*=true"_s);
     const auto previous = qInstallMessageHandler(
         [](QtMsgType, const QMessageLogContext &, const QString &message) { lines.append(message); });

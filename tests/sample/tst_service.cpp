@@ -1,6 +1,7 @@
 // The sample service over real HTTP: shapes of every group of endpoints, paging, accounts and
 // their state, the play signature, media, the request log and the fault switches.
 #include "FileUtil.h"
+#include "RequestContract.h"
 #include "SampleService.h"
 #include "ServiceConstants.h"
 #include "Text.h"
@@ -17,6 +18,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QXmlStreamReader>
+
+#include <optional>
 
 Q_DECLARE_METATYPE(HttpFault)
 
@@ -152,6 +155,11 @@ private slots:
 
     // Test interface.
     void requestLogKeepsRawQuery();
+    void everyRequestIsCheckedAgainstTheContract_data();
+    void everyRequestIsCheckedAgainstTheContract();
+    void harnessReportsOffContractRequests_data();
+    void harnessReportsOffContractRequests();
+    void offContractChild();
     void faults_data();
     void faults();
     void heldReplyDoesNotBlockOthers();
@@ -180,11 +188,15 @@ void SampleServiceTest::serviceTablePublishesEveryName()
     QHash<QString, QString> urls;
     for (const QJsonValue &entry : table.list())
         urls.insert(entry[QLatin1String("key")].toString(), entry[QLatin1String("value")].toString());
-    for (const QLatin1StringView name : ServiceConstants::serviceNames) {
+    const QStringList names = RequestContract::bundled().serviceNames();
+    QCOMPARE(QStringList(urls.keys()).size(), names.size());
+    // Every published address is served (a route, not a 404), by GET and by POST: with the key
+    // pair alone, off the contract on purpose.
+    SampleService::OffContract bare(service, "*");
+    for (const QString &name : names) {
         const QString expected =
             service.baseUrl().toString() + "/api/v1/" + QString(name).replace(u'.', u'/') + ".json";
         QCOMPARE(urls.value(name), expected);
-        // Every published address is served (a route, not a 404), by GET and by POST.
         QCOMPARE(get(api(name)).status, 200);
         QCOMPARE(post(api(name)).status, 200);
     }
@@ -225,13 +237,23 @@ void SampleServiceTest::startupServers()
 
 void SampleServiceTest::keyPairIsRequired()
 {
+    SampleService::OffContract announced(service, service.serviceUrl("video.q").path());
+    const qsizetype before = service.contractViolations().size();
     const Fetched bare = post(service.serviceUrl("video.q").path() + "?pageNo=1&pageSize=9&columnType=all&key=a");
     QCOMPARE(bare.status, 200);
     QVERIFY(bare.object().contains("responseStatus"));
     QVERIFY(!bare.msg().isEmpty());
     QVERIFY(!bare.object().contains("tolva"));
-    const Fetched wrong = post(service.serviceUrl("video.q").path() + "?appKey=0000000000000000&appScrect=01&key=a");
+    const Fetched wrong = post(service.serviceUrl("video.q").path() +
+                               "?appKey=0000000000000000&appScrect=01&pageNo=1&pageSize=9&columnType=all&key=a");
     QVERIFY(!wrong.object().contains("tolva"));
+    // Both are off the contract, and the line says why without repeating the key.
+    const QStringList violations = service.contractViolations().mid(before);
+    QCOMPARE(violations.size(), 2);
+    QVERIFY2(violations.at(0).contains("missing query keys appKey, appScrect"), qPrintable(violations.at(0)));
+    QVERIFY2(violations.at(1).contains("wrong value of appKey"), qPrintable(violations.at(1)));
+    QVERIFY(!violations.at(1).contains("0000000000000000"));
+    QVERIFY(service.unexpectedContractViolations().isEmpty());
 }
 
 void SampleServiceTest::answersWhileTheCallerBlocks()
@@ -355,36 +377,37 @@ void SampleServiceTest::replyShapes()
 
 void SampleServiceTest::paging_data()
 {
+    QTest::addColumn<QString>("column");
     QTest::addColumn<int>("pageNo");
-    QTest::addColumn<int>("pageSize");
     QTest::addColumn<int>("count");
     QTest::addColumn<int>("totalPage");
-    // 36 films in the catalogue.
-    QTest::newRow("first page") << 1 << 30 << 30 << 2;
-    QTest::newRow("last, short page") << 2 << 30 << 6 << 2;
-    QTest::newRow("past the end") << 3 << 30 << 0 << 2;
-    QTest::newRow("page 0 reads as 1") << 0 << 30 << 30 << 2;
-    QTest::newRow("exact pages") << 4 << 9 << 9 << 4;
+    QTest::addColumn<int>("total");
+    // 36 films in the catalogue, 180 videos in all; the result screen asks for 30 a page.
+    QTest::newRow("first page") << "film" << 1 << 30 << 2 << 36;
+    QTest::newRow("last, short page") << "film" << 2 << 6 << 2 << 36;
+    QTest::newRow("past the end") << "film" << 3 << 0 << 2 << 36;
+    QTest::newRow("page 0 reads as 1") << "film" << 0 << 30 << 2 << 36;
+    QTest::newRow("exact pages") << "all" << 6 << 30 << 6 << 180;
 }
 
 void SampleServiceTest::paging()
 {
+    QFETCH(QString, column);
     QFETCH(int, pageNo);
-    QFETCH(int, pageSize);
     QFETCH(int, count);
     QFETCH(int, totalPage);
-    const QString query = QStringLiteral("&pageNo=%1&pageSize=%2&columnType=film&key=").arg(pageNo).arg(pageSize);
-    const QJsonObject envelope = post(api("video.q", query)).tolva();
+    QFETCH(int, total);
+    auto query = [&](int page) {
+        return QStringLiteral("&pageNo=%1&pageSize=30&columnType=%2&key=").arg(page).arg(column);
+    };
+    const QJsonObject envelope = post(api("video.q", query(pageNo))).tolva();
     QCOMPARE(envelope[QLatin1String("list")].toArray().size(), count);
     QCOMPARE(envelope[QLatin1String("totalPage")].toInt(), totalPage);
-    QCOMPARE(envelope[QLatin1String("totalrecords")].toInt(), 36);
-    QCOMPARE(envelope[QLatin1String("pageSize")].toInt(), pageSize);
+    QCOMPARE(envelope[QLatin1String("totalrecords")].toInt(), total);
+    QCOMPARE(envelope[QLatin1String("pageSize")].toInt(), 30);
     // Pages do not overlap.
     if (pageNo > 1 && count > 0) {
-        const QJsonArray previous =
-            post(api("video.q",
-                     QStringLiteral("&pageNo=%1&pageSize=%2&columnType=film&key=").arg(pageNo - 1).arg(pageSize)))
-                .list();
+        const QJsonArray previous = post(api("video.q", query(pageNo - 1))).list();
         QVERIFY(previous.last()[QLatin1String("id")] !=
                 envelope[QLatin1String("list")].toArray().first()[QLatin1String("id")]);
     }
@@ -433,9 +456,10 @@ void SampleServiceTest::signInTokenHistoryRoundTrip()
     history = post(api("behavior.behavioral", listQuery)).list();
     QCOMPARE(history.size(), 1);
     QCOMPARE(history.at(0)[QLatin1String("id")].toString(), first);
-    QCOMPARE(post(api("behavior.delBehavioral", "&token=" + token + "&behaviorType=history&classId=&videoId=&delAll=1"))
-                 .msg(),
-             success);
+    QCOMPARE(
+        post(api("behavior.delBehavioral", "&token=" + token + "&behaviorType=history&classId=1314&videoId=M&delAll=1"))
+            .msg(),
+        success);
     QVERIFY(post(api("behavior.behavioral", listQuery)).list().isEmpty());
 
     // After logout the token opens nothing.
@@ -447,36 +471,40 @@ void SampleServiceTest::badTokenIsRefused_data()
 {
     QTest::addColumn<QByteArray>("method");
     QTest::addColumn<QString>("request");
+    QTest::addColumn<QByteArray>("form"); // a url-encoded body, when the request is a form
+    QTest::addColumn<bool>("offContract");
     const QString film = service.sampleVideoId("film");
     const QString record = Text::escapeComponent(QStringLiteral(R"({"videoId":"%1","classId":"M"})").arg(film));
-    QTest::newRow("add history") << QByteArray("GET")
-                                 << api("behavior.addBehavioral",
-                                        "&token=nope&behaviorType=history&behaviorJson=" + record);
-    QTest::newRow("list history") << QByteArray("POST")
-                                  << api("behavior.behavioral",
-                                         "&token=nope&pageSize=30&pageNo=1&behaviorType=history&videoType=all");
-    QTest::newRow("delete") << QByteArray("POST")
-                            << api("behavior.delBehavioral",
-                                   "&token=nope&behaviorType=collect&classId=M&videoId=" + film);
-    QTest::newRow("comment") << QByteArray("GET")
-                             << api("video.addComment", "&columnType=film&videoId=" + film + "&content=hi&token=nope");
-    QTest::newRow("logout") << QByteArray("POST") << api("behavior.loginOut", "&token=nope");
-    QTest::newRow("nickname") << QByteArray("POST") << api(ServiceConstants::modifyNickPath, "&token=nope&username=x");
-    QTest::newRow("password") << QByteArray("POST")
-                              << api(ServiceConstants::modifyPwdPath, "&token=nope&old_userpwd=tolva123&new_userpwd=x");
-    QTest::newRow("feedback") << QByteArray("POST") << api("analyse.addFeedBack", "&feedbackJson=%7B%7D&token=nope");
-    QTest::newRow("no token") << QByteArray("GET")
-                              << api("video.addComment", "&columnType=film&videoId=" + film + "&content=hi");
+    auto row = [](const char *name, const QByteArray &method, const QString &request, const QByteArray &form = {},
+                  bool offContract = false) { QTest::newRow(name) << method << request << form << offContract; };
+    row("add history", "GET", api("behavior.addBehavioral", "&token=nope&behaviorType=history&behaviorJson=" + record));
+    row("list history", "POST",
+        api("behavior.behavioral", "&token=nope&pageSize=30&pageNo=1&behaviorType=history&videoType=all"));
+    row("delete", "POST", api("behavior.delBehavioral", "&token=nope&behaviorType=collect&classId=M&videoId=" + film));
+    row("comment", "GET", api("video.addComment", "&columnType=film&videoId=" + film + "&content=hi&token=nope"));
+    row("logout", "POST", api("behavior.loginOut", "&token=nope"));
+    row("nickname", "POST", api(ServiceConstants::modifyNickPath, "&token=nope&username=x"));
+    row("password", "POST", api(ServiceConstants::modifyPwdPath, "&token=nope&old_userpwd=tolva123&new_userpwd=x"));
+    row("feedback", "POST", service.serviceUrl("analyse.addFeedBack").path(),
+        pair.toLatin1() + "&feedbackJson=%7B%7D&token=nope");
+    // Off the contract on purpose: the comment request always carries a token.
+    row("no token", "GET", api("video.addComment", "&columnType=film&videoId=" + film + "&content=hi"), {}, true);
 }
 
 void SampleServiceTest::badTokenIsRefused()
 {
     QFETCH(QByteArray, method);
     QFETCH(QString, request);
+    QFETCH(QByteArray, form);
+    QFETCH(bool, offContract);
     const QString film = service.sampleVideoId("film");
     const int commentsBefore = int(service.addedComments(film).size());
     const int feedbackBefore = int(service.feedback().size());
-    const Fetched reply = fetch(method, request);
+    std::optional<SampleService::OffContract> announced;
+    if (offContract)
+        announced.emplace(service, service.serviceUrl("video.addComment").path());
+    const Fetched reply =
+        fetch(method, request, form, form.isEmpty() ? QByteArray() : QByteArray("application/x-www-form-urlencoded"));
     QCOMPARE(reply.status, 200);
     QVERIFY(!reply.msg().isEmpty());
     QVERIFY(reply.msg() != success);
@@ -794,6 +822,7 @@ void SampleServiceTest::channelGroups()
 
 void SampleServiceTest::requestLogKeepsRawQuery()
 {
+    SampleService::OffContract odd(service, "/api/v1/video/q.json");
     const QString query = "?b=2&a=%E4%B8%AD&token=ab%2Bc/d=&&c=x+y";
     post("/api/v1/video/q.json" + query);
     const QList<ServerRequest> log = service.requestsTo("/api/v1/video/q.json");
@@ -871,10 +900,9 @@ void SampleServiceTest::faults()
     if (fault.delayMs)
         QVERIFY(timer.elapsed() >= fault.delayMs);
     // Other paths are untouched.
-    QCOMPARE(post(api("video.q", "&pageNo=1&pageSize=30&columnType=film&key=").replace("video/q", "tag/alltag")).status,
-             200);
+    QCOMPARE(post(api(ServiceConstants::allTagPath)).status, 200);
     service.clearFault(path);
-    QCOMPARE(post(api("video.q", "&key=")).list().size(), 30);
+    QCOMPARE(post(api("video.q", "&pageNo=1&pageSize=30&columnType=all&key=")).list().size(), 30);
 }
 
 void SampleServiceTest::heldReplyDoesNotBlockOthers()
@@ -883,11 +911,13 @@ void SampleServiceTest::heldReplyDoesNotBlockOthers()
     hold.noAnswer = true;
     const QString path = service.serviceUrl("video.q").path();
     service.setFault(path, hold);
-    std::unique_ptr<QNetworkReply> held(network.sendCustomRequest(
-        QNetworkRequest(QUrl(service.baseUrl().toString() + api("video.q", "&key="))), "POST", QByteArray()));
+    std::unique_ptr<QNetworkReply> held(
+        network.sendCustomRequest(QNetworkRequest(QUrl(service.baseUrl().toString() +
+                                                       api("video.q", "&pageNo=1&pageSize=30&columnType=all&key="))),
+                                  "POST", QByteArray()));
     QTRY_COMPARE(service.requestsTo(path).size(), 1);
     // Other requests, to the same path or not, are answered meanwhile.
-    QCOMPARE(get(api(ServiceConstants::allTagPath)).status, 200);
+    QCOMPARE(post(api(ServiceConstants::allTagPath)).status, 200);
     QVERIFY(!held->isFinished());
     service.clearFault(path);
     service.releaseHeld(path);
@@ -908,6 +938,121 @@ void SampleServiceTest::mediaGenerationTime()
     QVERIFY(fresh.mediaReady());
     qInfo("start-up with media generation: %.3f s", fresh.startupSeconds());
     QVERIFY(fresh.startupSeconds() < 10);
+}
+
+void SampleServiceTest::everyRequestIsCheckedAgainstTheContract_data()
+{
+    QTest::addColumn<QByteArray>("method");
+    QTest::addColumn<QString>("request");
+    QTest::addColumn<QByteArray>("form");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QString>("recorded"); // what the violation says; empty: none
+    const QString menu = QStringLiteral("/api/v1/edit/menu/config.json");
+    const QString tv = service.sampleVideoId("tv");
+    auto row = [](const char *name, const QByteArray &method, const QString &request, const QString &recorded,
+                  int status = 200, const QByteArray &form = {}) {
+        QTest::newRow(name) << method << request << form << status << recorded;
+    };
+    row("kept", "POST", api(menu, "&columnType=ios"), {});
+    row("empty item between keys", "GET",
+        "/api/v1/recmd/iti.json?videoId=" + tv + "&columnType=tv&" + pair + "&&pageNo=1&pageSize=10", {});
+    row("unknown path", "GET", "/api/v1/edit/menu/konfig.json?" + pair,
+        "GET /api/v1/edit/menu/konfig.json: unknown path", 404);
+    row("wrong method", "GET", api(menu, "&columnType=ios"), "method GET, expected POST");
+    row("missing key", "POST", api(menu),
+        "missing query key columnType (expected AppDelegate INIT_MODULE_KEY POST, query: appKey, appScrect, "
+        "columnType)");
+    row("key out of order", "POST", menu + "?columnType=ios&" + pair,
+        "query key appKey out of order (sent after columnType)");
+    row("unexpected key", "POST", api(menu, "&columnType=ios&platform=x"), "unexpected query key platform");
+    row("repeated key", "POST", api(menu, "&columnType=ios&columnType=ios"), "repeated query key columnType");
+    row("fixed value differs", "POST", api(menu, "&columnType=android"), "columnType is not the fixed \"ios\"");
+    row("query for a form", "POST", api("behavior.register", "&userId=a&userpwd=b"),
+        "unexpected query keys appKey, appScrect, userId, userpwd; missing form keys AppKey, appScrect, userId, "
+        "userpwd, "
+        "username, email, sex, birthday");
+    row("body where none goes", "POST", api(menu, "&columnType=ios"), "unexpected body", 200, "columnType=ios");
+    row("picture by POST", "POST", "/img/video/" + tv + "/194x260.jpg", "method POST on a resource");
+}
+
+void SampleServiceTest::everyRequestIsCheckedAgainstTheContract()
+{
+    QFETCH(QByteArray, method);
+    QFETCH(QString, request);
+    QFETCH(QByteArray, form);
+    QFETCH(int, status);
+    QFETCH(QString, recorded);
+    SampleService::OffContract announced(service, "*");
+    const qsizetype before = service.contractViolations().size();
+    const Fetched reply =
+        fetch(method, request, form, form.isEmpty() ? QByteArray() : QByteArray("application/x-www-form-urlencoded"));
+    // Answered as well as the request allows, and recorded when off the contract.
+    QCOMPARE(reply.status, status);
+    const QStringList added = service.contractViolations().mid(before);
+    if (recorded.isEmpty()) {
+        QVERIFY2(added.isEmpty(), qPrintable(added.join(u'\n')));
+        return;
+    }
+    QCOMPARE(added.size(), 1);
+    QVERIFY2(added.first().startsWith(QString::fromLatin1(method) + u' ' + QUrl(request).path() + u':'),
+             qPrintable(added.first()));
+    QVERIFY2(added.first().contains(recorded), qPrintable(added.first()));
+}
+
+// The harness every test executable links: this executable run again as a child, with one
+// off-contract request in offContractChild(), must fail and say why.
+void SampleServiceTest::harnessReportsOffContractRequests_data()
+{
+    QTest::addColumn<QString>("mode");
+    QTest::addColumn<bool>("fails");
+    QTest::addColumn<QString>("reported");
+    QTest::newRow("service ends with the test object")
+        << "member" << true << "GET /api/v1/launcher/init/idx.json: unknown path";
+    QTest::newRow("service ends inside the test function")
+        << "local" << true
+        << "POST /api/v1/edit/menu/config.json: query key appKey out of order (sent after columnType)";
+    QTest::newRow("announced request") << "announced" << false << QString();
+}
+
+void SampleServiceTest::harnessReportsOffContractRequests()
+{
+    QFETCH(QString, mode);
+    QFETCH(bool, fails);
+    QFETCH(QString, reported);
+    QProcess child;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("TOLVA_CONTRACT_CHILD", mode);
+    child.setProcessEnvironment(environment);
+    child.setProcessChannelMode(QProcess::MergedChannels);
+    child.start(QCoreApplication::applicationFilePath(), {"offContractChild"});
+    QVERIFY(child.waitForFinished(60000));
+    const QString output = QString::fromUtf8(child.readAll());
+    QCOMPARE(child.exitStatus(), QProcess::NormalExit);
+    QVERIFY2((child.exitCode() != 0) == fails, qPrintable(output));
+    if (fails) {
+        QVERIFY2(output.contains("off the interface contract"), qPrintable(output));
+        QVERIFY2(output.contains(reported), qPrintable(output));
+    }
+}
+
+void SampleServiceTest::offContractChild()
+{
+    const QByteArray mode = qgetenv("TOLVA_CONTRACT_CHILD");
+    if (mode.isEmpty())
+        QSKIP("runs only as the child of harnessReportsOffContractRequests");
+    if (mode == "local") {
+        SampleService local;
+        QVERIFY(local.start());
+        std::unique_ptr<QNetworkReply> reply(network.sendCustomRequest(
+            QNetworkRequest(QUrl(local.baseUrl().toString() + "/api/v1/edit/menu/config.json?columnType=ios&" + pair)),
+            "POST"));
+        QCOMPARE(wait(reply.get(), 10000).status, 200);
+        return;
+    }
+    std::optional<SampleService::OffContract> announced;
+    if (mode == "announced")
+        announced.emplace(service, "/api/v1/launcher/init/idx.json");
+    QCOMPARE(get("/api/v1/launcher/init/idx.json?" + pair).status, 404);
 }
 
 QTEST_MAIN(SampleServiceTest)
