@@ -309,6 +309,11 @@ void SpeechTest::aNewListeningCancelsTheRunningOne()
     l.source->end();
     QTRY_COMPARE(otherHeard.events, QStringList{u"hello|last"_s});
     QCOMPARE(l.heard.events.size(), 1);
+
+    // A listening that has ended is not ended again by the next one.
+    QVERIFY(l.view->start());
+    QTest::qWait(50);
+    QCOMPARE(otherHeard.events, QStringList{u"hello|last"_s});
 }
 
 void SpeechTest::viewGoneWhileDecodingHearsNothing()

@@ -105,6 +105,8 @@ public:
     // unless the listening is cancelled first.
     void failSoon(SpeechError::Code code)
     {
+        if (m_ended)
+            return; // it already ended with a result or an error of its own
         endQuietly();
         QMetaObject::invokeMethod(
             this,
@@ -179,8 +181,9 @@ LocalSpeechRecognizer::LocalSpeechRecognizer(SpeechOptions options, EngineFactor
 
 LocalSpeechRecognizer::~LocalSpeechRecognizer()
 {
+    // A view still listening hears that it ended.
     if (auto *running = dynamic_cast<Listening *>(m_current.data()))
-        running->cancel();
+        running->failSoon(SpeechError::Cancelled);
     m_decoding.waitForDone();
 }
 
@@ -220,8 +223,8 @@ void LocalSpeechRecognizer::createUtility(const QString &parameters)
 std::unique_ptr<SpeechListening> LocalSpeechRecognizer::startListening(const QMap<QString, QString> &parameters,
                                                                        SpeechListener *listener)
 {
-    // One listening at a time: a new one ends the one before as cancelled.
-    if (auto *running = dynamic_cast<Listening *>(m_current.data()); running)
+    // One listening at a time: a new one ends a running one as cancelled.
+    if (auto *running = dynamic_cast<Listening *>(m_current.data()))
         running->failSoon(SpeechError::Cancelled);
 
     auto listening = std::make_unique<Listening>(listener, [this](const QString &text) { m_lastHypothesis = text; });

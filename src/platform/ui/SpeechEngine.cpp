@@ -312,8 +312,8 @@ bool PocketSphinxEngine::load(QString *error)
     const QByteArray hmm = QFile::encodeName(files.acousticModel);
     const QByteArray lm = QFile::encodeName(files.languageModel);
     const QByteArray dict = QFile::encodeName(files.dictionary);
-    // The forward search alone: its final words extend the partial ones it reported, so the
-    // pieces already delivered stay true (the second passes rescore and may change them).
+    // The forward search alone: its final words come from the same search as the partial ones
+    // it reported, so settled pieces stay true (the second passes rescore and change them).
     m_config = cmd_ln_init(nullptr, ps_args(), TRUE, "-hmm", hmm.constData(), "-lm", lm.constData(), "-dict",
                            dict.constData(), "-samprate", "16000", "-fwdflat", "no", "-bestpath", "no", nullptr);
     m_decoder = m_config ? ps_init(m_config) : nullptr;
