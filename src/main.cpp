@@ -133,6 +133,7 @@ int main(int argc, char **argv)
             return 2;
         *url = *given;
     }
+    AppDelegate::installSpeechRecognizer();
     auto delegate = std::make_unique<AppDelegate>();
     AppDelegate *appDelegate = delegate.get();
     Application::shared().setDelegate(std::move(delegate));

@@ -14,6 +14,7 @@
 #include "HttpClient.h"
 #include "ImageLoader.h"
 #include "Images.h"
+#include "LocalSpeechRecognizer.h"
 #include "NotificationCenter.h"
 #include "RemoteServerManager.h"
 #include "RequestQuery.h"
@@ -195,6 +196,12 @@ void AppDelegate::didReceiveDataResponse(const QByteArray &data, const QString &
 }
 
 // Outside components ---------------------------------------------------------------------
+
+void AppDelegate::installSpeechRecognizer()
+{
+    SpeechRecognizer::install(std::make_unique<LocalSpeechRecognizer>(
+        SpeechOptions{AppSettings::speechLanguage(), AppSettings::speechModelDir()}));
+}
 
 void AppDelegate::registerSpeech()
 {

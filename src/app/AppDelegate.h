@@ -49,6 +49,9 @@ public:
     void requestInitializeModules();
 
     void registerSpeech();
+    // Puts the speech component of this machine in place, with the language and model folder
+    // of the settings; main() calls it before launch (tests install their own instead).
+    static void installSpeechRecognizer();
     void registerStats();
     void initializeSharePlat();
 

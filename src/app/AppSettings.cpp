@@ -1,5 +1,6 @@
 #include "AppSettings.h"
 
+#include "LocalSpeechRecognizer.h"
 #include "ServiceConstants.h"
 #include "UserDefaults.h"
 
@@ -88,6 +89,16 @@ QUrl storePage()
 QString speechAppId()
 {
     return text(QStringLiteral("speechAppId"), QStringLiteral("7d2fa06c"));
+}
+
+QString speechLanguage()
+{
+    return text(QStringLiteral("speechLanguage"), SpeechOptions::languageForLocale(QLocale::system()));
+}
+
+QString speechModelDir()
+{
+    return text(QStringLiteral("speechModelDir"), SpeechOptions::installedModel(speechLanguage()));
 }
 
 QString analyticsAppKey()

@@ -40,6 +40,10 @@ QUrl storePage();
 
 // The outside components' keys and ids.
 QString speechAppId();
+// The language of speech input ("speechLanguage", BCP 47; by default the system locale's) and
+// the folder of its model ("speechModelDir"; by default the one installed for the language).
+QString speechLanguage();
+QString speechModelDir();
 QString analyticsAppKey();
 QString shareAppKey();
 QString sinaWeiboAppKey();

@@ -15,7 +15,7 @@ QColor selectionGreen()
     return ui::rgb(79, 181, 19);
 }
 
-void install()
+ui::Theme theme()
 {
     ui::Theme theme;
     theme.fontFamily = QStringLiteral("WenQuanYi Micro Hei");
@@ -26,7 +26,20 @@ void install()
                          QStringLiteral("加载中...")};
     theme.footerTexts = {QStringLiteral("上拉加载更多"), QStringLiteral("松开即可加载..."),
                          QStringLiteral("加载中...")};
-    ui::setTheme(theme);
+    theme.speechTexts = {QStringLiteral("请说话..."),
+                         QStringLiteral("说完了"),
+                         QStringLiteral("取消"),
+                         QStringLiteral("没有听到声音"),
+                         QStringLiteral("未检测到麦克风"),
+                         QStringLiteral("语音识别暂不支持该语言"),
+                         QStringLiteral("语音模型缺失或已损坏"),
+                         QStringLiteral("已取消")};
+    return theme;
+}
+
+void install()
+{
+    ui::setTheme(theme());
 }
 
 } // namespace AppTheme

@@ -1,9 +1,11 @@
 #pragma once
 
+#include "Theme.h"
+
 #include <QColor>
 
 // The app's own look on the platform: its greens, its CJK font and its Chinese texts for
-// the platform's views (status bar, pull-to-refresh, row delete). Installed once at launch;
+// the platform's views (status bar, pull-to-refresh, row delete, the speech panel). Installed once at launch;
 // a test that shows the platform's views as the app does installs it too.
 namespace AppTheme {
 
@@ -12,6 +14,7 @@ QColor barGreen();
 // The green of a selected tab, switch, slider or pager title.
 QColor selectionGreen();
 
+ui::Theme theme();
 void install();
 
 } // namespace AppTheme

@@ -10,8 +10,10 @@
 #include "DeviceProfile.h"
 #include "ImageLoader.h"
 #include "Images.h"
+#include "LocalSpeechRecognizer.h"
 #include "NotificationCenter.h"
 #include "ProgressHUD.h"
+#include "RecordingSpeechRecognizer.h"
 #include "SampleService.h"
 #include "Scheduler.h"
 #include "SecretStore.h"
@@ -115,6 +117,8 @@ private slots:
     void liveTabFollowsTheSwitch();
     void outsideComponentsGetTheirKeysInOrder();
     void componentKeysAreSettings();
+    void installsTheSpeechComponentOfTheSettings_data();
+    void installsTheSpeechComponentOfTheSettings();
     void loadingImageShowsPlaceholderThenPictureForThreeSeconds();
     void loadingImageOnlyFromWebAddresses_data();
     void loadingImageOnlyFromWebAddresses();
@@ -157,7 +161,8 @@ void StartupTest::init()
     app.prepareData();
     app.accessToken = QString();
     app.userLoginModel.reset();
-    for (const QString &key : {u"AutoLoginID"_s, u"userEmailRem"_s, u"userPassRem"_s, u"speechAppId"_s, u"storePage"_s})
+    for (const QString &key : {u"AutoLoginID"_s, u"userEmailRem"_s, u"userPassRem"_s, u"speechAppId"_s, u"storePage"_s,
+                               u"speechLanguage"_s, u"speechModelDir"_s})
         UserDefaults::standard().removeObjectForKey(key);
     SecretStore().remove(AppDelegate::kRememberedPasswordKey);
     QFile::remove(AuthListCache::path());
@@ -497,6 +502,50 @@ void StartupTest::componentKeysAreSettings()
     UserDefaults::standard().setObject(u"speechAppId"_s, u"0a1b2c3d"_s);
     launch();
     QCOMPARE(speech->utilityParameters, u"appid=0a1b2c3d,timeout=20000"_s);
+}
+
+void StartupTest::installsTheSpeechComponentOfTheSettings_data()
+{
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<QString>("modelDir");
+    QTest::addColumn<QString>("expectedLanguage");
+    QTest::addColumn<QString>("expectedFolder");
+    const QString system = SpeechOptions::languageForLocale(QLocale::system());
+    QTest::newRow("nothing set: the locale's language")
+        << u""_s << u""_s << system << SpeechOptions::installedModel(system);
+    QTest::newRow("US English: Debian's model")
+        << u"en-US"_s << u""_s << u"en-US"_s << u"/usr/share/pocketsphinx/model/en-us"_s;
+    QTest::newRow("Mandarin: no model") << u"zh-CN"_s << u""_s << u"zh-CN"_s << u""_s;
+    QTest::newRow("Mandarin with a model dropped in")
+        << u"zh-CN"_s << u"/opt/models/zh-cn"_s << u"zh-CN"_s << u"/opt/models/zh-cn"_s;
+}
+
+void StartupTest::installsTheSpeechComponentOfTheSettings()
+{
+    QFETCH(QString, language);
+    QFETCH(QString, modelDir);
+    QFETCH(QString, expectedLanguage);
+    QFETCH(QString, expectedFolder);
+    if (!language.isEmpty())
+        UserDefaults::standard().setObject(u"speechLanguage"_s, language);
+    if (!modelDir.isEmpty())
+        UserDefaults::standard().setObject(u"speechModelDir"_s, modelDir);
+
+    QFile::remove(AppPaths::cachesFile(QString::fromLatin1(SpeechLog::kFileName)));
+    AppDelegate::installSpeechRecognizer();
+    launch();
+
+    auto *installed = dynamic_cast<LocalSpeechRecognizer *>(&SpeechRecognizer::shared());
+    QVERIFY(installed);
+    QCOMPARE(installed->language(), expectedLanguage);
+    QCOMPARE(installed->modelFolder(), expectedFolder);
+    // The launch's set-up reached the real component: its time-out and its log.
+    QCOMPARE(installed->timeoutMs(), 20000);
+    QFile log(AppPaths::cachesFile(QString::fromLatin1(SpeechLog::kFileName)));
+    QVERIFY(log.open(QIODevice::ReadOnly));
+    const QByteArray text = log.readAll();
+    QVERIFY(text.contains("listening at most 20000 ms"));
+    QVERIFY(!text.contains("7d2fa06c")); // the application id is not written down
 }
 
 void StartupTest::loadingImageShowsPlaceholderThenPictureForThreeSeconds()

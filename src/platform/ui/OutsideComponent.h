@@ -3,15 +3,15 @@
 #include <memory>
 
 // The one installed implementation of an outside component (speech, analytics, sharing):
-// a recording one until the app or a test installs another.
-template<class Interface, class Recording>
+// the platform's default one until the app or a test installs another.
+template<class Interface, class Default>
 class OutsideComponent
 {
 public:
     static Interface &shared()
     {
         if (!slot())
-            slot() = std::make_unique<Recording>();
+            slot() = std::make_unique<Default>();
         return *slot();
     }
     static void install(std::unique_ptr<Interface> component) { slot() = std::move(component); }

@@ -28,6 +28,21 @@ struct Theme
                              QStringLiteral("Loading...")};
     RefreshTexts footerTexts{QStringLiteral("Pull up to load more"), QStringLiteral("Release to load more"),
                              QStringLiteral("Loading...")};
+
+    // The speech component's listening panel and the descriptions of its errors.
+    struct SpeechTexts
+    {
+        QString listening, stop, cancel;
+        QString noSpeech, noAudioInput, languageUnavailable, modelUnavailable, cancelled;
+    };
+    SpeechTexts speechTexts{QStringLiteral("Listening..."),
+                            QStringLiteral("Done"),
+                            QStringLiteral("Cancel"),
+                            QStringLiteral("No speech was heard"),
+                            QStringLiteral("No microphone was found"),
+                            QStringLiteral("Speech input does not support this language yet"),
+                            QStringLiteral("The speech model is missing or damaged"),
+                            QStringLiteral("Cancelled")};
 };
 
 const Theme &theme();
