@@ -8,7 +8,6 @@
 #include <QString>
 #include <QVariantMap>
 
-
 // Told by the video screen, once it has closed itself, that the dongle took over the video.
 class VideoPlayDelegate
 {

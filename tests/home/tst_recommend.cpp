@@ -254,15 +254,15 @@ void RecommendTest::requestsAtLoad_data()
     QTest::addColumn<bool>("signedIn");
     QTest::addColumn<bool>("tags");
     QTest::addColumn<QStringList>("expected");
-    QTest::newRow("signed out, no tags")
-        << false << false
-        << QStringList{"GET CATEGORY_BIG_TYPE", "POST POSTER_SCROLL_TYPE", "GET HOME_MOVIE_TYPE_R"};
+    QTest::newRow("signed out, no tags") << false << false
+                                         << QStringList{"GET CATEGORY_BIG_TYPE", "POST POSTER_SCROLL_TYPE",
+                                                        "GET HOME_MOVIE_TYPE_R"};
     QTest::newRow("signed out, tags") << false << true
                                       << QStringList{"GET CATEGORY_BIG_TYPE", "POST POSTER_SCROLL_TYPE",
                                                      "POST HOME_CUSTOM_ITEM_TYPE", "GET HOME_MOVIE_TYPE_R"};
     // Recommendations are asked at the appearance that follows the load.
     QTest::newRow("signed in, tags") << true << true
-                                     << QStringList{"GET CATEGORY_BIG_TYPE",       "POST POSTER_SCROLL_TYPE",
+                                     << QStringList{"GET CATEGORY_BIG_TYPE",        "POST POSTER_SCROLL_TYPE",
                                                     "POST HOME_WATCH_HISTORY_TYPE", "POST HOME_CUSTOM_ITEM_TYPE",
                                                     "GET HOME_MOVIE_TYPE_R",        "GET HOME_RECOMMEND_FOR_YOU_TYPE"};
 }
@@ -282,7 +282,8 @@ void RecommendTest::requestsAtLoad()
     // The exact queries, as the service received them.
     const auto query = [&](const QString &path) {
         const QList<ServerRequest> requests = service.requestsTo(path);
-        return requests.size() == 1 ? QString::fromLatin1(requests.first().rawQuery) : u"<%1 requests>"_s.arg(requests.size());
+        return requests.size() == 1 ? QString::fromLatin1(requests.first().rawQuery)
+                                    : u"<%1 requests>"_s.arg(requests.size());
     };
     const auto method = [&](const QString &path) {
         const QList<ServerRequest> requests = service.requestsTo(path);
@@ -341,8 +342,8 @@ void RecommendTest::featuredVideosGoToTheCatalogue()
     featured.insert(u"tv"_s, MovieListModel(QJsonObject{{"title", "旧的"}}));
     featured.insert(u"kept"_s, MovieListModel(QJsonObject{{"title", "别的"}}));
     openHome();
-    QCOMPARE(QStringList(featured.keys()), QStringList({"arts", "children", "comic", "documentary", "kept", "movie",
-                                                         "older", "tv"}));
+    QCOMPARE(QStringList(featured.keys()),
+             QStringList({"arts", "children", "comic", "documentary", "kept", "movie", "older", "tv"}));
     QVERIFY(titleOf(featured.value(u"tv"_s)) != u"旧的"_s);
     QVERIFY(!RecordJson::keyText(featured.value(u"movie"_s).videoId).isEmpty());
     QCOMPARE(titleOf(featured.value(u"kept"_s)), u"别的"_s);
@@ -426,7 +427,8 @@ void RecommendTest::replyReachesTheHomeThatAsked()
     manager().setRemoteDelegate(&other);
     service.releaseHeld(kPosterPath);
     settle();
-    auto *banner = qobject_cast<PosterScrollView *>(ui::viewWithTag(home->rScrollView(), RecommendViewController::kPosterTag));
+    auto *banner =
+        qobject_cast<PosterScrollView *>(ui::viewWithTag(home->rScrollView(), RecommendViewController::kPosterTag));
     QVERIFY(banner);
     QCOMPARE(banner->posterArr().size(), 4);
     QCOMPARE(banner->posterScrollDelegate(), static_cast<PosterScrollDelegate *>(home.data()));
@@ -909,8 +911,8 @@ void RecommendTest::sectionsBeforeTheReply()
     int cells = 0;
     for (int s = 0; s < 8; ++s) {
         QCOMPARE(grid->numberOfItems(s), s == 0 ? 2 : 6);
-        auto *header = qobject_cast<HomeRecommendHeadReusableView *>(
-            grid->supplementaryView(CollectionElementKind::Header, s));
+        auto *header =
+            qobject_cast<HomeRecommendHeadReusableView *>(grid->supplementaryView(CollectionElementKind::Header, s));
         QVERIFY(header);
         QVERIFY(ui::viewWithTag<Label>(header, HomeRecommendHeadReusableView::kTitleLabelTag)->text().isEmpty());
         QVERIFY(ui::viewWithTag<Label>(header, HomeRecommendHeadReusableView::kMoreLabelTag)->text().isEmpty());
@@ -959,8 +961,8 @@ void RecommendTest::sectionsAfterTheReply()
         const QRectF header = grid->frameForSupplementaryElement(CollectionElementKind::Header, s);
         QCOMPARE(header.y(), s == 0 ? 0.0 : 143.0 + 371 * (s - 1));
         QCOMPARE(header.size(), QSizeF(320, 28));
-        auto *view = qobject_cast<HomeRecommendHeadReusableView *>(
-            grid->supplementaryView(CollectionElementKind::Header, s));
+        auto *view =
+            qobject_cast<HomeRecommendHeadReusableView *>(grid->supplementaryView(CollectionElementKind::Header, s));
         QCOMPARE(ui::viewWithTag<Label>(view, HomeRecommendHeadReusableView::kTitleLabelTag)->text(), titles[s]);
         QCOMPARE(ui::viewWithTag<Label>(view, HomeRecommendHeadReusableView::kMoreLabelTag)->text(), u"更多"_s);
     }
@@ -970,7 +972,7 @@ void RecommendTest::sectionsAfterTheReply()
 
     const QString code = RecommendDefault::recommendMovieAbbreviationsType().at(section);
     QWidget *target = row < 0 ? ui::viewWithTag(grid->supplementaryView(CollectionElementKind::Header, section),
-                                                 HomeRecommendHeadReusableView::kMoreButtonTag)
+                                                HomeRecommendHeadReusableView::kMoreButtonTag)
                               : grid->cellForItem(IndexPath::forItem(row, section));
     QVERIFY(target);
     reveal(target);
@@ -1010,9 +1012,8 @@ void RecommendTest::sectionMissingFromTheReply()
     // Only news and two films: "arts" is missing, the film block is short.
     const QJsonObject video{{"title", "短片"}, {"id", "9"}, {"videoId", "9"}, {"classId", "M"}, {"playCount", 12}};
     const QJsonObject news{{"title", "要闻"}, {"url", service.baseUrl().toString() + u"/site/news/1.html"_s}};
-    const QJsonObject reply{
-        {"list", QJsonArray{QJsonObject{{"name", "news"}, {"list", QJsonArray{news}}},
-                            QJsonObject{{"name", "film"}, {"list", QJsonArray{video, video}}}}}};
+    const QJsonObject reply{{"list", QJsonArray{QJsonObject{{"name", "news"}, {"list", QJsonArray{news}}},
+                                                QJsonObject{{"name", "film"}, {"list", QJsonArray{video, video}}}}}};
     service.setReplyBody(kSectionsPath, QJsonDocument(reply).toJson());
     openHome();
     CollectionView *grid = home->collectionView();
