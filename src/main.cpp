@@ -11,6 +11,7 @@
 #include <QCommandLineParser>
 #include <QDir>
 #include <QFile>
+#include <QTemporaryDir>
 
 #include <cstdio>
 #include <memory>
@@ -99,8 +100,19 @@ int main(int argc, char **argv)
     parser.addOptions({homeOption, tourOption, scriptOption, deviceOption, apiOption, playOption, staticOption,
                        adOption, storeOption});
     parser.process(app);
-    if (parser.isSet(homeOption))
+    // The tour shows a first launch (the guide included), so without a home of its own it runs
+    // in a fresh one rather than in whatever an earlier run left behind.
+    std::unique_ptr<QTemporaryDir> tourHome;
+    if (parser.isSet(homeOption)) {
         AppPaths::setRoot(parser.value(homeOption));
+    } else if (parser.isSet(tourOption)) {
+        tourHome = std::make_unique<QTemporaryDir>();
+        if (!tourHome->isValid()) {
+            std::fprintf(stderr, "tolva: cannot make a home folder for the tour\n");
+            return 1;
+        }
+        AppPaths::setRoot(tourHome->path());
+    }
     if (parser.isSet(deviceOption)) {
         const auto profile = DeviceProfile::parse(parser.value(deviceOption));
         if (!profile) {
@@ -143,11 +155,13 @@ int main(int argc, char **argv)
     std::unique_ptr<SampleService> service;
     if (!servers.complete()) {
         service = std::make_unique<SampleService>();
-        if (!service->start()) {
+        // The port of the last run when it is free: the tag files keep whole addresses.
+        if (!service->startPreferring(AppSettings::embeddedServicePort())) {
             std::fprintf(stderr, "tolva: the sample service cannot listen on loopback\n");
             Application::shared().setDelegate(nullptr);
             return 1;
         }
+        AppSettings::setEmbeddedServicePort(service->port());
         servers = AppSettings::completedWith(servers, service->baseUrl());
     }
     AppSettings::setServers(servers);

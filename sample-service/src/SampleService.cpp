@@ -593,6 +593,16 @@ void SampleService::setMediaCacheDir(const QString &dir)
 
 bool SampleService::start(quint16 port)
 {
+    return startListening(port, false);
+}
+
+bool SampleService::startPreferring(quint16 port)
+{
+    return startListening(port, true);
+}
+
+bool SampleService::startListening(quint16 port, bool anyPortWhenTaken)
+{
     if (d->server)
         return d->port != 0;
     // Without its contract the service would route nothing; with a request it cannot answer it
@@ -624,7 +634,13 @@ bool SampleService::start(quint16 port)
     d->thread.start();
     quint16 listened = 0;
     QMetaObject::invokeMethod(
-        d->server.get(), [this, port, &listened] { listened = d->server->listen(port); }, Qt::BlockingQueuedConnection);
+        d->server.get(),
+        [this, port, anyPortWhenTaken, &listened] {
+            listened = d->server->listen(port);
+            if (!listened && port != 0 && anyPortWhenTaken)
+                listened = d->server->listen(0);
+        },
+        Qt::BlockingQueuedConnection);
     {
         QMutexLocker lock(&d->mutex);
         d->port = listened;

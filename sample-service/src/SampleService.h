@@ -36,6 +36,9 @@ public:
     // Listens on 127.0.0.1; port 0 picks a free one. Returns false when it cannot listen.
     // Generates the media first when they are not cached yet.
     bool start(quint16 port = 0);
+    // Listens on the port when it is free, else on a free one (the app keeps its port from run
+    // to run, since stored replies hold whole addresses).
+    bool startPreferring(quint16 port);
     quint16 port() const;
     // http://127.0.0.1:<port>
     QUrl baseUrl() const;
@@ -120,6 +123,8 @@ public:
     static QString playSignatureKey(const QString &timeText);
 
 private:
+    bool startListening(quint16 port, bool anyPortWhenTaken);
+
     struct Private;
     std::unique_ptr<Private> d;
 };

@@ -45,15 +45,6 @@ const QString kGetTokenType = QStringLiteral("GET_TOKEN_TYPE");
 const QString kShowWebErrorAlertView = QStringLiteral("showWebErrorAlertView");
 const QString kShowTimeOut = QStringLiteral("showTimeOut");
 
-// A server's base followed by a fixed path; a base with a path of its own keeps it.
-QString address(const QUrl &base, QLatin1StringView path)
-{
-    QString text = base.toString();
-    while (text.endsWith(u'/'))
-        text.chop(1);
-    return text + path;
-}
-
 RemoteServerManager &manager()
 {
     return RemoteServerManager::shareInstance();
@@ -124,7 +115,7 @@ bool AppDelegate::didFinishLaunching(const QVariantMap &options)
 void AppDelegate::getLoadingMovieImage()
 {
     manager().setRemoteDelegate(this);
-    const QString url = RequestQuery(address(AppSettings::servers().ad, ServiceConstants::adInfoPath))
+    const QString url = RequestQuery(AppSettings::address(AppSettings::servers().ad, ServiceConstants::adInfoPath))
                             .add(QStringLiteral("position"), QStringLiteral("bg_phone"))
                             .url();
     manager().syncPostRequestXMLWithString(url, {}, kLoadImageType);
@@ -133,21 +124,22 @@ void AppDelegate::getLoadingMovieImage()
 void AppDelegate::getBaseRequestUrl()
 {
     manager().setRemoteDelegate(this);
-    manager().syncPostRequestWithString(address(AppSettings::servers().api, ServiceConstants::initPath), {},
-                                        kGetBaseUrl);
+    manager().syncPostRequestWithString(AppSettings::address(AppSettings::servers().api, ServiceConstants::initPath),
+                                        {}, kGetBaseUrl);
 }
 
 void AppDelegate::getAllCustomTagItem()
 {
     manager().setRemoteDelegate(this);
-    const QString url = RequestQuery(address(AppSettings::servers().api, ServiceConstants::allTagPath)).keyPair().url();
+    const QString url =
+        RequestQuery(AppSettings::address(AppSettings::servers().api, ServiceConstants::allTagPath)).keyPair().url();
     manager().syncPostRequestWithString(url, {}, kCustomType);
 }
 
 void AppDelegate::requestInitializeModules()
 {
     manager().setRemoteDelegate(this);
-    const QString url = RequestQuery(address(AppSettings::servers().api, ServiceConstants::menuConfigPath))
+    const QString url = RequestQuery(AppSettings::address(AppSettings::servers().api, ServiceConstants::menuConfigPath))
                             .keyPair()
                             .add(QStringLiteral("columnType"), QStringLiteral("ios"))
                             .url();
@@ -160,7 +152,9 @@ void AppDelegate::didReceiveResponse(const QJsonValue &reply, const QString &ide
         BaseUrlModel(CommonMethod::validateResult(reply, QStringLiteral("tolva")));
     } else if (identity == kCustomType) {
         const QString tagListUrl =
-            RequestQuery(address(AppSettings::servers().api, ServiceConstants::tagVideoPath)).keyPair().url();
+            RequestQuery(AppSettings::address(AppSettings::servers().api, ServiceConstants::tagVideoPath))
+                .keyPair()
+                .url();
         CustomModel(CommonMethod::validateResult(reply, QStringLiteral("tolva")), tagListUrl);
     } else if (identity == kInitModuleKey) {
         plateDict = InitModuleModel(CommonMethod::validateResult(reply, QStringLiteral("tolva"))).moduleDict;

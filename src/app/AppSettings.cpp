@@ -70,6 +70,35 @@ QString text(const QString &key, const QString &defaultValue)
     return value.isEmpty() ? defaultValue : value;
 }
 
+QString address(const QUrl &server, QLatin1StringView path)
+{
+    QString text = server.toString();
+    while (text.endsWith(u'/'))
+        text.chop(1);
+    return text + path;
+}
+
+QUrl shopPage()
+{
+    const QUrl stored = storedUrl(QStringLiteral("shopPage"));
+    if (!stored.isEmpty())
+        return stored;
+    return current().api.isEmpty() ? QUrl() : withPath(current().api, QStringLiteral("/site/shop.html"));
+}
+
+quint16 embeddedServicePort()
+{
+    bool ok = false;
+    const uint port = UserDefaults::standard().stringForKey(QStringLiteral("samplePort")).toUInt(&ok);
+    return ok && port <= 65535 ? quint16(port) : 0;
+}
+
+void setEmbeddedServicePort(quint16 port)
+{
+    UserDefaults::standard().setObject(QStringLiteral("samplePort"), QString::number(port));
+    UserDefaults::standard().synchronize();
+}
+
 QString storeId()
 {
     return text(QStringLiteral("storeId"), QString(ServiceConstants::storeId));

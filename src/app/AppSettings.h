@@ -33,6 +33,20 @@ void setServers(const Servers &servers);
 // A text setting, or the default when it is absent or empty.
 QString text(const QString &key, const QString &defaultValue);
 
+// A server's base followed by a fixed path ("http://host:port" + "/api/..."); a base with a
+// path of its own keeps it. A server without an address gives the path alone, which no
+// request can be sent to.
+QString address(const QUrl &server, QLatin1StringView path);
+
+// The shop page that "AD" banner posters open ("shopPage"; by default /site/shop.html on the
+// API server, which the bundled sample service serves).
+QUrl shopPage();
+
+// The port the embedded sample service listened on last time ("samplePort"), 0 for none. The
+// app asks for it again, because stored replies (the tag files) hold whole addresses.
+quint16 embeddedServicePort();
+void setEmbeddedServicePort(quint16 port);
+
 // The product in the store ("storeId") and its page ("storePage"; by default on the lookup
 // server's host).
 QString storeId();

@@ -171,6 +171,7 @@ QString RemoteServerManager::baseRequestURLString(const QString &serviceName)
 
 void RemoteServerManager::asyncGetRequestWithString(const QString &url, const QString &identity)
 {
+    noteSent(identity, "GET", url, false);
     const QUrl address(url);
     sendAsync({sendable(address) ? HttpRequest::get(address) : HttpRequest()}, identity);
 }
@@ -178,6 +179,7 @@ void RemoteServerManager::asyncGetRequestWithString(const QString &url, const QS
 void RemoteServerManager::asyncPostRequestWithString(const QString &url, const Parameters &parameters,
                                                      const QString &identity)
 {
+    noteSent(identity, "POST", url, false);
     const QUrl address(url);
     sendAsync({sendable(address) ? HttpRequest::postForm(address, parameters) : HttpRequest()}, identity);
 }
@@ -215,6 +217,7 @@ void RemoteServerManager::sendAsync(const Exchange &exchange, const QString &ide
 
 void RemoteServerManager::syncGetRequestWithString(const QString &url, const QString &identity)
 {
+    noteSent(identity, "GET", url, true);
     const QUrl address(url);
     sendSync({sendable(address) ? HttpRequest::get(address).expectJson() : HttpRequest()}, Reading::Json, identity);
 }
@@ -222,6 +225,7 @@ void RemoteServerManager::syncGetRequestWithString(const QString &url, const QSt
 void RemoteServerManager::syncPostRequestWithString(const QString &url, const Parameters &parameters,
                                                     const QString &identity)
 {
+    noteSent(identity, "POST", url, true);
     const QUrl address(url);
     sendSync({sendable(address) ? syncPost(address, parameters).expectJson() : HttpRequest()}, Reading::Json, identity);
 }
@@ -229,8 +233,23 @@ void RemoteServerManager::syncPostRequestWithString(const QString &url, const Pa
 void RemoteServerManager::syncPostRequestXMLWithString(const QString &url, const Parameters &parameters,
                                                        const QString &identity)
 {
+    noteSent(identity, "POST", url, true);
     const QUrl address(url);
     sendSync({sendable(address) ? syncPost(address, parameters) : HttpRequest()}, Reading::Raw, identity);
+}
+
+void RemoteServerManager::noteSent(const QString &identity, const QByteArray &method, const QString &url,
+                                   bool synchronous)
+{
+    // Synchronous calls may come from a worker thread; the record is the main thread's.
+    if (QThread::currentThread() != thread()) {
+        QMetaObject::invokeMethod(
+            this, [=, this] { noteSent(identity, method, url, synchronous); }, Qt::QueuedConnection);
+        return;
+    }
+    if (sent.size() >= kSentRecordSize)
+        sent.removeFirst();
+    sent.append({identity, method, url, synchronous});
 }
 
 void RemoteServerManager::sendSync(const Exchange &exchange, Reading reading, const QString &identity)

@@ -61,6 +61,20 @@ public:
     // Asynchronous requests sent and not yet answered or failed (the network-activity indicator).
     int activeRequestCount() const { return active; }
 
+    // What the screens have asked to send, in the order they asked (the last kSentRecordSize),
+    // including requests that could not go out. Requests over several connections may reach a
+    // server in another order; this is the order the app sent them in. Kept in memory only.
+    struct SentRequest
+    {
+        QString identity;
+        QByteArray method;
+        QString url;
+        bool synchronous = false;
+    };
+    static constexpr int kSentRecordSize = 200;
+    QList<SentRequest> sentRequests() const { return sent; }
+    void clearSentRequests() { sent.clear(); }
+
     // The failure toast rule: the toast follows the failure's kind (a lost connection or a
     // time-out), never the wording of its description.
     void showNetWorkConnectErrorWithMessage(const RemoteError &error);
@@ -100,9 +114,11 @@ private:
     void showToast(const QString &text);
 
     void sendAsync(const Exchange &exchange, const QString &identity);
+    void noteSent(const QString &identity, const QByteArray &method, const QString &url, bool synchronous);
 
     Target delegateTarget;
     QUrl apiBase;
     int active = 0;
+    QList<SentRequest> sent;
     double timeoutSeconds = 20;
 };

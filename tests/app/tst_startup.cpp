@@ -216,9 +216,17 @@ void StartupTest::rememberAccount(const QString &user, const QString &password)
 
 QStringList StartupTest::startRequests() const
 {
+    // The home sends its own requests once the tabs stand; they are its test's.
+    const QStringList homePaths{u"/Launcher/Z.json"_s,
+                                u"/api/v1/edit/getposter.json"_s,
+                                u"/api/v1/launcher/init/index.json"_s,
+                                u"/api/v1/tag/tagvideo.json"_s,
+                                service.serviceUrl(u"behavior.behavioral"_s).path(),
+                                service.serviceUrl(u"recmd.itu.mix"_s).path()};
     QStringList lines;
     for (const ServerRequest &request : service.requestLog()) {
-        if (!request.path.startsWith(u"/img/"_s) && !request.path.startsWith(u"/media/"_s))
+        if (!request.path.startsWith(u"/img/"_s) && !request.path.startsWith(u"/media/"_s) &&
+            !homePaths.contains(request.path))
             lines << QString::fromLatin1(request.method) + u' ' + request.path;
     }
     return lines;

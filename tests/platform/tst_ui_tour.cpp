@@ -1,8 +1,13 @@
+#include "AppDelegate.h"
 #include "AppManager.h"
+#include "AppSettings.h"
 #include "DemoTour.h"
-#include "LoginViewController.h"
+#include "RecommendViewController.h"
+#include "SampleService.h"
 #include "Tour.h"
 #include "TourScreens.h"
+#include "UserDefaults.h"
+#include "VideoPlayViewController.h"
 #include "ViewController.h"
 #include "ViewTestHelpers.h"
 
@@ -11,6 +16,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+Q_DECLARE_METATYPE(DeviceProfile)
+
 class UiTourTest : public QObject
 {
     Q_OBJECT
@@ -18,6 +25,7 @@ private slots:
     void scriptLinesBecomeSteps();
     void badLinesAreNamed_data();
     void badLinesAreNamed();
+    void builtInTourWalksTheAppsScreens_data();
     void builtInTourWalksTheAppsScreens();
     void demoTourWritesPicturesAndIndex();
     void unknownScreenStopsTheTour();
@@ -65,16 +73,17 @@ void UiTourTest::badLinesAreNamed()
 namespace {
 
 // Runs the script in the window; every picture is a whole screen with something on it.
-void runTour(Tour &tour, const QString &script, ViewTest::TestWindow &window, const QString &outDir)
+void runTour(Tour &tour, const QString &script, Window &window, const QString &outDir)
 {
     QString error;
     const auto steps = Tour::parse(script, &error);
     QVERIFY2(steps && !steps->empty(), qPrintable(error));
-    QVERIFY2(tour.run(*steps, *window.get(), outDir, &error), qPrintable(error));
+    QVERIFY2(tour.run(*steps, window, outDir, &error), qPrintable(error));
     const QStringList files = tour.writtenFiles();
     QCOMPARE(files.size(), int(steps->size()) + 1);
+    const DeviceProfile &screen = window.profile();
     for (int i = 0; i < files.size() - 1; ++i) {
-        QCOMPARE(QImage(files[i]).size(), QSize(320, 568));
+        QCOMPARE(QImage(files[i]).size(), QSize(screen.width, screen.height));
         QVERIFY(QFileInfo(files[i]).size() > 1000);
     }
 }
@@ -87,26 +96,56 @@ QString indexPage(const QString &outDir)
 
 } // namespace
 
+void UiTourTest::builtInTourWalksTheAppsScreens_data()
+{
+    QTest::addColumn<DeviceProfile>("profile");
+    QTest::newRow("320 x 568") << DeviceProfile::iPhone4Inch();
+    QTest::newRow("375 x 667") << DeviceProfile::iPhone47Inch();
+}
+
 void UiTourTest::builtInTourWalksTheAppsScreens()
 {
-    // The guide offers the tags the launch fetched.
-    AppManager::instance().tagsArray = QStringList{"喜剧", "动作", "爱情", "科幻"};
+    // The tour runs in the launched app, at its first launch, against the sample service.
+    QFETCH(DeviceProfile, profile);
+    DeviceProfile::setCurrent(profile);
+    UserDefaults::standard().removeObjectForKey(QStringLiteral("everLaunched"));
+    SampleService service;
+    QVERIFY(service.start());
+    AppSettings::setServers(AppSettings::completedWith({}, service.baseUrl()));
+    const auto finish = qScopeGuard([] {
+        Application::shared().setDelegate(nullptr);
+        DeviceProfile::setCurrent(DeviceProfile::iPhone4Inch());
+    });
+    Application::shared().setDelegate(std::make_unique<AppDelegate>());
+    Application::shared().launch();
+    auto *app = dynamic_cast<AppDelegate *>(Application::shared().delegate());
+    QVERIFY(app && app->window());
+
     QTemporaryDir out;
     Tour tour;
     registerTourScreens(tour);
     for (const char *demo : {"demo", "tabpager", "sharepanel"})
         QVERIFY2(!tour.screens().contains(QLatin1String(demo)), demo);
-    ViewTest::TestWindow window;
-    runTour(tour, Tour::builtInScript(), window, out.path());
+    runTour(tour, Tour::builtInScript(), *app->window(), out.path());
     if (QTest::currentTestFailed())
         return;
     QVERIFY(indexPage(out.path()).contains("src=\"01.png\""));
-    // The last tap was the history button without a sign-in: the login screen is up.
-    auto *tabs = qobject_cast<TabBarController *>(window->rootViewController());
+    // The demo account signed in with two videos watched; the last tap opened the newer one
+    // from the recently-watched band.
+    QVERIFY(AppManager::instance().isUserLogin);
+    auto *tabs = qobject_cast<TabBarController *>(app->window()->rootViewController());
     QVERIFY(tabs);
     auto *nav = qobject_cast<NavigationController *>(tabs->selectedViewController());
     QVERIFY(nav);
-    QVERIFY(qobject_cast<LoginViewController *>(nav->topViewController()->presentedViewController()));
+    QCOMPARE(nav->count(), 2);
+    auto *home = qobject_cast<RecommendViewController *>(nav->viewControllers().front());
+    QVERIFY(home);
+    QCOMPARE(home->historyArr().size(), 2);
+    QVERIFY(home->customView());
+    QVERIFY(home->recommendView());
+    auto *video = qobject_cast<VideoPlayViewController *>(nav->topViewController());
+    QVERIFY(video);
+    QCOMPARE(video->playVideoIds(), home->historyArr().first().videoId);
 }
 
 void UiTourTest::demoTourWritesPicturesAndIndex()
@@ -115,7 +154,7 @@ void UiTourTest::demoTourWritesPicturesAndIndex()
     Tour tour;
     registerDemoScreens(tour);
     ViewTest::TestWindow window;
-    runTour(tour, demoTourScript(), window, out.path());
+    runTour(tour, demoTourScript(), *window.get(), out.path());
     if (QTest::currentTestFailed())
         return;
     const QString html = indexPage(out.path());

@@ -130,6 +130,7 @@ private slots:
     void startupServers();
     void keyPairIsRequired();
     void answersWhileTheCallerBlocks();
+    void keepsAPreferredPortWhileItIsFree();
 
     // Shapes and paging.
     void replyShapes_data();
@@ -200,6 +201,27 @@ void SampleServiceTest::serviceTablePublishesEveryName()
         QCOMPARE(get(api(name)).status, 200);
         QCOMPARE(post(api(name)).status, 200);
     }
+}
+
+void SampleServiceTest::keepsAPreferredPortWhileItIsFree()
+{
+    quint16 port = 0;
+    {
+        SampleService first;
+        QVERIFY(first.startPreferring(0));
+        port = first.port();
+        QVERIFY(port != 0);
+    }
+    // The next run gets the same port, so stored addresses still lead to it.
+    SampleService again;
+    QVERIFY(again.startPreferring(port));
+    QCOMPARE(again.port(), port);
+    // Taken: another free one rather than no service.
+    SampleService other;
+    QVERIFY(other.startPreferring(port));
+    QVERIFY(other.port() != 0 && other.port() != port);
+    SampleService strict;
+    QVERIFY(!strict.start(port));
 }
 
 void SampleServiceTest::startupServers()

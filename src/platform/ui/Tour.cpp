@@ -17,6 +17,46 @@
 #include <QImage>
 #include <QRegularExpression>
 
+namespace {
+
+// Every view with the tag, depth-first. A screen may lay a view over another of the same tag
+// (a bar's buttons under a screen's own); the finger reaches only the one on top.
+void collectTagged(QWidget *root, int tag, QList<QWidget *> &found)
+{
+    if (!root)
+        return;
+    if (ui::tag(root) == tag)
+        found.append(root);
+    for (QObject *child : root->children()) {
+        if (auto *w = qobject_cast<QWidget *>(child))
+            collectTagged(w, tag, found);
+    }
+}
+
+// Acts on the first view with the tag that a finger can reach; the reason is the first
+// candidate's when none can be reached.
+bool actOnTagged(Window &window, int tag, const std::function<bool(QWidget *, QString *)> &act, QString *why)
+{
+    QList<QWidget *> candidates;
+    collectTagged(&window, tag, candidates);
+    if (candidates.isEmpty()) {
+        *why = QStringLiteral("not found");
+        return false;
+    }
+    QString first;
+    for (QWidget *view : candidates) {
+        QString reason;
+        if (act(view, &reason))
+            return true;
+        if (first.isEmpty())
+            first = reason;
+    }
+    *why = first;
+    return false;
+}
+
+} // namespace
+
 void Tour::registerScreen(const QString &name, ScreenFactory factory)
 {
     m_factories.insert(name, std::move(factory));
@@ -98,11 +138,11 @@ bool Tour::perform(const Step &step, Window &window, QString *error)
         return true;
     }
     case Step::Kind::Tap: {
-        QWidget *view = ui::viewWithTag(&window, step.tag);
-        if (!view)
-            return fail(QStringLiteral("no view with tag %1").arg(step.tag));
         QString why;
-        return ui::simulateTap(view, &why) || fail(QStringLiteral("view with tag %1: %2").arg(step.tag).arg(why));
+        return actOnTagged(
+                   window, step.tag, [](QWidget *view, QString *reason) { return ui::simulateTap(view, reason); },
+                   &why) ||
+               fail(QStringLiteral("view with tag %1: %2").arg(step.tag).arg(why));
     }
     case Step::Kind::Drag: // run() drags, since the drag needs time to pass
     case Step::Kind::Wait:
@@ -137,14 +177,13 @@ bool Tour::run(const std::vector<Step> &steps, Window &window, const QString &ou
     for (size_t i = 0; i < steps.size(); ++i) {
         const Step &step = steps[i];
         if (step.kind == Step::Kind::Drag) {
-            QWidget *view = ui::viewWithTag(&window, step.tag);
             QString why;
-            if (!view || !ui::simulateDrag(view, QPointF(step.dx, step.dy), 0.25, pass, &why)) {
+            const auto drag = [&](QWidget *view, QString *reason) {
+                return ui::simulateDrag(view, QPointF(step.dx, step.dy), 0.25, pass, reason);
+            };
+            if (!actOnTagged(window, step.tag, drag, &why)) {
                 if (error)
-                    *error = QStringLiteral("tour line %1: view with tag %2: %3")
-                                 .arg(step.line)
-                                 .arg(step.tag)
-                                 .arg(view ? why : QStringLiteral("not found"));
+                    *error = QStringLiteral("tour line %1: view with tag %2: %3").arg(step.line).arg(step.tag).arg(why);
                 return false;
             }
         } else if (!perform(step, window, error)) {

@@ -1,0 +1,11 @@
+#include "RecommendForYouViewController.h"
+
+RecommendForYouViewController::RecommendForYouViewController(QObject *parent)
+    : CustomViewController(parent)
+{}
+
+void RecommendForYouViewController::viewDidLoad()
+{
+    CustomViewController::viewDidLoad();
+    setNaviBarTitle(QStringLiteral("为您推荐"));
+}
