@@ -3,6 +3,7 @@
 #include "AppManager.h"
 #include "AppSettings.h"
 #include "CommonMethod.h"
+#include "CustomNavigationController.h"
 #include "CustomViewController.h"
 #include "DeviceProfile.h"
 #include "GuideScrollView.h"
@@ -13,6 +14,7 @@
 #include "PosterScrollView.h"
 #include "RemoteServerManager.h"
 #include "RequestQuery.h"
+#include "SearchResultViewController.h"
 #include "ServiceConstants.h"
 #include "TabBarShell.h"
 #include "Tour.h"
@@ -146,4 +148,12 @@ void registerTourScreens(Tour &tour)
     });
     // The top of the home: the banner carousel with the two modules under it.
     tour.registerScreen(QStringLiteral("homeTop"), [] { return std::make_unique<HomeTopPreview>(); });
+    // The results of a sample word, as the search screen pushes them.
+    tour.registerScreen(QStringLiteral("searchResults"), [] {
+        auto nav = std::make_unique<CustomNavigationController>(std::make_unique<CustomViewController>());
+        auto results = SearchResultViewController::initWithSearchKey(QStringLiteral("星光"));
+        results->hidesBottomBarWhenPushed = true;
+        nav->pushViewController(std::move(results), false);
+        return nav;
+    });
 }

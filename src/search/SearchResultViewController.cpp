@@ -1,7 +1,6 @@
 #include "SearchResultViewController.h"
 
 #include "Animation.h"
-#include "BusyHUD.h"
 #include "CommonMethod.h"
 #include "ControlViewController.h"
 #include "Controls.h"
@@ -180,8 +179,7 @@ void SearchResultViewController::createCollectionView()
     m_collectionView =
         new CollectionView(QRectF(0, 108, DeviceProfile::current().width, view()->height() - 108), layout);
     ui::setBackgroundColor(m_collectionView, Qt::transparent);
-    m_collectionView->registerClass(kCellIdentifier,
-                                    [] { return new MovieCollectionViewCell(QRectF(0, 0, 97, 164)); });
+    m_collectionView->registerClass(kCellIdentifier, [] { return new MovieCollectionViewCell(QRectF(0, 0, 97, 164)); });
     m_collectionView->setDataSource(this);
     m_collectionView->setDelegate(this);
     ui::addSubview(view(), m_collectionView);
@@ -221,7 +219,7 @@ void SearchResultViewController::requestSearchResultWithItemString(const QString
     if (identity == kSearchResultType) {
         if (!resultArr.isEmpty())
             return;
-        BusyHUD(view(), true);
+        ProgressHUD::showHUDAddedTo(view(), true);
     }
     RemoteServerManager &manager = RemoteServerManager::shareInstance();
     const QString url = RequestQuery(manager.baseRequestURLString(QStringLiteral("video.q")))
@@ -361,10 +359,10 @@ int SearchResultViewController::numberOfItems(CollectionView *, int)
     return int(resultArr.size());
 }
 
-CollectionViewCell *SearchResultViewController::cellForItem(CollectionView *collectionView,
-                                                            const IndexPath &indexPath)
+CollectionViewCell *SearchResultViewController::cellForItem(CollectionView *collectionView, const IndexPath &indexPath)
 {
-    auto *cell = static_cast<MovieCollectionViewCell *>(collectionView->dequeueReusableCell(kCellIdentifier, indexPath));
+    auto *cell =
+        static_cast<MovieCollectionViewCell *>(collectionView->dequeueReusableCell(kCellIdentifier, indexPath));
     if (indexPath.item() < 0 || indexPath.item() >= resultArr.size())
         return cell;
     const MovieListModel &item = resultArr.at(indexPath.item());

@@ -106,8 +106,7 @@ class SearchResultRequest : public QObject, public RemoteSearverDelegate
 {
     Q_OBJECT
 public:
-    SearchResultRequest(SearchResultViewController *screen, QString identity, QString type, QString word,
-                        quint64 page);
+    SearchResultRequest(SearchResultViewController *screen, QString identity, QString type, QString word, quint64 page);
 
     const QString identity, type, word;
     const quint64 page;

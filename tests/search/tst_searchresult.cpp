@@ -289,8 +289,13 @@ void SearchResultTest::newWordWhileAnotherTabIsChosen()
     waitForRequests(2);
     QVERIFY(settle());
 
+    s.bar()->beginEditing();
+    QVERIFY(s.screen->searchKeyView());
     s.bar()->setText(u"海边"_s);
     QTest::keyClick(s.bar(), Qt::Key_Return);
+    // The key closes the overlay at once and ends editing.
+    QVERIFY(!s.screen->searchKeyView());
+    QVERIFY(!s.bar()->isEditing());
     const ServerRequest last = waitForRequests(3).last();
     QCOMPARE(describe(last), u"all 1"_s);
     QCOMPARE(word(last), u"海边"_s);
@@ -339,9 +344,9 @@ void SearchResultTest::failures_data()
 {
     QTest::addColumn<QString>("identity");
     QTest::addColumn<bool>("dropConnection"); // else status 500
-    for (const QString &identity : {SearchResultViewController::kSearchResultType,
-                                    SearchResultViewController::kSearchResultRefreshType,
-                                    SearchResultViewController::kSearchResultMoreType}) {
+    for (const QString &identity :
+         {SearchResultViewController::kSearchResultType, SearchResultViewController::kSearchResultRefreshType,
+          SearchResultViewController::kSearchResultMoreType}) {
         QTest::newRow(qPrintable(identity + u" status 500"_s)) << identity << false;
         QTest::newRow(qPrintable(identity + u" dropped"_s)) << identity << true;
     }
@@ -409,7 +414,7 @@ void SearchResultTest::staleRepliesAreDropped()
 
     if (!afterArrival) {
         service.setFault(path, held());
-        TAP(s.tab(1)); // film
+        TAP(s.tab(1));                // film
         s.screen->btnClick(s.tab(2)); // tv, before the film reply
         waitForRequests(3);
         auto columnIs = [](const QString &type) {
@@ -429,13 +434,13 @@ void SearchResultTest::staleRepliesAreDropped()
     s.screen->headerControl()->beginRefreshing();
     waitForRequests(2);
     QVERIFY(settle()); // the reply is in; its apply waits half a second
-    TAP(s.tab(1));
+    TAP(s.tab(2));     // tv
     waitForRequests(3);
     QVERIFY(settle());
-    const QStringList filmTitles = s.titles();
-    QCOMPARE(filmTitles.size(), 30);
+    const QStringList tvTitles = s.titles();
+    QVERIFY(!tvTitles.isEmpty() && tvTitles.size() < 30);
     ViewTest::advance(*clock, 0.5);
-    QCOMPARE(s.titles(), filmTitles);
+    QCOMPARE(s.titles(), tvTitles);
     QVERIFY(!s.screen->headerControl()->isRefreshing());
 }
 
@@ -557,12 +562,10 @@ struct ScriptedSpeech
         auto made = std::make_unique<LocalSpeechRecognizer>(
             SpeechOptions{u"zh-CN"_s, u"/scripted"_s},
             [script](const QString &, std::shared_ptr<SpeechLog>) {
-                return std::make_unique<ScriptedSpeechEngine>(script,
-                                                              std::make_shared<ScriptedSpeechEngine::Record>());
+                return std::make_unique<ScriptedSpeechEngine>(script, std::make_shared<ScriptedSpeechEngine::Record>());
             },
             [] {
-                return std::make_unique<BufferAudioSource>(
-                    QList<qint16>(3 * SpeechAudioSource::kSampleRate, 0), true);
+                return std::make_unique<BufferAudioSource>(QList<qint16>(3 * SpeechAudioSource::kSampleRate, 0), true);
             });
         made->createUtility(u"appid=7d2fa06c,timeout=20000"_s);
         SpeechRecognizer::install(std::move(made));
@@ -627,8 +630,8 @@ void SearchResultTest::spokenEnglishIsSearchedAndRecorded()
         return process.waitForFinished(30000) && process.exitStatus() == QProcess::NormalExit &&
                process.exitCode() == 0;
     };
-    QVERIFY(run(u"espeak-ng"_s,
-                {u"-v"_s, u"en-us"_s, u"-w"_s, spoken, u"what is the weather like in beijing today"_s}));
+    QVERIFY(
+        run(u"espeak-ng"_s, {u"-v"_s, u"en-us"_s, u"-w"_s, spoken, u"what is the weather like in beijing today"_s}));
     QVERIFY(run(u"sox"_s, {u"-D"_s, spoken, u"-r"_s, u"16000"_s, u"-c"_s, u"1"_s, u"-b"_s, u"16"_s, clip, u"pad"_s,
                            u"0.5"_s, u"0.5"_s}));
     auto made = std::make_unique<LocalSpeechRecognizer>(SpeechOptions{u"en-US"_s, QString()},

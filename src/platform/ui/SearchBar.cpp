@@ -74,7 +74,8 @@ void SearchBar::paintEvent(QPaintEvent *event)
     {
         QPainter p(this);
         p.fillRect(rect(), m_barTint);
-        const QRectF field = QRectF(rect()).adjusted(kFieldInset, kFieldInset, -kFieldInset - m_rightInset, -kFieldInset);
+        const QRectF field =
+            QRectF(rect()).adjusted(kFieldInset, kFieldInset, -kFieldInset - m_rightInset, -kFieldInset);
         p.setRenderHint(QPainter::Antialiasing);
         p.setPen(Qt::NoPen);
         p.setBrush(Qt::white);
