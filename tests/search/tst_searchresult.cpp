@@ -123,6 +123,7 @@ private slots:
     void secondVoiceTapAfterAnErrorStartsTheSameView();
     void spokenEnglishIsSearchedAndRecorded();
 
+    void overlayFadesInAndGoesOnATap_data();
     void overlayFadesInAndGoesOnATap();
     void backButtonEndsEditingAndPops();
     void posterOpensTheVideoAndHandOverPushesTheRemote();
@@ -390,8 +391,9 @@ void SearchResultTest::failures()
         // The failed page is asked again by the next pull-up.
         QCOMPARE(s.screen->pageCount, 1u);
         service.clearFaults();
+        const int sent = int(service.requestsTo(path).size());
         control->beginRefreshing();
-        QCOMPARE(describe(waitForRequests(int(service.requestsTo(path).size()) + 1).last()), u"all 2"_s);
+        QCOMPARE(describe(waitForRequests(sent + 1).last()), u"all 2"_s);
         QVERIFY(settle());
         ViewTest::advance(*clock, 0.5);
         QCOMPARE(s.screen->resultArr.size(), 60);
@@ -659,9 +661,18 @@ void SearchResultTest::spokenEnglishIsSearchedAndRecorded()
     QVERIFY(settle());
 }
 
+void SearchResultTest::overlayFadesInAndGoesOnATap_data()
+{
+    QTest::addColumn<bool>("byVoice"); // the voice button instead of a tap on the overlay
+    QTest::newRow("a tap on the overlay") << false;
+    QTest::newRow("the voice button") << true;
+}
+
 void SearchResultTest::overlayFadesInAndGoesOnATap()
 {
-    ResultScreen s(u"星光"_s);
+    QFETCH(bool, byVoice);
+    ScriptedSpeech speech(u"!"_s);
+    ResultScreen s(u""_s);
     QVERIFY(settle());
     QVERIFY(!s.screen->searchKeyView());
     s.bar()->beginEditing();
@@ -676,11 +687,17 @@ void SearchResultTest::overlayFadesInAndGoesOnATap()
     s.bar()->beginEditing();
     QCOMPARE(s.screen->searchKeyView(), overlay.data());
 
-    TAP(overlay);
+    if (byVoice)
+        TAP(s.voiceButton());
+    else
+        TAP(overlay);
     QVERIFY(!s.bar()->isEditing());
+    QCOMPARE(ui::alpha(s.voiceButton()), 1.0);
     ViewTest::advance(*clock, 0.25);
     QVERIFY(!s.screen->searchKeyView());
     QTRY_VERIFY(!overlay);
+    if (byVoice)
+        QTRY_VERIFY(!s.screen->header()->voiceRecognizerView()->isListening());
 }
 
 void SearchResultTest::backButtonEndsEditingAndPops()
