@@ -62,6 +62,9 @@ struct ResultScreen
         screen = made.get();
         made->hidesBottomBarWhenPushed = true;
         nav->pushViewController(std::move(made), false);
+        // Editing is having the focus, which needs the window to be active.
+        if (!QTest::qWaitForWindowActive(window.get()))
+            qWarning("the window did not become active");
     }
 
     SearchBar *bar() const { return screen->searchBar(); }
