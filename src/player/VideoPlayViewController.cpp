@@ -1,17 +1,43 @@
 #include "VideoPlayViewController.h"
 
+#include "Controls.h"
+#include "DeviceProfile.h"
+#include "Images.h"
+
 VideoPlayViewController::VideoPlayViewController(const QString &movieType, QObject *parent)
-    : CustomViewController(parent)
-    , movieType(movieType)
+    : ViewController(parent)
+    , m_movieType(movieType)
 {}
 
-std::unique_ptr<VideoPlayViewController> VideoPlayViewController::initWithMovieType(const QString &movieType)
-{
-    return std::make_unique<VideoPlayViewController>(movieType);
-}
+VideoPlayViewController::VideoPlayViewController(const QString &movieType, const QString &cateType,
+                                                 const QString &itemType, QObject *parent)
+    : ViewController(parent)
+    , m_movieType(movieType)
+    , m_infoType(cateType)
+    , m_infoSubType(itemType)
+{}
 
 void VideoPlayViewController::viewDidLoad()
 {
-    CustomViewController::viewDidLoad();
-    setNaviBarTitle(playVideoName);
+    ViewController::viewDidLoad();
+    ui::setBackgroundColor(view(), Qt::white);
+    const qreal w = DeviceProfile::current().width;
+    // The status-bar strip and the player's band, dark until a player fills them.
+    auto *band = new View(QRectF(0, 0, w, 200), view());
+    ui::setBackgroundColor(band, Qt::black);
+
+    auto *title = new Label(QRectF(10, 210, w - 20, 24), view());
+    title->setFont(ui::systemFont(17));
+    title->setText(RecordJson::keyText(m_playVideoName));
+    ui::setTag(title, kTitleTag);
+
+    // Without its bottom bar yet, the screen still needs a way back.
+    auto *back = new Button(view());
+    back->setImage(Images::named(QStringLiteral("NavBtn_Back")));
+    ui::setFrame(back, QRectF(2, 22, 40, 40));
+    ui::setTag(back, kBackTag);
+    connect(back, &Button::clicked, this, [this] {
+        if (NavigationController *nav = navigationController())
+            nav->popViewController(true);
+    });
 }

@@ -1,42 +1,66 @@
 #pragma once
 
-#include "CustomViewController.h"
+#include "RemoteModel.h"
 #include "View.h"
+#include "ViewController.h"
 
+#include <QPointer>
 #include <QString>
 #include <QVariantMap>
 
-// What the video screen tells the screen that opened it.
+// Told by the video screen, once it has closed itself, that the dongle took over the video.
 class VideoPlayDelegate
 {
 public:
     virtual ~VideoPlayDelegate() = default;
-    // The playing video went over to the dongle and the video screen has closed itself.
-    virtual void showBeamoControlViewWithData(const QVariantMap &videoDict) = 0;
+    // videoDict: videoId, videoType, videoName, cateType, videoSeries, videoSource, seriesIndex,
+    // sourceIndex, clearIndex.
+    virtual void showBeamoControlViewWithData(const QVariantMap &videoDict) { Q_UNUSED(videoDict); }
 };
 
-// The video screen. For now a titled screen that keeps what its opener gave it.
-class VideoPlayViewController : public CustomViewController
+// The video screen every list opens: an on-demand video ("VOD_TYPE"), a live channel or a
+// news item ("NEWS_TYPE"). For now it keeps what its opener gave it and shows the name.
+//
+// The setters keep the values as the opener's records hold them (text, number or null); a
+// value that was never given stays undefined, so "not sent" differs from "sent empty".
+class VideoPlayViewController : public ViewController
 {
     Q_OBJECT
 public:
-    // movieType: the player mode ("VOD_TYPE" for an on-demand video).
+    static inline const QString kVodType = QStringLiteral("VOD_TYPE");
+    static inline const QString kNewsType = QStringLiteral("NEWS_TYPE");
+
+    // initWithMovieType:
     explicit VideoPlayViewController(const QString &movieType, QObject *parent = nullptr);
-    static std::unique_ptr<VideoPlayViewController> initWithMovieType(const QString &movieType);
+    // initWithMovieType:withCateType:withItemType: (news mode, with no news items yet)
+    VideoPlayViewController(const QString &movieType, const QString &cateType, const QString &itemType,
+                            QObject *parent = nullptr);
 
     void viewDidLoad() override;
+    int supportedInterfaceOrientations() const override { return OrientationMask::Portrait; }
 
-    void setVideoPlayDelegate(VideoPlayDelegate *delegate) { m_delegate.set(delegate); }
-    VideoPlayDelegate *videoPlayDelegate() const { return m_delegate.get(); }
-    void setPlayVideoName(const QString &name) { playVideoName = name; }
-    void setPlayIds(const QString &ids) { playIds = ids; }
-    void setPlayVideoIds(const QString &videoIds) { playVideoIds = videoIds; }
-    void setPlayClassIds(const QString &classIds) { playClassIds = classIds; }
-    void setPlayLinkUrl(const QString &linkUrl) { playLinkUrl = linkUrl; }
+    void setVideoPlayDelegate(VideoPlayDelegate *delegate) { m_videoPlayDelegate.set(delegate); }
+    VideoPlayDelegate *videoPlayDelegate() const { return m_videoPlayDelegate.get(); }
+    void setPlayVideoName(const QJsonValue &name) { m_playVideoName = name; }
+    void setPlayIds(const QJsonValue &ids) { m_playIds = ids; }
+    void setPlayVideoIds(const QJsonValue &videoIds) { m_playVideoIds = videoIds; }
+    void setPlayClassIds(const QJsonValue &classIds) { m_playClassIds = classIds; }
+    void setPlayLinkUrl(const QJsonValue &linkUrl) { m_playLinkUrl = linkUrl; }
 
-    QString movieType;
-    QString playVideoName, playIds, playVideoIds, playClassIds, playLinkUrl;
+    QString movieType() const { return m_movieType; }
+    QString infoType() const { return m_infoType; }
+    QString infoSubType() const { return m_infoSubType; }
+    FieldValue playVideoName() const { return m_playVideoName; }
+    FieldValue playIds() const { return m_playIds; }
+    FieldValue playVideoIds() const { return m_playVideoIds; }
+    FieldValue playClassIds() const { return m_playClassIds; }
+    FieldValue playLinkUrl() const { return m_playLinkUrl; }
+
+    static constexpr int kBackTag = 10;
+    static constexpr int kTitleTag = 11;
 
 private:
-    WeakDelegate<VideoPlayDelegate> m_delegate;
+    QString m_movieType, m_infoType, m_infoSubType;
+    FieldValue m_playVideoName, m_playIds, m_playVideoIds, m_playClassIds, m_playLinkUrl;
+    WeakDelegate<VideoPlayDelegate> m_videoPlayDelegate;
 };

@@ -377,12 +377,12 @@ void SearchResultViewController::didSelectItem(CollectionView *, const IndexPath
     if (indexPath.item() < 0 || indexPath.item() >= resultArr.size() || !navigationController())
         return;
     const MovieListModel &item = resultArr.at(indexPath.item());
-    auto video = VideoPlayViewController::initWithMovieType(QStringLiteral("VOD_TYPE"));
+    auto video = std::make_unique<VideoPlayViewController>(VideoPlayViewController::kVodType);
     video->setVideoPlayDelegate(this);
-    video->setPlayVideoName(RecordJson::keyText(item.title));
-    video->setPlayIds(RecordJson::keyText(item.ids));
-    video->setPlayVideoIds(RecordJson::keyText(item.videoId));
-    video->setPlayClassIds(RecordJson::keyText(item.classId));
+    video->setPlayVideoName(item.title);
+    video->setPlayIds(item.ids);
+    video->setPlayVideoIds(item.videoId);
+    video->setPlayClassIds(item.classId);
     video->hidesBottomBarWhenPushed = true;
     navigationController()->pushViewController(std::move(video), true);
 }

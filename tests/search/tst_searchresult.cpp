@@ -729,12 +729,13 @@ void SearchResultTest::posterOpensTheVideoAndHandOverPushesTheRemote()
     auto *video = qobject_cast<VideoPlayViewController *>(s.nav->topViewController());
     QVERIFY(video);
     const MovieListModel &item = s.screen->resultArr.at(1);
-    QCOMPARE(video->movieType, u"VOD_TYPE"_s);
-    QCOMPARE(video->playVideoName, RecordJson::keyText(item.title));
-    QCOMPARE(video->playIds, RecordJson::keyText(item.ids));
-    QCOMPARE(video->playVideoIds, RecordJson::keyText(item.videoId));
-    QCOMPARE(video->playClassIds, RecordJson::keyText(item.classId));
-    QVERIFY(!video->playIds.isEmpty() && !video->playVideoIds.isEmpty());
+    QCOMPARE(video->movieType(), u"VOD_TYPE"_s);
+    QCOMPARE(video->playVideoName(), item.title);
+    QCOMPARE(video->playIds(), item.ids);
+    QCOMPARE(video->playVideoIds(), item.videoId);
+    QCOMPARE(video->playClassIds(), item.classId);
+    QVERIFY(!RecordJson::keyText(video->playIds()).isEmpty() && !RecordJson::keyText(video->playVideoIds()).isEmpty());
+    QVERIFY(video->playLinkUrl().isUndefined());
     QCOMPARE(video->videoPlayDelegate(), static_cast<VideoPlayDelegate *>(s.screen.data()));
     QVERIFY(video->hidesBottomBarWhenPushed);
 

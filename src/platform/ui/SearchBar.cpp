@@ -1,6 +1,8 @@
 #include "SearchBar.h"
 
+#include <QClipboard>
 #include <QFocusEvent>
+#include <QGuiApplication>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QKeySequence>
@@ -128,7 +130,7 @@ void SearchBar::keyPressEvent(QKeyEvent *event)
             length = 1;
     } else if (event->matches(QKeySequence::Paste)) {
         changes = true;
-        replacement = QStringLiteral("\uFFFC"); // the clipboard's text, not known here
+        replacement = QGuiApplication::clipboard()->text();
     } else if (event->matches(QKeySequence::Cut)) {
         changes = selected;
     } else if (!event->text().isEmpty() && event->text().at(0).isPrint()) {
