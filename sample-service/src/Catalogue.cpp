@@ -126,6 +126,11 @@ QString Catalogue::columnName(const QString &column)
     return {};
 }
 
+QString Catalogue::threePageWord()
+{
+    return QStringLiteral("星光");
+}
+
 QStringList Catalogue::mainColumns()
 {
     return {"film", "tv", "arts", "anime", "documentary"};
@@ -213,6 +218,10 @@ void Catalogue::buildVideos()
             }
             if ((column == "tv" || column == "film" || column == "documentary") && i % 3 == 1)
                 video.columns.append(QStringLiteral("older"));
+            // Every film and one in five of the rest: 64 videos, three pages of 30 under "all"
+            // and two under "film".
+            if (column == QLatin1String("film") || serial % 5 == 0)
+                video.keywords.append(threePageWord());
             videoIndex.insert(video.id, videoList.size());
             videoIndex.insert(video.videoId, videoList.size());
             videoList.append(video);
@@ -383,7 +392,7 @@ QList<const CatalogueVideo *> Catalogue::search(const QString &key, const QStrin
     const QString needle = key.trimmed();
     for (const CatalogueVideo *video : videosIn(column)) {
         if (needle.isEmpty() || video->title.contains(needle, Qt::CaseInsensitive) || video->director == needle ||
-            video->actors.contains(needle))
+            video->actors.contains(needle) || video->keywords.contains(needle))
             found.append(video);
     }
     return found;

@@ -26,7 +26,8 @@ struct CatalogueVideo
     QString id, videoId, classId, column, title, alias, director, region, genre, year, score, desc, updateTime,
         firstLetter, ageSeg;
     QStringList actors;
-    QStringList columns; // every column it is listed in (its own plus childTech/older)
+    QStringList columns;  // every column it is listed in (its own plus childTech/older)
+    QStringList keywords; // further words a search finds it by
     int playCount = 0;
     int episodes = 1;
     QList<CatalogueSource> sources;
@@ -78,7 +79,9 @@ public:
     static QString classOfColumn(const QString &column);
     static QString columnName(const QString &column);
     static QStringList mainColumns(); // film tv arts anime documentary
-    static QStringList groupNames();  // SATELLITE CCTV PLACE DIGITAL
+    // A search word with 61 to 90 matches under "all" (three pages of 30).
+    static QString threePageWord();
+    static QStringList groupNames(); // SATELLITE CCTV PLACE DIGITAL
 
     const QList<CatalogueVideo> &videos() const { return videoList; }
     const CatalogueVideo *video(const QString &idOrVideoId) const;

@@ -405,6 +405,19 @@ void HttpServer::releaseHeld(const QString &path)
             send(entry.socket, entry.request, entry.reply);
 }
 
+bool HttpServer::releaseOneHeld(const std::function<bool(const ServerRequest &)> &matches)
+{
+    for (qsizetype i = 0; i < held.size(); ++i) {
+        if (!matches(held.at(i).request))
+            continue;
+        const Held entry = held.takeAt(i);
+        if (entry.socket)
+            send(entry.socket, entry.request, entry.reply);
+        return true;
+    }
+    return false;
+}
+
 FixedReplyServer::FixedReplyServer()
     : thread(std::make_unique<QThread>())
     , server(std::make_unique<HttpServer>([this](const ServerRequest &request) { return answer(request); }))

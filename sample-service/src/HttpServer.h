@@ -95,6 +95,8 @@ public:
     // Answers every request held by a noAnswer fault on this path (all paths when empty),
     // as if the fault had been a plain reply.
     void releaseHeld(const QString &path);
+    // Answers the oldest held request that matches; false when none does.
+    bool releaseOneHeld(const std::function<bool(const ServerRequest &)> &matches);
     // Connections the client closed after sending a request (or part of one) and before the
     // answer had begun: a client that gives up rather than leaving the exchange open. Any thread.
     int clientHangUps() const { return hangUps; }

@@ -749,6 +749,20 @@ void SampleService::releaseHeld(const QString &path)
         d->server.get(), [this, path] { d->server->releaseHeld(path); }, Qt::QueuedConnection);
 }
 
+void SampleService::releaseOneHeld(std::function<bool(const ServerRequest &)> matches)
+{
+    if (!d->server)
+        return;
+    QMetaObject::invokeMethod(
+        d->server.get(), [this, matches = std::move(matches)] { d->server->releaseOneHeld(matches); },
+        Qt::QueuedConnection);
+}
+
+QString SampleService::threePageSearchWord()
+{
+    return Catalogue::threePageWord();
+}
+
 void SampleService::setReplyBody(const QString &path, const QByteArray &body)
 {
     QMutexLocker lock(&d->mutex);

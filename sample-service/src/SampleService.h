@@ -64,6 +64,9 @@ public:
     void clearFault(const QString &path);
     void clearFaults();
     void releaseHeld(const QString &path = {});
+    // Answers the oldest held request that matches, and only that one, so a test picks the
+    // order in which held replies arrive. Release them one call at a time.
+    void releaseOneHeld(std::function<bool(const ServerRequest &)> matches);
     // Replaces the body of a path's replies with fixed bytes (variants: empty lists, odd values).
     void setReplyBody(const QString &path, const QByteArray &body);
     void clearReplyBodies();
@@ -117,6 +120,8 @@ public:
     using ContractReporter = std::function<void(const QStringList &violations)>;
     static void setContractReporter(ContractReporter reporter);
 
+    // A search word ("video.q" key) that has exactly three pages of 30 under "all".
+    static QString threePageSearchWord();
     // The catalogue's first video id of a column ("film", "tv" ...), for tests.
     QString sampleVideoId(const QString &column) const;
     // The play signature of a time text, as the client computes it.

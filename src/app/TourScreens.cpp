@@ -3,10 +3,13 @@
 #include "AppDelegate.h"
 #include "AppManager.h"
 #include "Controls.h"
+#include "CustomNavigationController.h"
+#include "CustomViewController.h"
 #include "DeviceProfile.h"
 #include "OrderViewController.h"
 #include "RemoteServerManager.h"
 #include "RequestQuery.h"
+#include "SearchResultViewController.h"
 #include "TabBarShell.h"
 #include "Tour.h"
 #include "Window.h"
@@ -98,5 +101,13 @@ void registerTourScreens(Tour &tour)
         editor->setUrlStringArr(AppManager::instance().tagsUrlArray);
         ui::setBackgroundColor(editor->view(), ui::rgb(239, 239, 239));
         return editor;
+    });
+    // The results of a sample word, as the search screen pushes them.
+    tour.registerScreen(QStringLiteral("searchResults"), [] {
+        auto nav = std::make_unique<CustomNavigationController>(std::make_unique<CustomViewController>());
+        auto results = SearchResultViewController::initWithSearchKey(QStringLiteral("星光"));
+        results->hidesBottomBarWhenPushed = true;
+        nav->pushViewController(std::move(results), false);
+        return nav;
     });
 }
