@@ -113,6 +113,9 @@ public:
     // reporter (the test harness installs one). Without one they were only logged.
     using ContractReporter = std::function<void(const QStringList &violations)>;
     static void setContractReporter(ContractReporter reporter);
+    // Hands unannounced violations to the reporter (nothing for none); the other simulated
+    // peers report through here too.
+    static void reportContractViolations(const QStringList &violations);
 
     // The catalogue's first video id of a column ("film", "tv" ...), for tests.
     QString sampleVideoId(const QString &column) const;
