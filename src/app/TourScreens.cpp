@@ -1,5 +1,6 @@
 #include "TourScreens.h"
 
+#include "AKAirplayManager.h"
 #include "AppManager.h"
 #include "AppSettings.h"
 #include "CommonMethod.h"
@@ -146,4 +147,12 @@ void registerTourScreens(Tour &tour)
     });
     // The top of the home: the banner carousel with the two modules under it.
     tour.registerScreen(QStringLiteral("homeTop"), [] { return std::make_unique<HomeTopPreview>(); });
+    // A screen asks to cast: the receiver picker over the tabs, with what Bonjour finds (the
+    // sample receivers on the embedded sample service). The manager lives with the screen.
+    tour.registerScreen(QStringLiteral("airplayPicker"), [] {
+        auto tabs = shell().makeTabBarController();
+        auto *manager = new AKAirplayManager(tabs.get());
+        manager->findDevices();
+        return tabs;
+    });
 }

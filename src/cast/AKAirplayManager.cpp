@@ -60,10 +60,12 @@ AKAirplayManager::AKAirplayManager(QObject *parent)
 AKAirplayManager::~AKAirplayManager()
 {
     // Resolves, the connection being opened and the devices it made are children and go
-    // with it; the connected device is held elsewhere. The open picker goes too: with no
-    // manager behind it, it could not even close.
+    // with it; the connected device is held elsewhere. An open picker goes too: with no
+    // manager behind it, the table could not even close.
     if (m_deviceControl)
         ui::removeFromSuperview(m_deviceControl);
+    if (m_actionSheet)
+        m_actionSheet->dismiss();
 }
 
 void AKAirplayManager::findDevices()

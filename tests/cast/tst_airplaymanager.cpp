@@ -312,6 +312,10 @@ void AirplayManagerTest::pickerFollowsTheDevice()
             QCOMPARE(cell->contentView()->findChild<Label *>("name")->text(),
                      names(services).at(list->indexPathForCell(cell)->row));
     }
+    // The screen that asked goes, and its picker with it.
+    QPointer<QWidget> shown(control);
+    manager.reset();
+    QVERIFY(!shown || !shown->isVisible());
 }
 
 void AirplayManagerTest::pickerShowsOnceWithTheFirstBatch()
@@ -329,6 +333,9 @@ void AirplayManagerTest::pickerShowsOnceWithTheFirstBatch()
     QVERIFY(screen->events.isEmpty());
     manager->findDevices();
     QCOMPARE(titlesOf(shownSheet()), QStringList({"iPhone", "客厅电视", "卧室", "取消"}));
+    // The screen that asked goes, and its picker with it.
+    manager.reset();
+    QVERIFY(!shownSheet());
 }
 
 void AirplayManagerTest::checkingCollectsEveryBatchAndShowsNothing()

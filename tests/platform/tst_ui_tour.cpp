@@ -1,6 +1,8 @@
 #include "AppManager.h"
+#include "Bonjour.h"
 #include "DemoTour.h"
 #include "LoginViewController.h"
+#include "SampleReceivers.h"
 #include "Tour.h"
 #include "TourScreens.h"
 #include "ViewController.h"
@@ -89,8 +91,13 @@ QString indexPage(const QString &outDir)
 
 void UiTourTest::builtInTourWalksTheAppsScreens()
 {
-    // The guide offers the tags the launch fetched.
+    // The guide offers the tags the launch fetched; casting finds the sample receivers, as
+    // on the embedded sample service.
     AppManager::instance().tagsArray = QStringList{"喜剧", "动作", "爱情", "科幻"};
+    SampleReceivers receivers;
+    QVERIFY(receivers.start());
+    BonjourBrowser::install(receivers.bonjour());
+    const auto ownBonjour = qScopeGuard([] { BonjourBrowser::install(nullptr); });
     QTemporaryDir out;
     Tour tour;
     registerTourScreens(tour);

@@ -112,6 +112,8 @@ public:
     bool showInView(QWidget *view);
     bool isShowing() const { return m_showing; }
     void pressButtonAtIndex(int index);
+    // Takes it away without telling the delegate (whose screen has gone).
+    void dismiss();
 
     static std::vector<ActionSheet *> visibleSheets();
 
