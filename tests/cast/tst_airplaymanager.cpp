@@ -500,6 +500,7 @@ void AirplayManagerTest::iPhoneChoice()
     }
     pick(0);
     QCOMPARE(screen->events.contains("cancelled"), cancelled);
+    QTRY_COMPARE(receiver->requestLines(), requests);
     QTest::qWait(50);
     QCOMPARE(receiver->requestLines(), requests);
     if (!connectFirst)

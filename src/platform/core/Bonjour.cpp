@@ -26,9 +26,10 @@ std::shared_ptr<BonjourBrowser::Backend> BonjourBrowser::backend()
 {
     if (auto installed = installedBackend())
         return installed;
-    // Made on first use and kept: its client connection lives as long as the process.
-    static const std::shared_ptr<Backend> avahi = BonjourAvahi::make();
-    return avahi;
+    // Made on first use and never destroyed: its client connection lives as long as the
+    // process, and is left to the system at exit.
+    static const auto *avahi = new std::shared_ptr<Backend>(BonjourAvahi::make());
+    return *avahi;
 }
 
 BonjourBrowser::BonjourBrowser(QObject *parent)

@@ -92,7 +92,7 @@ class ActionSheet : public View
 {
     Q_OBJECT
 public:
-    // Kept as asked; the system this stands in for draws every style alike since its version 7.
+    // Kept as asked; every style is drawn alike, as on the phones of today.
     enum class Style { Default, BlackTranslucent, BlackOpaque };
 
     ActionSheet(const QString &title, ActionSheetDelegate *delegate, const QString &cancelButtonTitle,

@@ -75,13 +75,13 @@ public:
             auto self = weak.lock();
             if (!self)
                 return;
-            auto &resolves = self->resolves;
-            auto it = std::find_if(resolves.begin(), resolves.end(),
+            auto &pending = self->resolves;
+            auto it = std::find_if(pending.begin(), pending.end(),
                                    [operation](const Resolve &r) { return r.operation == operation; });
-            if (it == resolves.end())
+            if (it == pending.end())
                 return;
             Resolved resolved = it->resolved;
-            resolves.erase(it);
+            pending.erase(it);
             resolved(address);
         });
     }
