@@ -42,8 +42,10 @@ mdns_inside() {
     shift
     local bus=$scratch/mdns-bus
     mkdir -p "$bus"
-    ip link set lo up && ip link set lo multicast on || return 1
-    mount -t tmpfs -o mode=0755 tolva-mdns /run || return 1
+    if ! ip link set lo up || ! ip link set lo multicast on || ! mount -t tmpfs -o mode=0755 tolva-mdns /run; then
+        echo "run-test: cannot set up the mDNS test namespace" >&2
+        return 1
+    fi
     mkdir -p /run/avahi-daemon
     sed -e "s|<listen>[^<]*</listen>|<listen>unix:path=$bus/socket</listen>|" \
         -e "s|<pidfile>[^<]*</pidfile>|<pidfile>$bus/pid</pidfile>|" \
