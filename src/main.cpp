@@ -1,7 +1,9 @@
 #include "AppDelegate.h"
 #include "AppPaths.h"
 #include "AppSettings.h"
+#include "Bonjour.h"
 #include "DeviceProfile.h"
+#include "SampleReceivers.h"
 #include "SampleService.h"
 #include "Tour.h"
 #include "TourScreens.h"
@@ -153,6 +155,7 @@ int main(int argc, char **argv)
     Application::shared().showLaunchScreen();
 
     std::unique_ptr<SampleService> service;
+    std::unique_ptr<SampleReceivers> receivers;
     if (!servers.complete()) {
         service = std::make_unique<SampleService>();
         // The port of the last run when it is free: the tag files keep whole addresses.
@@ -163,6 +166,12 @@ int main(int argc, char **argv)
         }
         AppSettings::setEmbeddedServicePort(service->port());
         servers = AppSettings::completedWith(servers, service->baseUrl());
+        // Its world has AirPlay receivers too, on loopback: casting finds these, and
+        // nothing is asked of or advertised on the network.
+        receivers = std::make_unique<SampleReceivers>();
+        if (!receivers->start())
+            std::fprintf(stderr, "tolva: the sample receivers cannot listen on loopback\n");
+        BonjourBrowser::install(receivers->bonjour());
     }
     AppSettings::setServers(servers);
 

@@ -145,6 +145,48 @@ QHash<QString, QByteArray> ServerRequest::multipartParts() const
     return parts;
 }
 
+RequestParse takeRequest(QByteArray &buffer, ServerRequest &request)
+{
+    const qsizetype headEnd = buffer.indexOf("\r\n\r\n");
+    if (headEnd < 0)
+        return buffer.size() > maxRequestBytes ? RequestParse::Malformed : RequestParse::NeedMore;
+    request = ServerRequest();
+    const QList<QByteArray> lines = buffer.left(headEnd).split('\n');
+    const QList<QByteArray> requestLine = lines.value(0).trimmed().split(' ');
+    if (requestLine.size() < 2)
+        return RequestParse::Malformed;
+    request.method = requestLine[0].toUpper();
+    request.target = requestLine[1];
+    for (qsizetype i = 1; i < lines.size(); ++i) {
+        const QByteArray line = lines[i].trimmed();
+        const qsizetype colon = line.indexOf(':');
+        if (colon > 0)
+            request.headers.append({line.left(colon).trimmed(), line.mid(colon + 1).trimmed()});
+    }
+    bool lengthOk = true;
+    const QByteArray lengthText = request.header("Content-Length");
+    const qint64 length = lengthText.isEmpty() ? 0 : lengthText.toLongLong(&lengthOk);
+    if (!lengthOk || length < 0 || length > maxRequestBytes)
+        return RequestParse::TooLarge;
+    if (buffer.size() < headEnd + 4 + length)
+        return RequestParse::NeedMore; // the body is still coming
+    request.body = buffer.mid(headEnd + 4, length);
+    buffer.remove(0, headEnd + 4 + length);
+
+    const qsizetype question = request.target.indexOf('?');
+    const QByteArray rawPath = question < 0 ? request.target : request.target.left(question);
+    request.rawQuery = question < 0 ? QByteArray() : request.target.mid(question + 1);
+    request.path = QString::fromUtf8(QByteArray::fromPercentEncoding(rawPath));
+    for (const QByteArray &piece : request.rawQuery.split('&')) {
+        if (piece.isEmpty())
+            continue;
+        const qsizetype eq = piece.indexOf('=');
+        request.queryPairs.append({QString::fromUtf8(eq < 0 ? piece : piece.left(eq)),
+                                   QString::fromUtf8(eq < 0 ? QByteArray() : piece.mid(eq + 1))});
+    }
+    return RequestParse::Parsed;
+}
+
 HttpReply HttpReply::json(const QByteArray &body, int status)
 {
     HttpReply reply;
@@ -239,51 +281,19 @@ void HttpServer::processNext(QTcpSocket *socket)
     auto it = connections.find(socket);
     if (it == connections.end() || it->second->busy)
         return;
-    QByteArray &buffer = it->second->buffer;
-    const qsizetype headEnd = buffer.indexOf("\r\n\r\n");
-    if (headEnd < 0) {
-        if (buffer.size() > maxRequestBytes)
-            socket->abort();
-        return;
-    }
     ServerRequest request;
-    const QList<QByteArray> lines = buffer.left(headEnd).split('\n');
-    const QList<QByteArray> requestLine = lines.value(0).trimmed().split(' ');
-    if (requestLine.size() < 2) {
+    switch (takeRequest(it->second->buffer, request)) {
+    case RequestParse::NeedMore:
+        return;
+    case RequestParse::Malformed:
         socket->abort();
         return;
-    }
-    request.method = requestLine[0].toUpper();
-    request.target = requestLine[1];
-    for (qsizetype i = 1; i < lines.size(); ++i) {
-        const QByteArray line = lines[i].trimmed();
-        const qsizetype colon = line.indexOf(':');
-        if (colon > 0)
-            request.headers.append({line.left(colon).trimmed(), line.mid(colon + 1).trimmed()});
-    }
-    bool lengthOk = true;
-    const QByteArray lengthText = request.header("Content-Length");
-    const qint64 length = lengthText.isEmpty() ? 0 : lengthText.toLongLong(&lengthOk);
-    if (!lengthOk || length < 0 || length > maxRequestBytes) {
+    case RequestParse::TooLarge:
         write(socket, request, HttpReply::text(413, "request too large\n"));
         socket->disconnectFromHost();
         return;
-    }
-    if (buffer.size() < headEnd + 4 + length)
-        return; // the body is still coming
-    request.body = buffer.mid(headEnd + 4, length);
-    buffer.remove(0, headEnd + 4 + length);
-
-    const qsizetype question = request.target.indexOf('?');
-    const QByteArray rawPath = question < 0 ? request.target : request.target.left(question);
-    request.rawQuery = question < 0 ? QByteArray() : request.target.mid(question + 1);
-    request.path = QString::fromUtf8(QByteArray::fromPercentEncoding(rawPath));
-    for (const QByteArray &piece : request.rawQuery.split('&')) {
-        if (piece.isEmpty())
-            continue;
-        const qsizetype eq = piece.indexOf('=');
-        request.queryPairs.append({QString::fromUtf8(eq < 0 ? piece : piece.left(eq)),
-                                   QString::fromUtf8(eq < 0 ? QByteArray() : piece.mid(eq + 1))});
+    case RequestParse::Parsed:
+        break;
     }
 
     it->second->busy = true;

@@ -42,6 +42,12 @@ struct ServerRequest
     QHash<QString, QByteArray> multipartParts() const;
 };
 
+// Takes the first whole request off the front of a connection's buffer: Parsed fills the
+// request; NeedMore leaves the buffer as it is; after Malformed or TooLarge (its head is
+// filled) the connection cannot go on.
+enum class RequestParse { NeedMore, Parsed, Malformed, TooLarge };
+RequestParse takeRequest(QByteArray &buffer, ServerRequest &request);
+
 // How a reply misbehaves, for tests of the client's failure roads.
 struct HttpFault
 {

@@ -573,10 +573,14 @@ SampleService::~SampleService()
         d->thread.quit();
         d->thread.wait();
     }
-    const QStringList unexpected = unexpectedContractViolations();
+    reportContractViolations(unexpectedContractViolations());
+}
+
+void SampleService::reportContractViolations(const QStringList &violations)
+{
     QMutexLocker lock(&reporterMutex());
-    if (!unexpected.isEmpty() && contractReporter())
-        contractReporter()(unexpected);
+    if (!violations.isEmpty() && contractReporter())
+        contractReporter()(violations);
 }
 
 void SampleService::setDataDir(const QString &dir)

@@ -119,6 +119,9 @@ public:
     // reporter (the test harness installs one). Without one they were only logged.
     using ContractReporter = std::function<void(const QStringList &violations)>;
     static void setContractReporter(ContractReporter reporter);
+    // Hands unannounced violations to the reporter (nothing for none); the other simulated
+    // peers report through here too.
+    static void reportContractViolations(const QStringList &violations);
 
     // A search word ("video.q" key) that has exactly three pages of 30 under "all".
     static QString threePageSearchWord();

@@ -1,5 +1,6 @@
 #include "TourScreens.h"
 
+#include "AKAirplayManager.h"
 #include "AppDelegate.h"
 #include "AppManager.h"
 #include "Controls.h"
@@ -109,5 +110,13 @@ void registerTourScreens(Tour &tour)
         results->hidesBottomBarWhenPushed = true;
         nav->pushViewController(std::move(results), false);
         return nav;
+    });
+    // A screen asks to cast: the receiver picker over the tabs, with what Bonjour finds (the
+    // sample receivers on the embedded sample service). The manager lives with the screen.
+    tour.registerScreen(QStringLiteral("airplayPicker"), [] {
+        auto tabs = shell().makeTabBarController();
+        auto *manager = new AKAirplayManager(tabs.get());
+        manager->findDevices();
+        return tabs;
     });
 }

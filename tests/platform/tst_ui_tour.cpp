@@ -1,8 +1,10 @@
 #include "AppDelegate.h"
 #include "AppManager.h"
 #include "AppSettings.h"
+#include "Bonjour.h"
 #include "DemoTour.h"
 #include "RecommendViewController.h"
+#include "SampleReceivers.h"
 #include "SampleService.h"
 #include "Tour.h"
 #include "TourScreens.h"
@@ -105,14 +107,19 @@ void UiTourTest::builtInTourWalksTheAppsScreens_data()
 
 void UiTourTest::builtInTourWalksTheAppsScreens()
 {
-    // The tour runs in the launched app, at its first launch, against the sample service.
+    // The tour runs in the launched app, at its first launch, against the sample service;
+    // casting finds the sample receivers, as on the embedded sample service.
     QFETCH(DeviceProfile, profile);
     DeviceProfile::setCurrent(profile);
     UserDefaults::standard().removeObjectForKey(QStringLiteral("everLaunched"));
     SampleService service;
     QVERIFY(service.start());
+    SampleReceivers receivers;
+    QVERIFY(receivers.start());
+    BonjourBrowser::install(receivers.bonjour());
     AppSettings::setServers(AppSettings::completedWith({}, service.baseUrl()));
     const auto finish = qScopeGuard([] {
+        BonjourBrowser::install(nullptr);
         Application::shared().setDelegate(nullptr);
         DeviceProfile::setCurrent(DeviceProfile::iPhone4Inch());
     });

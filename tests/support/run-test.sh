@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Runs one test executable in a clean environment: offscreen, a fresh TOLVA_HOME and
-# XDG_RUNTIME_DIR, and for "keyring" tests a private D-Bus session with an unlocked
-# secret service. With --guiless the test runs without a platform plugin or a display, so one
-# that starts anything of Qt GUI fails at once.
-# Usage: run-test.sh [--guiless] plain|keyring EXECUTABLE [ARGS...]
+# XDG_RUNTIME_DIR, for "keyring" tests a private D-Bus session with an unlocked secret service,
+# and for "mdns" tests a network namespace of their own (see mdns_inside). With --guiless the
+# test runs without a platform plugin or a display, so one that starts anything of Qt GUI fails
+# at once.
+# Usage: run-test.sh [--guiless] plain|keyring|mdns EXECUTABLE [ARGS...]
 set -uo pipefail
 guiless=false
 if [ "$1" = --guiless ]; then
@@ -29,7 +30,64 @@ else
 fi
 export LC_NUMERIC=C
 
-if [ "$mode" = keyring ]; then
+# The mDNS tests run inside new network, mount and process namespaces: lo is the only
+# interface, so no multicast ever leaves for a real network, and when the test ends the
+# kernel ends whatever is left in them. There: a system bus of our own (a copy of the system
+# configuration with its socket and pid file in the scratch folder and its policy includes
+# made absolute, or avahi is refused its name) and an mDNS daemon on lo only, its runtime
+# folder on a tmpfs of that mount namespace. The test reaches them through
+# DBUS_SYSTEM_BUS_ADDRESS; both daemons are ended by their process ids.
+mdns_inside() {
+    local scratch=$1
+    shift
+    local bus=$scratch/mdns-bus
+    mkdir -p "$bus"
+    if ! ip link set lo up || ! ip link set lo multicast on || ! mount -t tmpfs -o mode=0755 tolva-mdns /run; then
+        echo "run-test: cannot set up the mDNS test namespace" >&2
+        return 1
+    fi
+    mkdir -p /run/avahi-daemon
+    sed -e "s|<listen>[^<]*</listen>|<listen>unix:path=$bus/socket</listen>|" \
+        -e "s|<pidfile>[^<]*</pidfile>|<pidfile>$bus/pid</pidfile>|" \
+        -e "s|<includedir>system.d</includedir>|<includedir>/usr/share/dbus-1/system.d</includedir>|" \
+        -e "/<user>/d" -e "/<fork\/>/d" -e "/<syslog\/>/d" \
+        /usr/share/dbus-1/system.conf >"$bus/system.conf"
+    printf '%s\n' '[server]' 'use-ipv4=yes' 'use-ipv6=no' 'allow-interfaces=lo' 'enable-dbus=yes' \
+        '[wide-area]' 'enable-wide-area=no' '[publish]' 'publish-hinfo=no' 'publish-workstation=no' \
+        >"$scratch/avahi-daemon.conf"
+    dbus-daemon --config-file="$bus/system.conf" --nofork >"$scratch/dbus.log" 2>&1 &
+    local bus_pid=$!
+    local i
+    for i in $(seq 100); do [ -S "$bus/socket" ] && break; sleep 0.05; done
+    export DBUS_SYSTEM_BUS_ADDRESS="unix:path=$bus/socket"
+    avahi-daemon -f "$scratch/avahi-daemon.conf" --no-rlimits --no-drop-root --no-chroot \
+        >"$scratch/avahi.log" 2>&1 &
+    local avahi_pid=$!
+    for i in $(seq 200); do grep -q "Server startup complete" "$scratch/avahi.log" && break; sleep 0.05; done
+    local code=0
+    if grep -q "Server startup complete" "$scratch/avahi.log"; then
+        "$@" || code=$?
+    else
+        echo "run-test: the mDNS daemon did not start in the test namespace:" >&2
+        cat "$scratch/dbus.log" "$scratch/avahi.log" >&2
+        code=1
+    fi
+    kill "$avahi_pid" "$bus_pid" 2>/dev/null
+    wait "$avahi_pid" "$bus_pid" 2>/dev/null
+    return $code
+}
+
+if [ "$mode" = mdns ]; then
+    if [ "$(id -u)" -ne 0 ]; then
+        # The test says why it skips.
+        export TOLVA_MDNS_UNAVAILABLE="it needs root for a network namespace of its own (mDNS never runs on this machine's own network)"
+        "$@"
+        exit
+    fi
+    unshare --net --mount --pid --fork --kill-child --mount-proc --propagation private \
+        bash -c "$(declare -f mdns_inside); mdns_inside \"\$@\"" mdns "$scratch" "$@"
+    exit
+elif [ "$mode" = keyring ]; then
     # The daemon reads the unlock password from standard input. With an empty one it never
     # creates the login collection, and every store then fails; this keyring lives in the
     # scratch folder and dies with it, so any fixed text serves.

@@ -299,13 +299,20 @@ void ActionSheet::pressButtonAtIndex(int index)
 {
     if (!m_showing || index < 0 || index >= numberOfButtons())
         return;
-    m_showing = false;
-    std::erase_if(shownSheets(), [this](const QPointer<ActionSheet> &s) { return !s || s == this; });
-    ui::removeFromSuperview(this);
+    dismiss();
     if (auto *d = m_delegate.get())
         d->actionSheetClickedButtonAtIndex(this, index);
     if (onButton)
         onButton(index);
+}
+
+void ActionSheet::dismiss()
+{
+    if (!m_showing)
+        return;
+    m_showing = false;
+    std::erase_if(shownSheets(), [this](const QPointer<ActionSheet> &s) { return !s || s == this; });
+    ui::removeFromSuperview(this);
 }
 
 void ActionSheet::mouseReleaseEvent(QMouseEvent *event)

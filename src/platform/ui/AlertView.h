@@ -92,9 +92,15 @@ class ActionSheet : public View
 {
     Q_OBJECT
 public:
+    // Kept as asked; every style is drawn alike, as on the phones of today.
+    enum class Style { Default, BlackTranslucent, BlackOpaque };
+
     ActionSheet(const QString &title, ActionSheetDelegate *delegate, const QString &cancelButtonTitle,
                 const QString &destructiveButtonTitle, const QStringList &otherButtonTitles = {});
 
+    Style actionSheetStyle() const { return m_style; }
+    void setActionSheetStyle(Style style) { m_style = style; }
+    QString title() const { return m_title; }
     int numberOfButtons() const { return int(m_titles.size()); }
     QString buttonTitleAtIndex(int index) const { return m_titles.value(index); }
     int cancelButtonIndex() const { return m_cancel; }
@@ -106,6 +112,8 @@ public:
     bool showInView(QWidget *view);
     bool isShowing() const { return m_showing; }
     void pressButtonAtIndex(int index);
+    // Takes it away without telling the delegate (whose screen has gone).
+    void dismiss();
 
     static std::vector<ActionSheet *> visibleSheets();
 
@@ -117,6 +125,7 @@ private:
     QStringList m_titles;
     int m_cancel = -1;
     int m_destructive = -1;
+    Style m_style = Style::Default;
     bool m_showing = false;
     View *m_sheet = nullptr;
     std::vector<Button *> m_buttons;

@@ -9,9 +9,15 @@
 // The app and the tests read the current profile; tests switch it to other sizes.
 struct DeviceProfile
 {
+    enum class Idiom { Phone, Pad };
+
     int width = 320;
     int height = 568;
     int scale = 2;
+    // The interface idiom and the system version text, as the device reports them; screens
+    // that choose a look by them ask here.
+    Idiom idiom = Idiom::Phone;
+    QString systemVersion = QStringLiteral("7.1");
 
     QSize pointSize() const { return {width, height}; }
     QSize pixelSize() const { return {width * scale, height * scale}; }

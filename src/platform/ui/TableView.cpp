@@ -166,7 +166,7 @@ void TableViewCell::paintEvent(QPaintEvent *)
         p.fillRect(rect(), selectedBackgroundColor);
     if (TableView *t = owningTable(this)) {
         p.setPen(t->separatorColor);
-        p.drawLine(15, height() - 1, width(), height() - 1);
+        p.drawLine(QPointF(t->separatorInsetLeft, height() - 1), QPointF(width(), height() - 1));
     }
 }
 

@@ -120,6 +120,7 @@ public:
     bool allowsSelection = true;
     bool allowsSelectionDuringEditing = false;
     QColor separatorColor = QColor(224, 224, 224);
+    qreal separatorInsetLeft = 15; // where a row's separator line starts
 
     void setDataSource(TableViewDataSource *dataSource) { m_dataSource.set(dataSource); }
     void setDelegate(TableViewDelegate *delegate);

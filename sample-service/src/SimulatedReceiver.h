@@ -1,0 +1,91 @@
+#pragma once
+
+#include <QByteArray>
+#include <QHostAddress>
+#include <QList>
+#include <QMutex>
+#include <QPair>
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+
+class QThread;
+
+// A stand-in for an AirPlay receiver, written from the receiver's interface alone: it listens
+// on 127.0.0.1, reads the HTTP requests a sender writes on its connection, records each one as
+// it arrives and answers it on the same connection ("101 Switching Protocols" to /reverse,
+// "HTTP/1.1 200 OK" with Content-Length 0 to the rest). It checks every request against the
+// receiver's entries of the interface contract, like the sample service, and hands what it
+// found to the same reporter when it ends.
+//
+// It runs on a thread of its own; every method may be called from any thread.
+class SimulatedReceiver
+{
+public:
+    struct Request
+    {
+        int connection = 0; // 1 for the first connection the receiver accepted, and so on
+        QByteArray head;    // the request line and header lines as sent, blank line included
+        QByteArray method;
+        QString path;
+        QList<QPair<QByteArray, QByteArray>> headers; // in the order sent
+        QByteArray body;
+
+        QByteArray header(const QByteArray &name) const;
+    };
+
+    enum class Answers {
+        Normal, // each request is answered as soon as it is in
+        Held,   // answers wait for releaseHeld()
+        Silent, // nothing is ever answered
+    };
+
+    // The name it is announced under and the host name it resolves to ("Name.local.").
+    SimulatedReceiver(QString name, QString hostName);
+    ~SimulatedReceiver();
+    SimulatedReceiver(const SimulatedReceiver &) = delete;
+    SimulatedReceiver &operator=(const SimulatedReceiver &) = delete;
+
+    // Port 0 picks a free one. Returns false when it cannot listen.
+    bool start(const QHostAddress &address = QHostAddress::LocalHost, quint16 port = 0);
+    quint16 port() const { return listeningPort; }
+    QString name() const { return announcedName; }
+    QString hostName() const { return announcedHost; }
+
+    QList<Request> requests() const;
+    // "POST /play", "PUT /photo" ... in the order they arrived.
+    QStringList requestLines() const;
+    void clearRequests();
+    int connectionsAccepted() const;
+    // Connections the sender closed, or that broke.
+    int connectionsClosed() const;
+
+    void setAnswers(Answers answers);
+    // Writes every held answer, in order.
+    void releaseHeld();
+    // Every answer from now on is these bytes instead (e.g. bytes that are not UTF-8);
+    // empty: the usual answers.
+    void setAnswerBytes(const QByteArray &bytes);
+
+    // Requests off the contract, one line each (method, path, what is wrong).
+    QStringList contractViolations() const;
+    // While on, requests off the contract are still recorded but not reported at the end.
+    void setExpectOffContract(bool expect);
+
+private:
+    class Server;
+    friend class Server;
+
+    QString announcedName, announcedHost;
+    quint16 listeningPort = 0;
+    std::unique_ptr<QThread> thread;
+    Server *server = nullptr; // lives on the thread and is deleted there when it ends
+
+    mutable QMutex mutex;
+    QList<Request> log;
+    QList<QPair<QString, bool>> violations; // text, whether it was announced
+    bool expectOffContract = false;
+    int accepted = 0;
+    int closed = 0;
+};
