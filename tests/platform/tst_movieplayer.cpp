@@ -8,7 +8,7 @@
 
 #include <QApplication>
 #include <QPointer>
-#include <QSignalSpy>
+#include <QFile>
 #include <QTcpServer>
 #include <QTest>
 #include <QThread>
@@ -73,6 +73,19 @@ private:
     }
 };
 
+// The resident set of this process, in KiB.
+qint64 residentKiB()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray &line : status.readAll().split('\n')) {
+        if (line.startsWith("VmRSS:"))
+            return line.mid(6).trimmed().split(' ').value(0).toLongLong();
+    }
+    return -1;
+}
+
 // Lets the event loop run for a while, so that a report that should not come has its chance.
 void settle(int ms = 400)
 {
@@ -121,6 +134,7 @@ private slots:
     void releasingIsClean_data();
     void releasingIsClean();
     void fakeIsInstalledThroughTheFactory();
+    void memoryStaysFlatOverManyPlayers();
 };
 
 void MoviePlayerTest::initTestCase()
@@ -394,6 +408,32 @@ void MoviePlayerTest::fakeIsInstalledThroughTheFactory()
     }
     std::unique_ptr<MoviePlayer> real = MoviePlayer::create();
     QVERIFY(dynamic_cast<MpvMoviePlayer *>(real.get()));
+}
+
+// Create, first picture, release, fifty times: what a player leaves behind adds up here.
+void MoviePlayerTest::memoryStaysFlatOverManyPlayers()
+{
+#if defined(__SANITIZE_ADDRESS__)
+    QSKIP("the sanitizer's quarantine keeps freed memory resident on purpose");
+#endif
+    auto cycle = [this] {
+        auto player = std::make_unique<MpvMoviePlayer>();
+        player->view();
+        Recorder rec(*player);
+        player->setContentUrl(media("/media/clip-a.mp4"));
+        player->play();
+        QTRY_VERIFY_WITH_TIMEOUT(rec.has("restart"), kWait);
+    };
+    cycle();
+    QVERIFY(!QTest::currentTestFailed());
+    const qint64 warm = residentKiB();
+    for (int i = 0; i < 50 && !QTest::currentTestFailed(); ++i)
+        cycle();
+    const qint64 after = residentKiB();
+    qInfo("VmRSS after one warm-up cycle %lld KiB, after 50 more %lld KiB (%+.1f %%)", warm, after,
+          100.0 * (after - warm) / warm);
+    QVERIFY(warm > 0);
+    QVERIFY2(after <= warm * 1.05, qPrintable(QStringLiteral("%1 KiB -> %2 KiB").arg(warm).arg(after)));
 }
 
 QTEST_MAIN(MoviePlayerTest)

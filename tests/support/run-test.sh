@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Runs one test executable in a clean environment: offscreen, a fresh TOLVA_HOME and
-# XDG_RUNTIME_DIR, and for "keyring" tests a private D-Bus session with an unlocked
-# secret service. Usage: run-test.sh plain|keyring EXECUTABLE [ARGS...]
+# XDG_RUNTIME_DIR, for "keyring" tests a private D-Bus session with an unlocked secret
+# service, for "display" tests a virtual X display with the xcb platform (OpenGL works there).
+# Usage: run-test.sh MODE[,MODE...] EXECUTABLE [ARGS...]  (modes: plain, keyring, display)
 set -uo pipefail
 mode=$1
 shift
@@ -18,7 +19,12 @@ chmod 700 "$XDG_RUNTIME_DIR"
 export QT_QPA_PLATFORM=${QT_QPA_PLATFORM:-offscreen}
 export LC_NUMERIC=C
 
-if [ "$mode" = keyring ]; then
+if [[ ",$mode," == *,display,* ]]; then
+    export QT_QPA_PLATFORM=xcb
+    set -- xvfb-run -a -s "-screen 0 1280x1024x24 -nolisten tcp" "$@"
+fi
+
+if [[ ",$mode," == *,keyring,* ]]; then
     # The daemon reads the unlock password from standard input. With an empty one it never
     # creates the login collection, and every store then fails; this keyring lives in the
     # scratch folder and dies with it, so any fixed text serves.

@@ -11,6 +11,8 @@
 #include <mpv/client.h>
 #include <mpv/render_gl.h>
 
+#include <malloc.h>
+
 #include <clocale>
 #include <cmath>
 #include <vector>
@@ -133,6 +135,11 @@ MpvMoviePlayer::MpvMoviePlayer(QObject *parent)
 {
     // Qt has set the locale from the environment by now; mpv parses numbers with the C one.
     std::setlocale(LC_NUMERIC, "C");
+    // Frames, packets and caches are large buffers freed on the core's threads. With the
+    // allocator's moving threshold they end up inside its heaps, which it keeps: every player
+    // made and released would leave megabytes resident. Mapped directly, they go back whole.
+    static const bool fixedMapThreshold = mallopt(M_MMAP_THRESHOLD, 256 * 1024) == 1;
+    Q_UNUSED(fixedMapThreshold);
     m_mpv = mpv_create();
     if (!m_mpv) {
         qCCritical(lcMovie) << "mpv could not be created; nothing will play";
@@ -149,6 +156,7 @@ MpvMoviePlayer::MpvMoviePlayer(QObject *parent)
         {"terminal", "no"},
         {"idle", "yes"},
         {"keep-open", "no"},
+        {"gpu-hwdec-interop", "no"}, // no hardware decoding here: do not probe for it
         {"vo", "null"}, // until a picture surface takes the video
         {"ao", audio.constData()},
         {"volume", volume.constData()},
@@ -184,6 +192,9 @@ MpvMoviePlayer::~MpvMoviePlayer()
     delete m_view.data();
     if (m_mpv)
         mpv_terminate_destroy(m_mpv);
+    // The smaller buffers the core's threads freed sit in heaps of their own: give back the
+    // free pages now rather than when those heaps are next used.
+    malloc_trim(0);
 }
 
 void MpvMoviePlayer::setAudioOutput(const QString &output)
