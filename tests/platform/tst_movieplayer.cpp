@@ -7,8 +7,8 @@
 #include "SampleService.h"
 
 #include <QApplication>
-#include <QPointer>
 #include <QFile>
+#include <QPointer>
 #include <QTcpServer>
 #include <QTest>
 #include <QThread>
@@ -198,7 +198,8 @@ void MoviePlayerTest::positionAdvancesPausesAndSeeks()
     const int restarts = rec->count("restart");
     player->setCurrentPlaybackTime(3.5);
     QTRY_VERIFY_WITH_TIMEOUT(rec->count("restart") > restarts, kWait);
-    QVERIFY2(qAbs(player->currentPlaybackTime() - 3.5) < 0.2, qPrintable(QString::number(player->currentPlaybackTime())));
+    QVERIFY2(qAbs(player->currentPlaybackTime() - 3.5) < 0.2,
+             qPrintable(QString::number(player->currentPlaybackTime())));
 
     player->play();
     QTRY_COMPARE_WITH_TIMEOUT(rec->events.last(), QStringLiteral("state 1"), kWait);

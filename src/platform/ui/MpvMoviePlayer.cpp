@@ -75,8 +75,8 @@ public:
 protected:
     void initializeGL() override
     {
-        connect(context(), &QOpenGLContext::aboutToBeDestroyed, this, [this] { releaseRenderer(); },
-                Qt::DirectConnection);
+        connect(
+            context(), &QOpenGLContext::aboutToBeDestroyed, this, [this] { releaseRenderer(); }, Qt::DirectConnection);
         if (!m_mpv || m_render)
             return;
         mpv_opengl_init_params gl{&MpvVideoWidget::procAddress, nullptr};
@@ -123,7 +123,8 @@ private:
     static void frameReady(void *self)
     {
         auto *widget = static_cast<MpvVideoWidget *>(self);
-        QMetaObject::invokeMethod(widget, [widget] { widget->update(); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            widget, [widget] { widget->update(); }, Qt::QueuedConnection);
     }
 
     mpv_handle *m_mpv;
@@ -157,7 +158,7 @@ MpvMoviePlayer::MpvMoviePlayer(QObject *parent)
         {"idle", "yes"},
         {"keep-open", "no"},
         {"gpu-hwdec-interop", "no"}, // no hardware decoding here: do not probe for it
-        {"vo", "null"}, // until a picture surface takes the video
+        {"vo", "null"},              // until a picture surface takes the video
         {"ao", audio.constData()},
         {"volume", volume.constData()},
         {"panscan", "0"},
@@ -272,6 +273,11 @@ void MpvMoviePlayer::setContentUrl(const QString &url)
 
 void MpvMoviePlayer::prepareToPlay()
 {
+    load(false);
+}
+
+void MpvMoviePlayer::load(bool andPlay)
+{
     if (m_url.isEmpty() || m_phase != Phase::Idle || !m_mpv)
         return;
     std::optional<double> start = m_startSecond;
@@ -283,8 +289,8 @@ void MpvMoviePlayer::prepareToPlay()
     m_seekAfterLoad.reset();
     m_duration = 0;
 
-    // Held until play(): a prepared address shows and plays nothing by itself.
-    mpv_set_property_string(m_mpv, "pause", "yes");
+    // A prepared address plays nothing by itself: it is held until play().
+    mpv_set_property_string(m_mpv, "pause", andPlay ? "no" : "yes");
     const QByteArray url = m_url.toUtf8();
     // 0.35's order: loadfile <url> <flags> <per-file options>.
     const QByteArray options = start ? "start=" + secondsText(*start) : QByteArray();
@@ -311,10 +317,11 @@ void MpvMoviePlayer::play()
     if (m_url.isEmpty() || !m_mpv)
         return;
     if (m_phase == Phase::Idle)
-        prepareToPlay();
+        load(true);
+    else
+        mpv_set_property_string(m_mpv, "pause", "no");
     if (m_phase == Phase::Idle)
         return;
-    mpv_set_property_string(m_mpv, "pause", "no");
     setState(PlaybackState::Playing);
 }
 
@@ -396,7 +403,8 @@ void MpvMoviePlayer::wakeup(void *self)
 {
     auto *player = static_cast<MpvMoviePlayer *>(self);
     if (!player->m_drainPosted.exchange(true))
-        QMetaObject::invokeMethod(player, [player] { player->drainEvents(); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            player, [player] { player->drainEvents(); }, Qt::QueuedConnection);
 }
 
 void MpvMoviePlayer::drainEvents()
@@ -407,6 +415,12 @@ void MpvMoviePlayer::drainEvents()
         if (event->event_id == MPV_EVENT_NONE)
             break;
         handleEvent(*event);
+        // Reported as soon as decided; a host may release the player from a handler.
+        if (!deliver())
+            return;
+        // The load waited for the host to hear it was playable (and perhaps seek): it goes on.
+        if (m_heldHook && m_phase == Phase::Held)
+            continueHeldLoad(m_heldHook);
     }
 }
 
@@ -431,9 +445,6 @@ void MpvMoviePlayer::handleEvent(const mpv_event &event)
             m_startOverride.reset();
         }
         setLoadState(Playable | PlaythroughOK);
-        // After the host has heard of it (and perhaps seeked), the load goes on.
-        const quint64 id = hook->id;
-        post([this, id] { continueHeldLoad(id); });
         break;
     }
     case MPV_EVENT_FILE_LOADED:
@@ -540,9 +551,33 @@ void MpvMoviePlayer::setLoadState(int loadState)
     post([this, loadState] { emit loadStateDidChange(loadState); });
 }
 
-// Notifications leave on a later turn, in the order the changes happened; posted calls die
-// with this object, so a released player delivers nothing.
+// Notifications wait in one queue, in the order the changes happened. Those the core caused go
+// out at once from the drain of its events; those an app call caused, on a later turn (a posted
+// call, which dies with this object), never from inside that call.
 void MpvMoviePlayer::post(std::function<void()> fn)
 {
-    QMetaObject::invokeMethod(this, std::move(fn), Qt::QueuedConnection);
+    m_outbox.push_back(std::move(fn));
+    if (!m_deliveryPosted) {
+        m_deliveryPosted = true;
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                m_deliveryPosted = false;
+                deliver();
+            },
+            Qt::QueuedConnection);
+    }
+}
+
+bool MpvMoviePlayer::deliver()
+{
+    const QPointer<MpvMoviePlayer> alive(this);
+    while (!m_outbox.empty()) {
+        const std::function<void()> notify = std::move(m_outbox.front());
+        m_outbox.pop_front();
+        notify();
+        if (!alive)
+            return false;
+    }
+    return true;
 }

@@ -5,6 +5,8 @@
 #include <QPointer>
 
 #include <atomic>
+#include <deque>
+#include <functional>
 #include <optional>
 
 struct mpv_handle;
@@ -67,6 +69,8 @@ private:
         Loaded,
     };
 
+    // Sends the address to the core, paused unless andPlay.
+    void load(bool andPlay);
     static void wakeup(void *self);
     void drainEvents();
     void handleEvent(const mpv_event &event);
@@ -76,12 +80,16 @@ private:
     void setState(PlaybackState state, StopCause cause = StopCause::None);
     void setLoadState(int loadState);
     void post(std::function<void()> fn);
+    // Sends what is queued; false when a handler released this player.
+    bool deliver();
     void command(std::initializer_list<const char *> args, bool async);
     void seekTo(double seconds);
     double readDouble(const char *name) const;
 
     mpv_handle *m_mpv = nullptr;
     std::atomic<bool> m_drainPosted{false};
+    std::deque<std::function<void()>> m_outbox;
+    bool m_deliveryPosted = false;
     QPointer<QWidget> m_view;
 
     QString m_url;
