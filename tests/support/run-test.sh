@@ -21,6 +21,9 @@ export LC_NUMERIC=C
 
 if [[ ",$mode," == *,display,* ]]; then
     export QT_QPA_PLATFORM=xcb
+    # The X keyboard library hands strndup a buffer without a terminator, which strndup allows
+    # (it stops at its length) but the sanitizer's strict string checks report.
+    if [ -n "${ASAN_OPTIONS:-}" ]; then export ASAN_OPTIONS="$ASAN_OPTIONS:strict_string_checks=0"; fi
     set -- xvfb-run -a -s "-screen 0 1280x1024x24 -nolisten tcp" "$@"
 fi
 
