@@ -23,7 +23,10 @@ if [[ ",$mode," == *,display,* ]]; then
     export QT_QPA_PLATFORM=xcb
     # The X keyboard library hands strndup a buffer without a terminator, which strndup allows
     # (it stops at its length) but the sanitizer's strict string checks report.
-    if [ -n "${ASAN_OPTIONS:-}" ]; then export ASAN_OPTIONS="$ASAN_OPTIONS:strict_string_checks=0"; fi
+    # The software GL driver is unloaded before the leak check runs, so the few bytes it keeps
+    # show without a library name and no suppression can name them: leaks are checked by the
+    # same code's offscreen tests; memory errors are still caught here.
+    if [ -n "${ASAN_OPTIONS:-}" ]; then export ASAN_OPTIONS="$ASAN_OPTIONS:strict_string_checks=0:detect_leaks=0"; fi
     set -- xvfb-run -a -s "-screen 0 1280x1024x24 -nolisten tcp" "$@"
 fi
 
