@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # Runs one test executable in a clean environment: offscreen, a fresh TOLVA_HOME and
 # XDG_RUNTIME_DIR, for "keyring" tests a private D-Bus session with an unlocked secret service,
-# and for "mdns" tests a network namespace of their own (see mdns_inside). With --guiless the
-# test runs without a platform plugin or a display, so one that starts anything of Qt GUI fails
-# at once.
-# Usage: run-test.sh [--guiless] plain|keyring|mdns EXECUTABLE [ARGS...]
+# for "display" tests a virtual X display with the xcb platform (OpenGL works there), and for
+# "mdns" tests a network namespace of their own (see mdns_inside). With --guiless the test runs
+# without a platform plugin or a display, so one that starts anything of Qt GUI fails at once.
+# Usage: run-test.sh [--guiless] MODE[,MODE...] EXECUTABLE [ARGS...]
+#        (modes: plain, keyring, display, mdns; mdns goes alone)
 set -uo pipefail
 guiless=false
 if [ "$1" = --guiless ]; then
@@ -87,7 +88,20 @@ if [ "$mode" = mdns ]; then
     unshare --net --mount --pid --fork --kill-child --mount-proc --propagation private \
         bash -c "$(declare -f mdns_inside); mdns_inside \"\$@\"" mdns "$scratch" "$@"
     exit
-elif [ "$mode" = keyring ]; then
+fi
+
+if [[ ",$mode," == *,display,* ]]; then
+    export QT_QPA_PLATFORM=xcb
+    # The X keyboard library hands strndup a buffer without a terminator, which strndup allows
+    # (it stops at its length) but the sanitizer's strict string checks report.
+    # The software GL driver is unloaded before the leak check runs, so the few bytes it keeps
+    # show without a library name and no suppression can name them: leaks are checked by the
+    # same code's offscreen tests; memory errors are still caught here.
+    if [ -n "${ASAN_OPTIONS:-}" ]; then export ASAN_OPTIONS="$ASAN_OPTIONS:strict_string_checks=0:detect_leaks=0"; fi
+    set -- xvfb-run -a -s "-screen 0 1280x1024x24 -nolisten tcp" "$@"
+fi
+
+if [[ ",$mode," == *,keyring,* ]]; then
     # The daemon reads the unlock password from standard input. With an empty one it never
     # creates the login collection, and every store then fails; this keyring lives in the
     # scratch folder and dies with it, so any fixed text serves.
