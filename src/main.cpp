@@ -2,6 +2,7 @@
 #include "AppPaths.h"
 #include "AppSettings.h"
 #include "DeviceProfile.h"
+#include "OAuthShareKit.h"
 #include "SampleService.h"
 #include "Tour.h"
 #include "TourScreens.h"
@@ -150,6 +151,8 @@ int main(int argc, char **argv)
         servers = AppSettings::completedWith(servers, service->baseUrl());
     }
     AppSettings::setServers(servers);
+    // Social sign-in through the system browser; the start sequence connects its services.
+    ShareKit::install(std::make_unique<OAuthShareKit>());
 
     Application::shared().launch();
 

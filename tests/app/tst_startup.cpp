@@ -12,6 +12,7 @@
 #include "Images.h"
 #include "NotificationCenter.h"
 #include "ProgressHUD.h"
+#include "RecordingShareKit.h"
 #include "SampleService.h"
 #include "Scheduler.h"
 #include "SecretStore.h"
