@@ -5,6 +5,8 @@
 
 #include <QFocusEvent>
 
+#include <cmath>
+
 UserMessageCell::UserMessageCell(const QString &reuseIdentifier, QWidget *parent)
     : TableViewCell(reuseIdentifier, parent)
 {
@@ -18,6 +20,10 @@ UserMessageCell::UserMessageCell(const QString &reuseIdentifier, QWidget *parent
     m_field = new TextField;
     m_field->setFont(ui::systemFont(15));
     m_field->setClearButtonEnabled(true);
+    // Clear, so the row's separator runs under it.
+    QPalette clear = m_field->palette();
+    clear.setColor(QPalette::Base, Qt::transparent);
+    m_field->setPalette(clear);
     ui::setTag(m_field, kFieldTag);
     m_field->installEventFilter(this);
     // The field always takes the return key; the delegate hears of it.
@@ -32,7 +38,8 @@ UserMessageCell::~UserMessageCell() = default;
 
 void UserMessageCell::setCellTitle(const QString &title, const QString &placeStr, bool hasTextFiled)
 {
-    m_titleWidth = CommonMethod::sizeWithText(title, ui::systemFont(16)).width();
+    // Whole points: a label a fraction narrower than its text would cut it short.
+    m_titleWidth = std::ceil(CommonMethod::sizeWithText(title, ui::systemFont(16)).width());
     m_title->setText(title);
     if (hasTextFiled && m_field)
         m_field->setPlaceholderText(placeStr);

@@ -10,6 +10,7 @@
 #include <QNetworkReply>
 #include <QOAuth2AuthorizationCodeFlow>
 #include <QOAuthHttpServerReplyHandler>
+#include <QTcpSocket>
 #include <QUrlQuery>
 
 #include <optional>
@@ -205,8 +206,18 @@ private:
         if (userReply)
             userReply->abort();
         kit.finished(this, result);
-        // Answered through the kit; this may be inside one of the flow's own signals.
-        deleteLater();
+        // This may run inside the listener's signal, before it writes its page to the browser:
+        // the page leaves first, then the session goes.
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                if (listener) {
+                    for (QTcpSocket *browser : listener->findChildren<QTcpSocket *>())
+                        browser->flush();
+                }
+                deleteLater();
+            },
+            Qt::QueuedConnection);
     }
 
 public:
