@@ -43,8 +43,10 @@ void UserMessageCell::setCellTitle(const QString &title, const QString &placeStr
     m_title->setText(title);
     if (hasTextFiled && m_field)
         m_field->setPlaceholderText(placeStr);
-    else if (!hasTextFiled && m_field)
+    else if (!hasTextFiled && m_field) {
         ui::removeFromSuperview(m_field);
+        m_field = nullptr;
+    }
     layoutRow();
 }
 

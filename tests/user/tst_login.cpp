@@ -98,6 +98,7 @@ private slots:
     void cleanup();
 
     void screenIsBuiltFromItsTables();
+    void formRowTellsItsDelegate();
     void accountLoginSignsInAndCloses();
     void emptyFieldsSendNothing_data();
     void emptyFieldsSendNothing();
@@ -280,6 +281,42 @@ void LoginTest::screenIsBuiltFromItsTables()
     QVERIFY(!login->isRemember());
 }
 
+namespace {
+
+class RowRecorder : public QObject, public UserMessageDelegate
+{
+public:
+    void userCellUp(int row) override { calls << u"up %1"_s.arg(row); }
+    void userCellDown(int row) override { calls << u"down %1"_s.arg(row); }
+    void nextResponder(int tag) override { calls << u"next %1"_s.arg(tag); }
+    QStringList calls;
+};
+
+} // namespace
+
+void LoginTest::formRowTellsItsDelegate()
+{
+    present();
+    RowRecorder recorder;
+    // A form that tags its fields by row, as the registration form does.
+    auto *cell = new UserMessageCell(u"RowID"_s);
+    cell->resize(320, 46);
+    ui::addSubview(login->view(), cell);
+    cell->setUserMessageDelegate(&recorder);
+    cell->setCellTitle(u"邮箱:"_s, u"请输入邮箱"_s, true);
+    TextField *field = cell->textField();
+    ui::setTag(field, 102);
+
+    field->setFocus();
+    QTest::keyClick(field, Qt::Key_Return);
+    login->formField(0)->setFocus();
+
+    QCOMPARE(recorder.calls, QStringList({u"up 2"_s, u"next 102"_s, u"down 2"_s}));
+    // A row without a field has none left.
+    cell->setCellTitle(u"性别:"_s, QString(), false);
+    QVERIFY(!cell->textField());
+}
+
 void LoginTest::accountLoginSignsInAndCloses()
 {
     SuccessRecorder recorder;
@@ -347,6 +384,10 @@ void LoginTest::emptyFieldsSendNothing()
     QVERIFY(!busy(login->view()));
     QTest::qWait(50);
     QCOMPARE(apiRequests(), QStringList());
+    // A touch outside the fields, once the toast has gone, ends the editing.
+    ViewTest::advance(*clock, 3);
+    QTest::mouseClick(login->view(), Qt::LeftButton, {}, QPoint(160, 500));
+    QVERIFY(!login->formField(focusRow)->hasFocus());
 }
 
 void LoginTest::refusedLoginShowsTheMessageAndChangesNothing()

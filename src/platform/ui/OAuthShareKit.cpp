@@ -61,7 +61,8 @@ class OAuthShareKit::Session : public QObject
 {
 public:
     Session(OAuthShareKit &kit, const Connector &connector, const QObject *asker, UserHandler handler)
-        : kit(kit)
+        : QObject(kit.lifetime())
+        , kit(kit)
         , connector(connector)
         , dialect(*dialectOf(connector.platform))
         , asker(asker)
@@ -241,9 +242,10 @@ OAuthShareKit::OAuthShareKit() = default;
 
 OAuthShareKit::~OAuthShareKit()
 {
-    // A sign-in still running goes with the component, unanswered.
-    for (const QPointer<Session> &session : std::as_const(sessions))
-        delete session.data();
+    // A sign-in still running, or ending, goes with the component, unanswered (the sessions
+    // are the only children of its lifetime object).
+    const QObjectList left = lifetime()->children();
+    qDeleteAll(left);
 }
 
 void OAuthShareKit::registerApp(const QString &appKey)

@@ -134,6 +134,8 @@ protected:
     void answer(qint64 platform, const QObject *asker, UserHandler handler, const UserResult &result);
     // The platforms of the connections, each once, in the order of the first connection.
     static QList<qint64> platformsInOrder(const std::vector<Connector> &connectors);
+    // Lives as long as this component: the parent and context of its pending work.
+    QObject *lifetime() const { return answers.get(); }
 
 private:
     struct Subscription
