@@ -8,6 +8,7 @@
 #include "TableView.h"
 #include "View.h"
 
+#include <QJsonObject>
 #include <QPointer>
 #include <QVariantList>
 
