@@ -111,10 +111,15 @@ IMAGES = {
     # search, sign-in, history, about
     "Search_voice": (30, 30, "glyph", SELECT, "♪"),
     "Search_top": (22, 18, "rank", "#e5412d", "热"),
-    "QQ_login": (60, 60, "icon", "#3d85c6", "QQ"),
-    "QQ_login_press": (60, 60, "icon", SELECT, "QQ"),
-    "Sina_login": (60, 60, "icon", "#e5412d", "微博"),
-    "Sina_login_press": (60, 60, "icon", SELECT, "微博"),
+    "QQ_login": (135, 41, "titled", "#3d85c6", "QQ登录"),
+    "QQ_login_press": (135, 41, "titled", "#2f6aa0", "QQ登录"),
+    "Sina_login": (135, 41, "titled", "#e5412d", "微博登录"),
+    "Sina_login_press": (135, 41, "titled", "#b83424", "微博登录"),
+    "Parsonal_login": (292, 41, "titled", SELECT, "登 录"),
+    "Parsonal_login_press": (292, 41, "titled", "#3e8f10", "登 录"),
+    "Parsonal_login_line": (292, 16, "divider", GREY, "其他账号登录"),
+    "Parsonal_Mark": (16, 16, "box", SELECT, "✓"),
+    "Parsonal_unMark": (16, 16, "box", GREY, ""),
     "History_red": (8, 8, "dot", "#e5412d", ""),
     "History_green": (8, 8, "dot", SELECT, ""),
     "HeaderViewR": (4, 16, "fill", SELECT, ""),
@@ -151,6 +156,17 @@ def body(w, h, kind, c, t):
             text(w / 2, h / 2, m * 0.5, c, t)
     if kind == "solidpill":  # a button background under a white title
         return f'<rect x="0" y="0" width="{w}" height="{h}" rx="{h/2}" fill="{c}"/>'
+    if kind == "titled":  # a button background whose picture carries the title
+        return f'<rect width="{w}" height="{h}" rx="4" fill="{c}"/>' + text(w / 2, h / 2, 16, "#ffffff", t)
+    if kind == "divider":  # a line either side of a caption
+        gap = len(t) * 7 + 12
+        return (f'<line x1="0" y1="{h/2}" x2="{w/2-gap}" y2="{h/2}" stroke="#c8c8c8"/>'
+                + f'<line x1="{w/2+gap}" y1="{h/2}" x2="{w}" y2="{h/2}" stroke="#c8c8c8"/>'
+                + text(w / 2, h / 2, 12, c, t))
+    if kind == "box":  # a check box, ticked when it has a text
+        fill = c if t else "#ffffff"
+        return (f'<rect x="0.75" y="0.75" width="{w-1.5}" height="{h-1.5}" rx="2" fill="{fill}" stroke="{c}" '
+                f'stroke-width="1.5"/>' + (text(w / 2, h / 2, h * 0.8, "#ffffff", t, "bold") if t else ""))
     if kind == "pill":
         return f'<rect x="0.5" y="0.5" width="{w-1}" height="{h-1}" rx="{h/2-0.5}" fill="none" stroke="{c}"/>'
     if kind == "dot":

@@ -3,6 +3,7 @@
 #include "AppSettings.h"
 #include "Bonjour.h"
 #include "DeviceProfile.h"
+#include "OAuthShareKit.h"
 #include "SampleReceivers.h"
 #include "SampleService.h"
 #include "Tour.h"
@@ -174,6 +175,8 @@ int main(int argc, char **argv)
         BonjourBrowser::install(receivers->bonjour());
     }
     AppSettings::setServers(servers);
+    // Social sign-in through the system browser; the start sequence connects its services.
+    ShareKit::install(std::make_unique<OAuthShareKit>());
 
     Application::shared().launch();
 

@@ -111,13 +111,10 @@ HttpReply SampleService::Private::login(const ServerRequest &request)
 
 HttpReply SampleService::Private::openLogin(const ServerRequest &request)
 {
+    // The user as the client describes it: {sex, openid, avatar, nickname, email, password}.
     const QString openName = request.param(QStringLiteral("openName"));
     const QJsonObject info = QJsonDocument::fromJson(request.param(QStringLiteral("userJson")).toUtf8()).object();
-    QString openId = info.value("idstr").toString();
-    if (openId.isEmpty())
-        openId = info.value("openid").toString();
-    if (openId.isEmpty())
-        openId = info.value("nickname").toString();
+    const QString openId = info.value("openid").toString();
     if (openName.isEmpty() || openId.isEmpty())
         return status(request, QStringLiteral("1002"), QStringLiteral("第三方账号信息不完整"));
     const QString userId = openName + u'_' + openId;
@@ -127,10 +124,11 @@ HttpReply SampleService::Private::openLogin(const ServerRequest &request)
         user = &createUser(userId, socialLoginPassword);
         user->openName = openName;
         user->regType = QStringLiteral("2");
-        user->username = info.value("nickname").toString(info.value("name").toString());
-        user->sex = info.value("gender").toString();
-        user->avatarLink = info.value("figureurl_qq_2").toString(info.value("avatar_large").toString());
     }
+    // Each sign-in brings the service's latest profile.
+    user->username = info.value("nickname").toString();
+    user->sex = info.value("sex").toString();
+    user->avatarLink = info.value("avatar").toString();
     user->lastLoginTime = now();
     const QString code = issueCode(*user);
     saveState();

@@ -2,6 +2,7 @@
 
 #include "FileUtil.h"
 #include "SampleServicePrivate.h"
+#include "SocialProviders.h"
 #include "Text.h"
 
 #include <QCryptographicHash>
@@ -33,13 +34,21 @@ bool servedHere(const QString &server)
     return served.contains(server);
 }
 
-// Addresses the service puts into its own replies: pictures, avatars, media and site pages.
+// Addresses of the service's own that are no requests of the contract: those it puts into its
+// replies (pictures, avatars, media and site pages) and the social services' sign-in.
 bool ownResource(const QString &path)
 {
     for (const char *prefix : {"/img/", "/avatar/", "/media/", "/site/"})
         if (path.startsWith(QLatin1String(prefix)))
             return true;
-    return false;
+    return SocialProviders::handles(path);
+}
+
+bool ownResourceAllows(const QByteArray &method, const QString &path)
+{
+    if (SocialProviders::handles(path))
+        return SocialProviders::allows(method, path);
+    return method == "GET" || method == "HEAD";
 }
 
 QMutex &reporterMutex()
@@ -147,7 +156,7 @@ SampleService::Private::ContractCheck SampleService::Private::checkContract(cons
                 candidates.append(templated);
     if (candidates.isEmpty()) {
         if (ownResource(request.path)) {
-            if (request.method == "GET" || request.method == "HEAD")
+            if (ownResourceAllows(request.method, request.path))
                 return {};
             return {nullptr, {QStringLiteral("method %1 on a resource").arg(QString::fromLatin1(request.method))}};
         }
@@ -204,6 +213,8 @@ HttpReply SampleService::Private::route(const ServerRequest &request, const Cont
             return media(request);
         if (path.startsWith(QLatin1String("/site/")))
             return sitePage(request);
+        if (SocialProviders::handles(path))
+            return social.handle(request, base());
         return HttpReply::text(404, "not found\n");
     }
     // A request that carries the client key pair by the contract must carry the right one.
@@ -862,6 +873,31 @@ void SampleService::setSocialLoginPassword(const QString &password)
 {
     QMutexLocker lock(&d->mutex);
     d->socialLoginPassword = password;
+}
+
+void SampleService::setSocialUserInfo(const QString &service, const QJsonObject &info)
+{
+    QMutexLocker lock(&d->mutex);
+    d->social.setUserInfo(service, info);
+}
+
+void SampleService::setSocialSignInDenied(const QString &service, bool denied)
+{
+    QMutexLocker lock(&d->mutex);
+    d->social.setDenied(service, denied);
+}
+
+QString SampleService::socialUid(const QString &service) const
+{
+    QMutexLocker lock(&d->mutex);
+    return d->social.uid(service);
+}
+
+QUrl SampleService::socialSignInUrl(const QString &service, const QString &endpoint) const
+{
+    QUrl url = baseUrl();
+    url.setPath(QStringLiteral("/oauth/%1/%2").arg(service, endpoint));
+    return url;
 }
 
 void SampleService::setStoreVersion(const QString &version, const QString &releaseNotes)

@@ -89,6 +89,14 @@ public:
     // The password the client's automatic sign-in sends for social accounts (a setting, not
     // a constant of the code; it only applies to accounts made by the social login).
     void setSocialLoginPassword(const QString &password);
+    // The social services' sign-in ("qq", "weibo", under /oauth/<service>/): the user
+    // information the service answers with, a switch that makes its sign-in page refuse
+    // (error=access_denied), the user id its token answer names and its endpoints
+    // ("authorize", "token", "userinfo").
+    void setSocialUserInfo(const QString &service, const QJsonObject &info);
+    void setSocialSignInDenied(const QString &service, bool denied);
+    QString socialUid(const QString &service) const;
+    QUrl socialSignInUrl(const QString &service, const QString &endpoint) const;
     // What the store lookup answers.
     void setStoreVersion(const QString &version, const QString &releaseNotes = {});
 

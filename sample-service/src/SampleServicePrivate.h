@@ -5,6 +5,7 @@
 #include "MediaLibrary.h"
 #include "RequestContract.h"
 #include "SampleService.h"
+#include "SocialProviders.h"
 
 #include <QDateTime>
 #include <QHash>
@@ -181,6 +182,7 @@ struct SampleService::Private
     QList<SampleComment> comments;                                       // added, newest first
     QJsonArray feedbackList;
     QHash<QString, QByteArray> avatars; // userId -> picture bytes
+    SocialProviders social;             // the social services' sign-in stand-ins
     QString liveSwitch = QStringLiteral("0");
     QString socialLoginPassword = QStringLiteral("580917");
     QString storeVersion = QStringLiteral("1.0.0");

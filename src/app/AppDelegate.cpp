@@ -218,21 +218,43 @@ void AppDelegate::registerStats()
 void AppDelegate::initializeSharePlat()
 {
     ShareKit &kit = ShareKit::shared();
+    auto connection = [](ShareKit::Platform platform, const QString &key, const QString &secret,
+                         const QString &redirect, const QStringList &classes, const QString &scheme) {
+        ShareKit::Connector c;
+        c.platform = platform;
+        c.appKey = key;
+        c.appSecret = secret;
+        c.redirectUri = redirect;
+        c.connectorClasses = classes;
+        c.urlScheme = scheme;
+        return c;
+    };
+    // The two services the login screen signs in with also get the addresses of their sign-in.
+    auto signingIn = [](ShareKit::Connector c, const AppSettings::SignInAddresses &addresses) {
+        c.authorizeUrl = addresses.authorize;
+        c.tokenUrl = addresses.token;
+        c.userInfoUrl = addresses.userInfo;
+        return c;
+    };
     const QString weiboKey = AppSettings::sinaWeiboAppKey();
     const QString weiboSecret = AppSettings::sinaWeiboAppSecret();
     const QString weiboRedirect = AppSettings::sinaWeiboRedirectUri();
     const QString weiboScheme = QStringLiteral("wb") + weiboKey;
+    const AppSettings::SignInAddresses weibo = AppSettings::sinaWeiboSignIn();
     const QString qqId = AppSettings::qqAppId();
     const QString qqScheme = QStringLiteral("tencent") + qqId;
     const QStringList qqClasses{QStringLiteral("qq-api"), QStringLiteral("qq-oauth")};
-    kit.connect({ShareKit::SinaWeibo, weiboKey, weiboSecret, weiboRedirect, {}, weiboScheme});
-    kit.connect({ShareKit::QQ, qqId, {}, {}, qqClasses, qqScheme});
     kit.connect(
-        {ShareKit::SinaWeibo, weiboKey, weiboSecret, weiboRedirect, {QStringLiteral("weibo-client")}, weiboScheme});
-    // QZone takes the QQ application id and an application key of its own.
-    kit.connect({ShareKit::QZone, qqId, AppSettings::qzoneAppKey(), {}, qqClasses, qqScheme});
+        signingIn(connection(ShareKit::SinaWeibo, weiboKey, weiboSecret, weiboRedirect, {}, weiboScheme), weibo));
+    kit.connect(connection(ShareKit::QQ, qqId, {}, {}, qqClasses, qqScheme));
+    kit.connect(signingIn(connection(ShareKit::SinaWeibo, weiboKey, weiboSecret, weiboRedirect,
+                                     {QStringLiteral("weibo-client")}, weiboScheme),
+                          weibo));
+    // QZone takes the QQ application id and an application key of its own; QQ signs in through it.
+    kit.connect(signingIn(connection(ShareKit::QZone, qqId, AppSettings::qzoneAppKey(), {}, qqClasses, qqScheme),
+                          AppSettings::qqSignIn()));
     const QString wechatId = AppSettings::wechatAppId();
-    kit.connect({ShareKit::WeChatSession, wechatId, {}, {}, {QStringLiteral("wechat-api")}, wechatId});
+    kit.connect(connection(ShareKit::WeChatSession, wechatId, {}, {}, {QStringLiteral("wechat-api")}, wechatId));
 }
 
 bool AppDelegate::handleOpenURL(const QUrl &url)

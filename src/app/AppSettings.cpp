@@ -29,6 +29,20 @@ QUrl withPath(QUrl base, const QString &path)
     return base;
 }
 
+// A stored address, else the sample service's stand-in under /oauth/<service>/ (none without it).
+SignInAddresses signInAddresses(const QString &settingPrefix, const QString &samplePath)
+{
+    auto address = [&](const QString &setting, const QString &endpoint) {
+        const QUrl stored = storedUrl(settingPrefix + setting);
+        if (!stored.isEmpty() || current().sample.isEmpty())
+            return stored;
+        return withPath(current().sample, QStringLiteral("/oauth/%1/%2").arg(samplePath, endpoint));
+    };
+    return {address(QStringLiteral("AuthorizeUrl"), QStringLiteral("authorize")),
+            address(QStringLiteral("TokenUrl"), QStringLiteral("token")),
+            address(QStringLiteral("UserInfoUrl"), QStringLiteral("userinfo"))};
+}
+
 } // namespace
 
 bool Servers::complete() const
@@ -38,9 +52,9 @@ bool Servers::complete() const
 
 Servers storedServers()
 {
-    return {storedUrl(QStringLiteral("apiServer")), storedUrl(QStringLiteral("playServer")),
+    return {storedUrl(QStringLiteral("apiServer")),    storedUrl(QStringLiteral("playServer")),
             storedUrl(QStringLiteral("staticServer")), storedUrl(QStringLiteral("adServer")),
-            storedUrl(QStringLiteral("storeLookup"))};
+            storedUrl(QStringLiteral("storeLookup")),  QUrl()};
 }
 
 Servers completedWith(Servers servers, const QUrl &fallbackBase)
@@ -51,6 +65,7 @@ Servers completedWith(Servers servers, const QUrl &fallbackBase)
     }
     if (servers.storeLookup.isEmpty())
         servers.storeLookup = withPath(fallbackBase, QString(ServiceConstants::storeLookupPath));
+    servers.sample = fallbackBase;
     return servers;
 }
 
@@ -169,6 +184,21 @@ QString qzoneAppKey()
 QString wechatAppId()
 {
     return text(QStringLiteral("wechatAppId"), QStringLiteral("wxe41b7c08af52d6f9"));
+}
+
+SignInAddresses qqSignIn()
+{
+    return signInAddresses(QStringLiteral("qq"), QStringLiteral("qq"));
+}
+
+SignInAddresses sinaWeiboSignIn()
+{
+    return signInAddresses(QStringLiteral("sinaWeibo"), QStringLiteral("weibo"));
+}
+
+QString socialLoginPassword()
+{
+    return text(QStringLiteral("socialLoginPassword"), QStringLiteral("580917"));
 }
 
 } // namespace AppSettings

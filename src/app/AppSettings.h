@@ -15,6 +15,7 @@ struct Servers
     QUrl staticConfig; // the static configuration server
     QUrl ad;           // the ad server
     QUrl storeLookup;  // the whole lookup address, path included; the store id goes in its query
+    QUrl sample;       // the bundled sample service, when this run serves from it (not needed)
 
     bool complete() const;
 };
@@ -23,7 +24,7 @@ struct Servers
 // an empty URL where nothing usable is stored.
 Servers storedServers();
 // Every missing address filled from one server that speaks all interfaces (the bundled sample
-// service): its base, and its lookup path for the store.
+// service): its base, and its lookup path for the store. It is also the run's sample service.
 Servers completedWith(Servers servers, const QUrl &fallbackBase);
 
 // The addresses of this run, chosen once at start.
@@ -66,5 +67,18 @@ QString sinaWeiboRedirectUri();
 QString qqAppId();
 QString qzoneAppKey();
 QString wechatAppId();
+
+// Where a social service signs users in: settings ("qqAuthorizeUrl", "qqTokenUrl",
+// "qqUserInfoUrl", and the same with "sinaWeibo"), by default the sample service's stand-ins;
+// all empty when neither is there, and the platform then cannot sign in.
+struct SignInAddresses
+{
+    QUrl authorize, token, userInfo;
+};
+SignInAddresses qqSignIn();
+SignInAddresses sinaWeiboSignIn();
+
+// The password the automatic sign-in sends for an account made by a social sign-in.
+QString socialLoginPassword();
 
 } // namespace AppSettings

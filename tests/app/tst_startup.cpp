@@ -13,6 +13,7 @@
 #include "LocalSpeechRecognizer.h"
 #include "NotificationCenter.h"
 #include "ProgressHUD.h"
+#include "RecordingShareKit.h"
 #include "RecordingSpeechRecognizer.h"
 #include "SampleService.h"
 #include "Scheduler.h"

@@ -635,20 +635,32 @@ void SampleServiceTest::registrationAndProfile()
 
 void SampleServiceTest::socialLogin()
 {
-    const QString info = R"({"nickname":"青蛙王子","gender":"男","figureurl_qq_2":"http://127.0.0.1/q.png"})";
+    // The user as the client describes it.
+    const QString info = R"({"avatar":"http://127.0.0.1/q.png","email":"","nickname":"青蛙王子",)"
+                         R"("openid":"9F1C","password":"","sex":"1"})";
     const Fetched first = postForm(ServiceConstants::openLoginPath, {{"appKey", ServiceConstants::appKey},
                                                                      {"appScrect", ServiceConstants::appScrect},
-                                                                     {"openName", "QQ"},
+                                                                     {"openName", "_qq"},
                                                                      {"userJson", info}});
     const QJsonObject user = first.object()[QLatin1String("user")].toObject();
     QVERIFY(!user[QLatin1String("code")].toString().isEmpty());
+    QCOMPARE(user[QLatin1String("userId")].toString(), QStringLiteral("_qq_9F1C"));
     QCOMPARE(user[QLatin1String("username")].toString(), QStringLiteral("青蛙王子"));
+    QCOMPARE(user[QLatin1String("sex")].toString(), QStringLiteral("1"));
+    QCOMPARE(user[QLatin1String("avatarImgLink")].toString(), QStringLiteral("http://127.0.0.1/q.png"));
+    // Without the platform's user id there is nobody to sign in.
+    const Fetched anonymous = postForm(ServiceConstants::openLoginPath, {{"appKey", ServiceConstants::appKey},
+                                                                         {"appScrect", ServiceConstants::appScrect},
+                                                                         {"openName", "_qq"},
+                                                                         {"userJson", R"({"nickname":"青蛙王子"})"}});
+    QVERIFY(anonymous.object().value("user").isUndefined());
+    QCOMPARE(anonymous.msg(), QStringLiteral("第三方账号信息不完整"));
     // The same social account again is the same user, and the automatic sign-in at start works
     // with the social password setting.
     const QString userId = user[QLatin1String("userId")].toString();
     QCOMPARE(postForm(ServiceConstants::openLoginPath, {{"appKey", ServiceConstants::appKey},
                                                         {"appScrect", ServiceConstants::appScrect},
-                                                        {"openName", "QQ"},
+                                                        {"openName", "_qq"},
                                                         {"userJson", info}})
                  .object()[QLatin1String("user")][QLatin1String("id")],
              user[QLatin1String("id")]);

@@ -1,19 +1,33 @@
 #include "ShareKit.h"
 
+#include "OAuthShareKit.h"
 #include "OutsideComponent.h"
 
-#include <QLoggingCategory>
+ShareKit::ShareKit()
+    : answers(std::make_unique<QObject>())
+{}
 
-Q_LOGGING_CATEGORY(lcShare, "tolva.platform.share")
+ShareKit::~ShareKit() = default;
 
 ShareKit &ShareKit::shared()
 {
-    return OutsideComponent<ShareKit, RecordingShareKit>::shared();
+    return OutsideComponent<ShareKit, OAuthShareKit>::shared();
 }
 
 void ShareKit::install(std::unique_ptr<ShareKit> kit)
 {
-    OutsideComponent<ShareKit, RecordingShareKit>::install(std::move(kit));
+    OutsideComponent<ShareKit, OAuthShareKit>::install(std::move(kit));
+}
+
+bool ShareKit::supportsOneKeyShare(qint64 platform) const
+{
+    Q_UNUSED(platform);
+    return false;
+}
+
+ShareKit::AuthOptions ShareKit::authOptions(bool autoAuth, bool allowCallback, int viewStyle)
+{
+    return {autoAuth, allowCallback, viewStyle};
 }
 
 void ShareKit::addAccountUpdateHandler(const QObject *context, AccountHandler handler)
@@ -33,24 +47,26 @@ void ShareKit::raiseAccountUpdate(qint64 platform, const AccountUser &user)
     }
 }
 
-void RecordingShareKit::registerApp(const QString &key)
+void ShareKit::answer(qint64 platform, const QObject *asker, UserHandler handler, const UserResult &result)
 {
-    appKey = key;
-    qCInfo(lcShare) << "registered";
+    QPointer<const QObject> guard(asker);
+    QMetaObject::invokeMethod(
+        answers.get(),
+        [this, platform, guard, handler = std::move(handler), result] {
+            if (result.success)
+                raiseAccountUpdate(platform, {result.user.nickname, result.user.sourceData});
+            if (guard && handler)
+                handler(result);
+        },
+        Qt::QueuedConnection);
 }
 
-void RecordingShareKit::connect(const Connector &connector)
+QList<qint64> ShareKit::platformsInOrder(const std::vector<Connector> &connectors)
 {
-    connectors.push_back(connector);
-    qCInfo(lcShare) << "connected platform" << connector.platform;
-}
-
-bool RecordingShareKit::handleOpenURL(const QUrl &url, const QString &sourceApplication, const QVariant &annotation,
-                                      ShareResponseReceiver *receiver)
-{
-    bool claimed = false;
-    for (const Connector &c : connectors)
-        claimed = claimed || (!c.urlScheme.isEmpty() && url.scheme().compare(c.urlScheme, Qt::CaseInsensitive) == 0);
-    openedUrls.push_back({url, sourceApplication, annotation, receiver != nullptr, claimed});
-    return claimed;
+    QList<qint64> platforms;
+    for (const Connector &c : connectors) {
+        if (!platforms.contains(c.platform))
+            platforms.append(c.platform);
+    }
+    return platforms;
 }
