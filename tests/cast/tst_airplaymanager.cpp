@@ -410,7 +410,9 @@ void AirplayManagerTest::connectsWhereTheHostNameSays()
     pick(1);
     QTRY_COMPARE(screen->events, QStringList({"found " + hostName, "connected " + hostName}));
     QCOMPARE(AppManager::instance().ipString, "127.0.0.1");
-    QCOMPARE(receiver->connectionsAccepted(), 1);
+    // The receiver counts on its own thread, which may take the connection after the client
+    // has seen it up.
+    QTRY_COMPARE(receiver->connectionsAccepted(), 1);
 }
 
 void AirplayManagerTest::connectionIsRecordedThenReversedThenHandedOver_data()
