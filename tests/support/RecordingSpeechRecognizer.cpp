@@ -6,19 +6,6 @@
 
 namespace {
 
-QString levelName(SpeechRecognizer::LogLevel level)
-{
-    switch (level) {
-    case SpeechRecognizer::LogLevel::None:
-        return QStringLiteral("none");
-    case SpeechRecognizer::LogLevel::Errors:
-        return QStringLiteral("errors");
-    case SpeechRecognizer::LogLevel::All:
-        return QStringLiteral("all");
-    }
-    return QStringLiteral("none");
-}
-
 class SilentListening : public SpeechListening
 {
 public:
@@ -31,7 +18,7 @@ public:
 void RecordingSpeechRecognizer::setLogLevel(LogLevel level)
 {
     logLevel = level;
-    record(QStringLiteral("setLogLevel ") + levelName(level));
+    record(QStringLiteral("setLogLevel ") + SpeechRecognizer::logLevelName(level));
 }
 
 void RecordingSpeechRecognizer::showLogcat(bool echo)

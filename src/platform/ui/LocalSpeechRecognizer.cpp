@@ -16,19 +16,6 @@ Q_LOGGING_CATEGORY(lcSpeech, "tolva.platform.speech")
 
 namespace {
 
-QString levelName(SpeechRecognizer::LogLevel level)
-{
-    switch (level) {
-    case SpeechRecognizer::LogLevel::None:
-        return QStringLiteral("none");
-    case SpeechRecognizer::LogLevel::Errors:
-        return QStringLiteral("errors");
-    case SpeechRecognizer::LogLevel::All:
-        return QStringLiteral("all");
-    }
-    return QStringLiteral("none");
-}
-
 SpeechError errorFor(SpeechError::Code code)
 {
     const ui::Theme::SpeechTexts &texts = ui::theme().speechTexts;
@@ -190,7 +177,7 @@ LocalSpeechRecognizer::~LocalSpeechRecognizer()
 void LocalSpeechRecognizer::setLogLevel(LogLevel level)
 {
     m_log->setLevel(level);
-    m_log->info(QStringLiteral("setLogLevel ") + levelName(level));
+    m_log->info(QStringLiteral("setLogLevel ") + SpeechRecognizer::logLevelName(level));
 }
 
 void LocalSpeechRecognizer::showLogcat(bool echo)

@@ -30,3 +30,16 @@ void SpeechRecognizer::install(std::unique_ptr<SpeechRecognizer> recognizer)
 {
     OutsideComponent<SpeechRecognizer, LocalSpeechRecognizer>::install(std::move(recognizer));
 }
+
+QString SpeechRecognizer::logLevelName(LogLevel level)
+{
+    switch (level) {
+    case LogLevel::None:
+        return QStringLiteral("none");
+    case LogLevel::Errors:
+        return QStringLiteral("errors");
+    case LogLevel::All:
+        return QStringLiteral("all");
+    }
+    return QStringLiteral("none");
+}

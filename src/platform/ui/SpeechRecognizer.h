@@ -67,6 +67,8 @@ class SpeechRecognizer
 {
 public:
     enum class LogLevel { None, Errors, All };
+    // The level as the component's log and its recorders write it: "none", "errors", "all".
+    static QString logLevelName(LogLevel level);
 
     virtual ~SpeechRecognizer() = default;
 
