@@ -15,6 +15,8 @@
 
 #include <clocale>
 #include <cmath>
+#include <functional>
+#include <utility>
 #include <vector>
 
 Q_LOGGING_CATEGORY(lcMovie, "tolva.platform.movie")
@@ -45,8 +47,9 @@ QByteArray secondsText(double seconds)
 class MpvVideoWidget : public QOpenGLWidget
 {
 public:
-    explicit MpvVideoWidget(mpv_handle *mpv)
+    MpvVideoWidget(mpv_handle *mpv, std::function<void()> outputChanged)
         : m_mpv(mpv)
+        , m_outputChanged(std::move(outputChanged))
     {
         setAttribute(Qt::WA_OpaquePaintEvent);
     }
@@ -57,8 +60,11 @@ public:
         if (!m_render)
             return;
         // Video leaves the render context before it goes, so playback carries on without it.
-        if (m_mpv)
+        if (m_mpv) {
             mpv_set_property_string(m_mpv, "vo", "null");
+            if (m_outputChanged)
+                m_outputChanged();
+        }
         makeCurrent();
         mpv_render_context_free(m_render);
         m_render = nullptr;
@@ -68,6 +74,7 @@ public:
     // The player is going: the renderer is freed now, and nothing reaches the core after it.
     void detach()
     {
+        m_outputChanged = nullptr;
         releaseRenderer();
         m_mpv = nullptr;
     }
@@ -92,6 +99,8 @@ protected:
         }
         mpv_render_context_set_update_callback(m_render, &MpvVideoWidget::frameReady, this);
         mpv_set_property_string(m_mpv, "vo", "libmpv");
+        if (m_outputChanged)
+            m_outputChanged();
     }
 
     void paintGL() override
@@ -128,6 +137,7 @@ private:
     }
 
     mpv_handle *m_mpv;
+    std::function<void()> m_outputChanged;
     mpv_render_context *m_render = nullptr;
 };
 
@@ -223,7 +233,7 @@ QWidget *MpvMoviePlayer::view()
     if (m_view)
         return m_view;
     if (m_mpv && openGLAvailable()) {
-        m_view = new MpvVideoWidget(m_mpv);
+        m_view = new MpvVideoWidget(m_mpv, [this] { resyncVideoOutput(); });
     } else {
         m_view = new QWidget;
         QPalette palette = m_view->palette();
@@ -287,6 +297,7 @@ void MpvMoviePlayer::load(bool andPlay)
     m_pendingSeek = start;
     m_startOverride.reset();
     m_seekAfterLoad.reset();
+    m_quietRestart = false;
     m_duration = 0;
 
     // A prepared address plays nothing by itself: it is held until play().
@@ -380,8 +391,20 @@ void MpvMoviePlayer::setCurrentPlaybackTime(double seconds)
 
 void MpvMoviePlayer::seekTo(double seconds)
 {
+    m_quietRestart = false;
     const QByteArray target = secondsText(seconds);
     command({"seek", target.constData(), "absolute"}, true);
+}
+
+// A new video output mid-play restarts video with a refresh seek of the demuxer, and that
+// seek at times never hands the decoder a packet: the clock waits on video and stops. A
+// player seek to where we are flushes and restarts every stream instead.
+void MpvMoviePlayer::resyncVideoOutput()
+{
+    if (m_phase != Phase::Loaded)
+        return;
+    command({"seek", "0", "relative+exact"}, true);
+    m_quietRestart = true;
 }
 
 void MpvMoviePlayer::setScalingMode(ScalingMode mode)
@@ -459,7 +482,7 @@ void MpvMoviePlayer::handleEvent(const mpv_event &event)
         }
         break;
     case MPV_EVENT_PLAYBACK_RESTART:
-        if (!current || m_phase != Phase::Loaded)
+        if (!current || m_phase != Phase::Loaded || std::exchange(m_quietRestart, false))
             break;
         m_pendingSeek.reset();
         post([this] { emit playbackDidRestart(); });
@@ -521,6 +544,7 @@ void MpvMoviePlayer::endLoad()
     m_pendingSeek.reset();
     m_startOverride.reset();
     m_seekAfterLoad.reset();
+    m_quietRestart = false;
     m_duration = 0;
 }
 

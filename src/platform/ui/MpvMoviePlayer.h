@@ -84,6 +84,7 @@ private:
     bool deliver();
     void command(std::initializer_list<const char *> args, bool async);
     void seekTo(double seconds);
+    void resyncVideoOutput();
     double readDouble(const char *name) const;
 
     mpv_handle *m_mpv = nullptr;
@@ -102,6 +103,7 @@ private:
     std::optional<double> m_startOverride; // a time set while opening, handed over when held
     std::optional<double> m_seekAfterLoad;
     std::optional<double> m_pendingSeek; // the position reported until the seek lands
+    bool m_quietRestart = false;         // the restart of our own resync is not the app's
     PlaybackState m_state = PlaybackState::Stopped;
     int m_loadState = 0;
     double m_duration = 0;
