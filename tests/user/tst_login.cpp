@@ -185,6 +185,14 @@ void LoginTest::init()
 void LoginTest::cleanup()
 {
     Application::shared().setDelegate(nullptr);
+    // A relaunched app's home sent its own requests; let those still on their way land here, not
+    // in the next test's log.
+    for (qsizetype seen = -1, quiet = 0; quiet < 4;) {
+        QTest::qWait(50);
+        const qsizetype now = service.requestLog().size();
+        quiet = now == seen ? quiet + 1 : 0;
+        seen = now;
+    }
     window.reset();
     clock.reset();
     service.releaseHeld();
