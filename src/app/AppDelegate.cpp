@@ -283,9 +283,9 @@ int AppDelegate::supportedInterfaceOrientationsForWindow(Window *window)
 void AppDelegate::checkShouldAutoLogin()
 {
     UserDefaults &defaults = UserDefaults::standard();
-    if (!defaults.boolForKey(QStringLiteral("AutoLoginID")))
+    if (!defaults.boolForKey(kAutoLoginKey))
         return;
-    const QString userId = defaults.stringForKey(QStringLiteral("userEmailRem"));
+    const QString userId = defaults.stringForKey(kRememberedAccountKey);
     if (userId.isEmpty())
         return;
     // The remembered password lives in the secret store only, never in the settings file.

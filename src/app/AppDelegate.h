@@ -77,7 +77,11 @@ public:
 
     static constexpr int kVersionAlertTag = 1000;
     static constexpr double kLoadingImageSeconds = 3.0;
-    // The key under which the login screen keeps the remembered password in the secret store.
+    // The remembered account that the login screen writes and the automatic sign-in reads: the
+    // switch and the account name are user defaults, the password lives in the secret store
+    // under kRememberedPasswordKey (an old settings entry of that name is removed).
+    static inline const QString kAutoLoginKey = QStringLiteral("AutoLoginID");
+    static inline const QString kRememberedAccountKey = QStringLiteral("userEmailRem");
     static inline const QString kRememberedPasswordKey = QStringLiteral("userPassRem");
 
     // The app's marketing version as the store compares it.

@@ -39,10 +39,6 @@ const QString kGetTokenType = QStringLiteral("GET_TOKEN_TYPE");
 const QString kFindUserPwdType = QStringLiteral("FIND_USER_PWD_TYPE");
 const QString kCellId = QStringLiteral("LoginCellID");
 
-const QString kAutoLoginID = QStringLiteral("AutoLoginID");
-const QString kUserEmailRem = QStringLiteral("userEmailRem");
-const QString kUserPassRem = QStringLiteral("userPassRem");
-
 RemoteServerManager &manager()
 {
     return RemoteServerManager::shareInstance();
@@ -172,7 +168,7 @@ void LoginViewController::viewWillAppear(bool animated)
 {
     CustomViewController::viewWillAppear(animated);
     setNaviBarToolViewHidden();
-    const QString remembered = UserDefaults::standard().stringForKey(kUserEmailRem);
+    const QString remembered = UserDefaults::standard().stringForKey(AppDelegate::kRememberedAccountKey);
     m_isRemember = !remembered.isEmpty();
     showRememberMark();
     if (m_isRemember) {
@@ -440,7 +436,7 @@ void LoginViewController::rememberAccount()
     UserDefaults &defaults = UserDefaults::standard();
     const SecretStore secrets;
     if (m_isRemember) {
-        defaults.setBool(kAutoLoginID, true);
+        defaults.setBool(AppDelegate::kAutoLoginKey, true);
         QString account, password;
         if (AppManager::instance().isThirdLogin) {
             // Raw: the automatic sign-in's query builder escapes it.
@@ -451,19 +447,19 @@ void LoginViewController::rememberAccount()
             account = m_userNameField ? m_userNameField->text() : QString();
             password = m_pwdField ? m_pwdField->text() : QString();
         }
-        defaults.setObject(kUserEmailRem, account);
+        defaults.setObject(AppDelegate::kRememberedAccountKey, account);
         const SecretStore::Result stored = secrets.set(AppDelegate::kRememberedPasswordKey, password);
         if (!stored.ok())
             qCWarning(lcLogin).noquote() << "the password is not remembered:" << stored.message;
     } else {
-        defaults.setBool(kAutoLoginID, false);
-        defaults.removeObjectForKey(kUserEmailRem);
+        defaults.setBool(AppDelegate::kAutoLoginKey, false);
+        defaults.removeObjectForKey(AppDelegate::kRememberedAccountKey);
         const SecretStore::Result removed = secrets.remove(AppDelegate::kRememberedPasswordKey);
         if (!removed.ok())
             qCWarning(lcLogin).noquote() << "the remembered password stays:" << removed.message;
     }
     // Nothing of the password belongs in the settings file.
-    defaults.removeObjectForKey(kUserPassRem);
+    defaults.removeObjectForKey(AppDelegate::kRememberedPasswordKey);
     defaults.synchronize();
 }
 
