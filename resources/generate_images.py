@@ -129,6 +129,8 @@ IMAGES = {
     # the tag order editor's close button (it slides the editor up)
     "order_back": (56, 44, "chevronup", GREY, ""),
     "order_back_select": (56, 44, "chevronup", SELECT, ""),
+    # the delete bar of the watch history, favourites and recommendations
+    "Media_play_bottom": (320, 44, "fill", "#f4f4f4", ""),
 }
 
 

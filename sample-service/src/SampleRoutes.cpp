@@ -419,8 +419,25 @@ HttpReply SampleService::Private::delBehavioral(const ServerRequest &request)
     if (request.hasParam(QStringLiteral("delAll")) && request.param(QStringLiteral("delAll")) != QLatin1String("0")) {
         list.clear();
     } else {
-        const QString videoId = request.param(QStringLiteral("videoId"));
-        if (list.removeIf([&](const SampleBehavior &b) { return b.videoId == videoId; }) == 0)
+        // Two comma lists whose elements pair up by position: (classId, videoId).
+        const QStringList classIds = request.param(QStringLiteral("classId")).split(u',');
+        const QStringList videoIds = request.param(QStringLiteral("videoId")).split(u',');
+        if (classIds.size() != videoIds.size())
+            return status(request, QStringLiteral("1015"), QStringLiteral("参数错误"));
+        // An entry may name its video by either id; its class is the catalogue's, as the lists show it.
+        auto sameVideo = [this](const SampleBehavior &b, const QString &videoId) {
+            const CatalogueVideo *stored = catalogue.video(b.videoId);
+            return stored ? stored == catalogue.video(videoId) : b.videoId == videoId;
+        };
+        auto classOf = [this](const SampleBehavior &b) {
+            const CatalogueVideo *video = catalogue.video(b.videoId);
+            return video ? video->classId : b.classId;
+        };
+        qsizetype removed = 0;
+        for (qsizetype i = 0; i < videoIds.size(); ++i)
+            removed += list.removeIf(
+                [&](const SampleBehavior &b) { return sameVideo(b, videoIds.at(i)) && classOf(b) == classIds.at(i); });
+        if (removed == 0)
             return status(request, QStringLiteral("1014"), QStringLiteral("记录不存在"));
     }
     saveState();

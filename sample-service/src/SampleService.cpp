@@ -564,6 +564,29 @@ void SampleService::Private::saveState() const
         qCWarning(lcSample) << "cannot write the state file in" << dataDir;
 }
 
+// The demo account's lists from earlier days, so that history, favourites and recommendations
+// have something to show; what it watches today is recorded as it plays.
+void SampleService::Private::seedDemoLists(const QString &userId)
+{
+    const auto &videos = catalogue.videos();
+    const QDateTime now = QDateTime::currentDateTime();
+    auto entries = [&](std::initializer_list<std::pair<int, int>> picks) { // (catalogue position, days ago)
+        QList<SampleBehavior> list;
+        for (const auto &[position, days] : picks) {
+            if (position >= videos.size())
+                continue;
+            const CatalogueVideo &video = videos.at(position);
+            list.append({video.videoId, video.classId, QStringLiteral("1"), QString(), QString(),
+                         now.addDays(-days).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"))});
+        }
+        return list;
+    };
+    auto &lists = behaviorLists[userId];
+    lists.insert(QStringLiteral("history"), entries({{7, 1}, {12, 2}, {21, 4}, {30, 9}}));
+    lists.insert(QStringLiteral("collect"), entries({{5, 1}, {11, 3}, {17, 6}, {26, 12}, {33, 20}}));
+    lists.insert(QStringLiteral("recommend"), entries({{9, 2}, {16, 5}, {24, 8}}));
+}
+
 // --- public interface --------------------------------------------------------------------
 
 SampleService::SampleService(QObject *parent)
@@ -576,6 +599,7 @@ SampleService::SampleService(QObject *parent)
     demo.username = QStringLiteral("演示用户");
     demo.sex = QStringLiteral("男");
     demo.birthday = QStringLiteral("1990-01-01");
+    d->seedDemoLists(demo.userId);
 }
 
 SampleService::~SampleService()
@@ -826,6 +850,19 @@ void SampleService::setBehaviors(const QString &userId, const QString &behaviorT
         list.append({id, video ? video->classId : QString(), QStringLiteral("1"), QString(), QString(),
                      time.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"))});
         time = time.addSecs(-3600 * 13); // spread over days, so the list has date groups
+    }
+    d->saveState();
+}
+
+void SampleService::setBehaviorEntries(const QString &userId, const QString &behaviorType,
+                                       const QList<std::pair<QString, QString>> &videoIdsAndTimes)
+{
+    QMutexLocker lock(&d->mutex);
+    QList<SampleBehavior> &list = d->behaviorLists[userId][behaviorType];
+    list.clear();
+    for (const auto &[id, time] : videoIdsAndTimes) {
+        const CatalogueVideo *video = d->catalogue.video(id);
+        list.append({id, video ? video->classId : QString(), QStringLiteral("1"), QString(), QString(), time});
     }
     d->saveState();
 }

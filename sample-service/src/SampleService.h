@@ -9,6 +9,7 @@
 
 #include <functional>
 #include <memory>
+#include <utility>
 
 // The bundled sample backend: one HTTP server on loopback that speaks every interface
 // the client uses. Tests and the app start it in-process; tolva-sample-service runs it alone.
@@ -80,6 +81,10 @@ public:
     void setAccessToken(const QString &userId, const QString &token);
     // Replaces a behaviour list ("history", "collect", "recommend") with these videos, newest first.
     void setBehaviors(const QString &userId, const QString &behaviorType, const QStringList &videoIds);
+    // The same with each entry's time ("yyyy-MM-dd HH:mm:ss", or empty for an entry without one),
+    // as (video id, time) pairs, newest first.
+    void setBehaviorEntries(const QString &userId, const QString &behaviorType,
+                            const QList<std::pair<QString, QString>> &videoIdsAndTimes);
     QStringList behaviors(const QString &userId, const QString &behaviorType) const;
     QJsonObject user(const QString &userId) const;
     QJsonArray addedComments(const QString &videoId) const;

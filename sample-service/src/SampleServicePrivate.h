@@ -81,6 +81,7 @@ struct SampleService::Private
     QJsonObject userJson(const SampleUser &user, const QString &code = {}) const;
     HttpReply refuseToken(const ServerRequest &request) const;
     QList<SampleComment> commentsOf(const QString &videoId) const;
+    void seedDemoLists(const QString &userId);
 
     // State kept across runs when a data folder is given.
     void loadState();

@@ -21,6 +21,18 @@ QString keyText(const QJsonValue &value)
     return {};
 }
 
+quint64 wholeNumber(const QJsonValue &value)
+{
+    if (value.isDouble())
+        return value.toDouble() > 0 ? quint64(value.toDouble()) : 0;
+    if (value.isString()) {
+        bool ok = false;
+        const qlonglong n = value.toString().trimmed().toLongLong(&ok);
+        return ok && n > 0 ? quint64(n) : 0;
+    }
+    return 0;
+}
+
 } // namespace RecordJson
 
 const FieldTable<RemoteModel> &RemoteModel::pagingFields()

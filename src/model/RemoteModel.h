@@ -50,6 +50,10 @@ QJsonArray arrayAt(const QJsonValue &object, QLatin1String key);
 // A value as a dictionary key or label: text as it is, a number in decimal, anything else "".
 QString keyText(const QJsonValue &value);
 
+// A count such as totalPage read as a whole number: a number or the text of one; anything
+// else (missing, null, other text, negative) is 0.
+quint64 wholeNumber(const QJsonValue &value);
+
 // A list of records, one per element in order. An element that is not a dictionary still
 // takes its place as an empty record, so lists read by position keep their positions.
 template<class Item>

@@ -140,6 +140,8 @@ private slots:
 
     // Accounts and their state.
     void signInTokenHistoryRoundTrip();
+    void deleteTakesPairsOfCommaLists_data();
+    void deleteTakesPairsOfCommaLists();
     void badTokenIsRefused_data();
     void badTokenIsRefused();
     void commentsRoundTrip();
@@ -454,6 +456,17 @@ void SampleServiceTest::signInTokenHistoryRoundTrip()
     QVERIFY(again.object()[QLatin1String("VOauth")][QLatin1String("token")].toString().isEmpty());
     QVERIFY(!again.msg().isEmpty());
 
+    // The demo account comes with a history of earlier days.
+    const QString listQuery = "&token=" + token + "&pageSize=30&pageNo=1&behaviorType=history&videoType=all";
+    const QJsonArray seeded = post(api("behavior.behavioral", listQuery)).list();
+    QVERIFY(!seeded.isEmpty());
+    for (const QJsonValue &entry : seeded) {
+        const QDateTime time =
+            QDateTime::fromString(entry[QLatin1String("updateTime")].toString(), "yyyy-MM-dd HH:mm:ss");
+        QVERIFY(time.isValid() && time.date() < QDate::currentDate());
+    }
+    service.setBehaviors("demo@tolva.test", "history", {});
+
     // History: add two, list newest first with the time of the record, delete one, delete all.
     const QString first = service.sampleVideoId("film");
     const QString second = service.sampleVideoId("tv");
@@ -464,7 +477,6 @@ void SampleServiceTest::signInTokenHistoryRoundTrip()
                      .msg(),
                  success);
     }
-    const QString listQuery = "&token=" + token + "&pageSize=30&pageNo=1&behaviorType=history&videoType=all";
     QJsonArray history = post(api("behavior.behavioral", listQuery)).list();
     QCOMPARE(history.size(), 2);
     QCOMPARE(history.at(0)[QLatin1String("id")].toString(), second);
@@ -487,6 +499,59 @@ void SampleServiceTest::signInTokenHistoryRoundTrip()
     // After logout the token opens nothing.
     QCOMPARE(post(api("behavior.loginOut", "&token=" + token)).msg(), success);
     QVERIFY(!post(api("behavior.behavioral", listQuery)).object().contains("tolva"));
+}
+
+void SampleServiceTest::deleteTakesPairsOfCommaLists_data()
+{
+    QTest::addColumn<QList<int>>("picks"); // positions in the listed history
+    QTest::addColumn<QString>("spoil");    // "class": the first pick's class is wrong; "short": one class less
+    QTest::addColumn<QList<int>>("remaining");
+    QTest::newRow("three pairs") << QList<int>{0, 2, 3} << QString() << QList<int>{1};
+    QTest::newRow("one pair") << QList<int>{1} << QString() << QList<int>{0, 2, 3};
+    QTest::newRow("a pair whose class differs is kept")
+        << QList<int>{0, 1} << QStringLiteral("class") << QList<int>{0, 2, 3};
+    QTest::newRow("lists of different lengths are refused")
+        << QList<int>{0, 1} << QStringLiteral("short") << QList<int>{0, 1, 2, 3};
+    QTest::newRow("no pair matches: refused") << QList<int>{0} << QStringLiteral("class") << QList<int>{0, 1, 2, 3};
+}
+
+void SampleServiceTest::deleteTakesPairsOfCommaLists()
+{
+    QFETCH(QList<int>, picks);
+    QFETCH(QString, spoil);
+    QFETCH(QList<int>, remaining);
+    service.addUser("pairs", "secret1");
+    const QString token = Text::escapeComponent(service.signIn("pairs"));
+    service.setBehaviors("pairs", "history",
+                         {service.sampleVideoId("film"), service.sampleVideoId("tv"), service.sampleVideoId("anime"),
+                          service.sampleVideoId("arts")});
+    const QString listQuery = "&token=" + token + "&pageSize=30&pageNo=1&behaviorType=history&videoType=all";
+    const QJsonArray listed = post(api("behavior.behavioral", listQuery)).list();
+    QCOMPARE(listed.size(), 4);
+
+    // As the history screen sends them: the ids of the list, escaped, commas as %2C.
+    QStringList classIds, videoIds;
+    for (int position : picks) {
+        classIds << listed.at(position)[QLatin1String("classId")].toString();
+        videoIds << listed.at(position)[QLatin1String("videoId")].toString();
+    }
+    if (spoil == QStringLiteral("class"))
+        classIds[0] = QStringLiteral("X");
+    if (spoil == QStringLiteral("short"))
+        classIds.removeLast();
+    const QString query = "&token=" + token +
+                          "&behaviorType=history&classId=" + Text::escapeComponent(classIds.join(u',')) +
+                          "&videoId=" + Text::escapeComponent(videoIds.join(u','));
+    QVERIFY(query.contains(QStringLiteral("%2C")) || picks.size() == 1);
+    const bool deletes = remaining.size() < listed.size();
+    QCOMPARE(post(api("behavior.delBehavioral", query)).msg() == success, deletes);
+
+    QStringList expected, left;
+    for (int position : remaining)
+        expected << listed.at(position)[QLatin1String("id")].toString();
+    for (const QJsonValue &entry : post(api("behavior.behavioral", listQuery)).list())
+        left << entry[QLatin1String("id")].toString();
+    QCOMPARE(left, expected);
 }
 
 void SampleServiceTest::badTokenIsRefused_data()
