@@ -225,7 +225,7 @@ void BehaviorListViewController::didReceiveResponse(const QJsonValue &reply, con
         hideBusy();
         const ResponseModel status(CommonMethod::validateResult(reply, QStringLiteral("responseStatus")));
         // A refused delete changes nothing and says nothing.
-        if (RecordJson::keyText(status.msg) == QLatin1String(ServiceConstants::successMessage))
+        if (RecordJson::keyText(status.msg) == QString::fromUtf8(ServiceConstants::successMessage))
             deleteSucceeded(identity);
     }
 }
@@ -300,8 +300,7 @@ void BehaviorListViewController::showDeleteOption(bool show)
     ui::cancelAnimation(m_slide);
     const qreal screenHeight = DeviceProfile::current().height;
     const qreal fromY = ui::frame(m_deleteBar).y(), toY = show ? screenHeight - kBarHeight : screenHeight;
-    const qreal fromH = ui::frame(m_collectionView).height(),
-                toH = view()->height() - kTop - (show ? kBarHeight : 0);
+    const qreal fromH = ui::frame(m_collectionView).height(), toH = view()->height() - kTop - (show ? kBarHeight : 0);
     QPointer<ImageView> bar = m_deleteBar;
     QPointer<CollectionView> grid = m_collectionView;
     m_slide = ui::animate(this, 0.3, [=](double t) {
@@ -362,7 +361,8 @@ std::optional<IndexPath> BehaviorListViewController::indexPathForMarkTag(int tag
 {
     // One section: every mark counts from the first section's base.
     const bool first = tag < kSecondSectionMarkTag || m_lists.size() == 1;
-    const IndexPath path = IndexPath::forItem(tag - (first ? kFirstSectionMarkTag : kSecondSectionMarkTag), first ? 0 : 1);
+    const IndexPath path =
+        IndexPath::forItem(tag - (first ? kFirstSectionMarkTag : kSecondSectionMarkTag), first ? 0 : 1);
     return validIndexPath(path) ? std::optional<IndexPath>(path) : std::nullopt;
 }
 
@@ -430,8 +430,7 @@ int BehaviorListViewController::numberOfItems(CollectionView *, int section)
     return int(list(section).size());
 }
 
-CollectionViewCell *BehaviorListViewController::cellForItem(CollectionView *collectionView,
-                                                            const IndexPath &indexPath)
+CollectionViewCell *BehaviorListViewController::cellForItem(CollectionView *collectionView, const IndexPath &indexPath)
 {
     auto *cell =
         static_cast<MovieCollectionViewCell *>(collectionView->dequeueReusableCell(kCellIdentifier, indexPath));
@@ -444,8 +443,8 @@ CollectionViewCell *BehaviorListViewController::cellForItem(CollectionView *coll
     }
     cell->setMovieCellEditDelegate(this);
     const MovieListModel &item = m_lists.at(indexPath.section).at(indexPath.item());
-    cell->setCollectionCellDataWithImage(item.bpic, RecordJson::keyText(item.title),
-                                         RecordJson::keyText(item.allcount), ui::rgb(43, 43, 43));
+    cell->setCollectionCellDataWithImage(item.bpic, RecordJson::keyText(item.title), RecordJson::keyText(item.allcount),
+                                         ui::rgb(43, 43, 43));
     return cell;
 }
 

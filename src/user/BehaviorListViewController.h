@@ -59,8 +59,7 @@ public:
         QString nothingToDelete;         // the toast when the list is empty
     };
 
-    BehaviorListViewController(const QString &type, const QString &title, const Twin &twin,
-                               QObject *parent = nullptr);
+    BehaviorListViewController(const QString &type, const QString &title, const Twin &twin, QObject *parent = nullptr);
     ~BehaviorListViewController() override;
 
     void viewDidLoad() override;
