@@ -7,6 +7,7 @@
 #include "CustomNavigationController.h"
 #include "CustomViewController.h"
 #include "DeviceProfile.h"
+#include "HistoryViewController.h"
 #include "OrderViewController.h"
 #include "RemoteServerManager.h"
 #include "RequestQuery.h"
@@ -109,6 +110,16 @@ void registerTourScreens(Tour &tour)
         auto results = SearchResultViewController::initWithSearchKey(QStringLiteral("星光"));
         results->hidesBottomBarWhenPushed = true;
         nav->pushViewController(std::move(results), false);
+        return nav;
+    });
+    // The watch history of the demo account, signed in: what it watched now and on earlier days,
+    // as the navigation bar's history button pushes it.
+    tour.registerScreen(QStringLiteral("history"), [] {
+        signInDemoAccountWithHistory();
+        auto nav = std::make_unique<CustomNavigationController>(std::make_unique<CustomViewController>());
+        auto history = std::make_unique<HistoryViewController>(QStringLiteral("history"), QStringLiteral("观看历史"));
+        history->hidesBottomBarWhenPushed = true;
+        nav->pushViewController(std::move(history), false);
         return nav;
     });
     // A screen asks to cast: the receiver picker over the tabs, with what Bonjour finds (the
