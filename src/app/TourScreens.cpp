@@ -6,8 +6,10 @@
 #include "Controls.h"
 #include "CustomNavigationController.h"
 #include "CustomViewController.h"
+#include "DesignViewController.h"
 #include "DeviceProfile.h"
 #include "OrderViewController.h"
+#include "RecommendForYouViewController.h"
 #include "RemoteServerManager.h"
 #include "RequestQuery.h"
 #include "SearchResultViewController.h"
@@ -109,6 +111,22 @@ void registerTourScreens(Tour &tour)
         auto results = SearchResultViewController::initWithSearchKey(QStringLiteral("星光"));
         results->hidesBottomBarWhenPushed = true;
         nav->pushViewController(std::move(results), false);
+        return nav;
+    });
+    // The home's two "更多" screens, pushed over a tab root as the home pushes them: the
+    // signed-in user's recommendations, and the custom channel of the tags chosen in the guide.
+    tour.registerScreen(QStringLiteral("recommendForYou"), [] {
+        auto nav = std::make_unique<CustomNavigationController>(std::make_unique<CustomViewController>());
+        auto screen = std::make_unique<RecommendForYouViewController>();
+        screen->hidesBottomBarWhenPushed = true;
+        nav->pushViewController(std::move(screen), false);
+        return nav;
+    });
+    tour.registerScreen(QStringLiteral("customChannel"), [] {
+        auto nav = std::make_unique<CustomNavigationController>(std::make_unique<CustomViewController>());
+        auto screen = std::make_unique<DesignViewController>();
+        screen->hidesBottomBarWhenPushed = true;
+        nav->pushViewController(std::move(screen), false);
         return nav;
     });
     // A screen asks to cast: the receiver picker over the tabs, with what Bonjour finds (the

@@ -409,16 +409,15 @@ void DesignTest::closingStoresAndRebuilds_data()
     QTest::addColumn<QStringList>("taps");
     QTest::addColumn<QStringList>("chosen");
     QTest::addColumn<QStringList>("others");
-    const QStringList unchanged = {kServerTags[1], kServerTags[3], kServerTags[4], kServerTags[5],
-                                   kServerTags[6], kServerTags[7]};
+    const QStringList unchanged = {kServerTags[1], kServerTags[3], kServerTags[4],
+                                   kServerTags[5], kServerTags[6], kServerTags[7]};
     QTest::newRow("管理, nothing moved") << false << QStringList() << QStringList{kServerTags[2], kServerTags[0]}
-                                       << unchanged;
+                                         << unchanged;
     QTest::newRow("back button, nothing moved")
         << true << QStringList() << QStringList{kServerTags[2], kServerTags[0]} << unchanged;
     QTest::newRow("管理, one out and one in")
         << false << QStringList{kServerTags[2], kServerTags[7]} << QStringList{kServerTags[0], kServerTags[7]}
-        << QStringList{kServerTags[1], kServerTags[3], kServerTags[4], kServerTags[5], kServerTags[6],
-                       kServerTags[2]};
+        << QStringList{kServerTags[1], kServerTags[3], kServerTags[4], kServerTags[5], kServerTags[6], kServerTags[2]};
 }
 
 void DesignTest::closingStoresAndRebuilds()

@@ -11,9 +11,9 @@
 #include "RecommendForYouViewController.h"
 #include "RemoteServerManager.h"
 #include "SampleService.h"
-#include "Text.h"
 #include "Scheduler.h"
 #include "ScopedTheme.h"
+#include "Text.h"
 #include "VideoPlayViewController.h"
 #include "ViewTestHelpers.h"
 
@@ -131,8 +131,8 @@ void RecommendForYouTest::openingAsksTwice()
     QCOMPARE(sent(), QStringList({"GET HOME_RECOMMEND_FOR_YOU_TYPE", "GET HOME_RECOMMEND_FOR_YOU_REFRESH_TYPE"}));
     const QList<ServerRequest> requests = service.requestsTo(forYouPath());
     QCOMPARE(requests.size(), 2);
-    const QString expected = kKeyPair + u"&token="_s + Text::escapeComponent(AppManager::instance().accessToken) +
-                             u"&pageSize=1&pageNo=1"_s;
+    const QString expected =
+        kKeyPair + u"&token="_s + Text::escapeComponent(AppManager::instance().accessToken) + u"&pageSize=1&pageNo=1"_s;
     for (const ServerRequest &request : requests) {
         QCOMPARE(request.method, QByteArray("GET"));
         QCOMPARE(QString::fromLatin1(request.rawQuery), expected);
@@ -195,11 +195,14 @@ void RecommendForYouTest::pullDown()
     if (status) {
         HttpFault fault;
         fault.status = status;
+        fault.delayMs = 300; // after the finger has let go
         service.setFault(forYouPath(), fault);
     }
-    // A full grid still asks again, or nothing would end the header.
+    // A full grid still asks again, or nothing would end the header. The finger pulls the
+    // grid down although its seven posters do not fill the screen.
     RefreshControl *header = screen->refreshHeader();
-    header->beginRefreshing();
+    DRAG(screen->collectionView(), QPointF(0, 150), *clock, 0.25);
+    QVERIFY(header->isRefreshing());
     settle();
     QCOMPARE(sent(), QStringList({"GET HOME_RECOMMEND_FOR_YOU_REFRESH_TYPE"}));
     QCOMPARE(header->isRefreshing(), status == 0);
