@@ -68,15 +68,20 @@ void recordHistory(const MovieListModel &video)
 
 // The sample service's demo account, signed in the way the launch signs in a remembered
 // account, with two videos watched: the featured videos the home's launch received.
-void signInDemoAccountWithHistory()
+bool signInDemoAccount()
 {
     auto *app = dynamic_cast<AppDelegate *>(Application::shared().delegate());
     if (!app) {
         qCInfo(lcApp) << "tour: no launched app to sign in with";
-        return;
+        return false;
     }
     app->loginWithUserID(QStringLiteral("demo@tolva.test"), QStringLiteral("tolva123"), QStringLiteral("1"));
-    if (!AppManager::instance().isUserLogin)
+    return AppManager::instance().isUserLogin;
+}
+
+void signInDemoAccountWithHistory()
+{
+    if (!signInDemoAccount())
         return;
     const QList<MovieListModel> featured = AppManager::instance().cateListDict.values();
     // Newest first on the server: the second one recorded heads the band.
@@ -113,9 +118,10 @@ void registerTourScreens(Tour &tour)
         nav->pushViewController(std::move(results), false);
         return nav;
     });
-    // The home's two "更多" screens, pushed over a tab root as the home pushes them: the
-    // signed-in user's recommendations, and the custom channel of the tags chosen in the guide.
+    // The home's two "更多" screens, pushed over a tab root as the home pushes them: the demo
+    // account's recommendations, and the custom channel of the tags chosen in the guide.
     tour.registerScreen(QStringLiteral("recommendForYou"), [] {
+        signInDemoAccount();
         auto nav = std::make_unique<CustomNavigationController>(std::make_unique<CustomViewController>());
         auto screen = std::make_unique<RecommendForYouViewController>();
         screen->hidesBottomBarWhenPushed = true;
