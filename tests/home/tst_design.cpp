@@ -94,6 +94,7 @@ private slots:
     void quickSwitchKeepsEachPageItsOwnVideos();
     void failedPageAsksAgainOnTheNextVisit();
 
+    void managerSlidesTheEditorIn_data();
     void managerSlidesTheEditorIn();
     void closingStoresAndRebuilds_data();
     void closingStoresAndRebuilds();
@@ -109,7 +110,8 @@ private slots:
     void handOverPushesTheRemoteControl();
 
 private:
-    DesignViewController *open(bool overTheHome = false, bool waitForReplies = true);
+    DesignViewController *open(bool overTheHome = false, bool waitForReplies = true,
+                               const DeviceProfile &profile = DeviceProfile::iPhone4Inch());
     void settle();
     void chooseTags(const QList<int> &positions);
     QString tagUrl(int position) const;
@@ -187,10 +189,9 @@ void DesignTest::chooseTags(const QList<int> &positions)
 
 // Pushed with the tab bar hidden over a tab root (the home, or a plain screen); unless told
 // not to wait, with the first tab's reply in.
-DesignViewController *DesignTest::open(bool overTheHome, bool waitForReplies)
+DesignViewController *DesignTest::open(bool overTheHome, bool waitForReplies, const DeviceProfile &profile)
 {
-    if (!window)
-        window = std::make_unique<ViewTest::TestWindow>();
+    window = std::make_unique<ViewTest::TestWindow>(profile);
     std::unique_ptr<ViewController> root;
     if (overTheHome)
         root = std::make_unique<RecommendViewController>();
@@ -376,10 +377,20 @@ void DesignTest::failedPageAsksAgainOnTheNextVisit()
 
 // The editor -------------------------------------------------------------------------------
 
+void DesignTest::managerSlidesTheEditorIn_data()
+{
+    QTest::addColumn<DeviceProfile>("profile");
+    QTest::newRow("320 x 568") << DeviceProfile::iPhone4Inch();
+    QTest::newRow("375 x 667") << DeviceProfile::iPhone47Inch();
+}
+
 void DesignTest::managerSlidesTheEditorIn()
 {
+    QFETCH(DeviceProfile, profile);
+    const qreal w = profile.width, s = profile.height;
     chooseTags({2, 1});
-    open();
+    open(false, true, profile);
+    QCOMPARE(ui::frame(pager()->view()), QRectF(0, 64, w, s - 64));
     QVERIFY(tapManager());
     OrderViewController *editor = channel->orderViewController();
     QVERIFY(editor);
@@ -388,7 +399,7 @@ void DesignTest::managerSlidesTheEditorIn()
     QCOMPARE(editor->urlStringArr(), AppManager::instance().tagsUrlArray);
     QCOMPARE(titlesOf(editor->firstAreaTags()), QStringList({kServerTags[1], kServerTags[0]}));
     // Behind the tab strip, level with its bottom edge, then slid down under it.
-    QCOMPARE(ui::frame(editor->view()), QRectF(0, 132 - 568, 320, 568 - 88));
+    QCOMPARE(ui::frame(editor->view()), QRectF(0, 132 - s, w, s - 88));
     QCOMPARE(editor->view()->parentWidget(), pager()->view());
     const QObjectList stack = pager()->view()->children();
     QVERIFY(stack.indexOf(editor->view()) < stack.indexOf(pager()->tabsView()));
@@ -398,7 +409,8 @@ void DesignTest::managerSlidesTheEditorIn()
     QVERIFY(!channel->isManager);
     ViewTest::advance(*clock, 0.25);
     QVERIFY(channel->isManager);
-    QCOMPARE(ui::frame(editor->view()), QRectF(0, 44, 320, 568 - 88));
+    QCOMPARE(ui::frame(editor->view()), QRectF(0, 44, w, s - 88));
+    QCOMPARE(DesignViewController::editorSavedFrame(), QRectF(0, 88 - s, w, s - 44));
     // Its close button lies in the part that shows, where a finger reaches it.
     QVERIFY(ViewTest::tap(editor->backButton(), __FILE__, __LINE__));
 }
