@@ -349,16 +349,21 @@ Button *TabPagerController::createFilterBtn()
 
 void TabPagerController::filterClick()
 {
+    setFilterClick(!m_isFilterClick);
+    if (TabPagerDelegate *d = m_delegate.get())
+        d->tabViewFilterSelect();
+}
+
+void TabPagerController::setFilterClick(bool pressed)
+{
     auto *title = ui::viewWithTag<Label>(m_filterButton, kFilterTitleTag);
     auto *arrow = ui::viewWithTag<ImageView>(m_filterButton, kFilterArrowTag);
-    m_isFilterClick = !m_isFilterClick;
+    m_isFilterClick = pressed;
     if (title)
         title->setTextColor(m_isFilterClick ? pagerGreen() : QColor(Qt::black));
     if (arrow)
         arrow->setImage(Images::named(m_isFilterClick ? QStringLiteral("Category_arrowDown_press")
                                                       : QStringLiteral("Category_arrowDown")));
-    if (TabPagerDelegate *d = m_delegate.get())
-        d->tabViewFilterSelect();
 }
 
 // ---- the inner scroll view's calls, passed on

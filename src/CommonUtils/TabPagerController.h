@@ -119,6 +119,9 @@ public:
     int activeTabIndex() const { return m_activeTabIndex; }
     bool isAnimatingToTab() const { return m_animatingToTab; }
     bool isFilterClick() const { return m_isFilterClick; }
+    // The filter button's pressed (open) look, set by a delegate whose filter view opens or
+    // closes by other roads; the delegate is not told.
+    void setFilterClick(bool pressed);
 
     void reloadData();
     void setActiveTabIndex(int index);

@@ -6,9 +6,11 @@
 #include "Controls.h"
 #include "CustomNavigationController.h"
 #include "CustomViewController.h"
+#include "DesignViewController.h"
 #include "DeviceProfile.h"
 #include "HistoryViewController.h"
 #include "OrderViewController.h"
+#include "RecommendForYouViewController.h"
 #include "RemoteServerManager.h"
 #include "RequestQuery.h"
 #include "SearchResultViewController.h"
@@ -67,15 +69,20 @@ void recordHistory(const MovieListModel &video)
 
 // The sample service's demo account, signed in the way the launch signs in a remembered
 // account, with two videos watched: the featured videos the home's launch received.
-void signInDemoAccountWithHistory()
+bool signInDemoAccount()
 {
     auto *app = dynamic_cast<AppDelegate *>(Application::shared().delegate());
     if (!app) {
         qCInfo(lcApp) << "tour: no launched app to sign in with";
-        return;
+        return false;
     }
     app->loginWithUserID(QStringLiteral("demo@tolva.test"), QStringLiteral("tolva123"), QStringLiteral("1"));
-    if (!AppManager::instance().isUserLogin)
+    return AppManager::instance().isUserLogin;
+}
+
+void signInDemoAccountWithHistory()
+{
+    if (!signInDemoAccount())
         return;
     const QList<MovieListModel> featured = AppManager::instance().cateListDict.values();
     // Newest first on the server: the second one recorded heads the band.
@@ -120,6 +127,23 @@ void registerTourScreens(Tour &tour)
         auto history = std::make_unique<HistoryViewController>(QStringLiteral("history"), QStringLiteral("观看历史"));
         history->hidesBottomBarWhenPushed = true;
         nav->pushViewController(std::move(history), false);
+        return nav;
+    });
+    // The home's two "更多" screens, pushed over a tab root as the home pushes them: the demo
+    // account's recommendations, and the custom channel of the tags chosen in the guide.
+    tour.registerScreen(QStringLiteral("recommendForYou"), [] {
+        signInDemoAccount();
+        auto nav = std::make_unique<CustomNavigationController>(std::make_unique<CustomViewController>());
+        auto screen = std::make_unique<RecommendForYouViewController>();
+        screen->hidesBottomBarWhenPushed = true;
+        nav->pushViewController(std::move(screen), false);
+        return nav;
+    });
+    tour.registerScreen(QStringLiteral("customChannel"), [] {
+        auto nav = std::make_unique<CustomNavigationController>(std::make_unique<CustomViewController>());
+        auto screen = std::make_unique<DesignViewController>();
+        screen->hidesBottomBarWhenPushed = true;
+        nav->pushViewController(std::move(screen), false);
         return nav;
     });
     // A screen asks to cast: the receiver picker over the tabs, with what Bonjour finds (the

@@ -27,6 +27,14 @@ public:
     int mask = OrientationMask::Portrait;
 };
 
+// A child whose clean-up still reaches the widgets inside its view, as an editor's does.
+class ViewKeeper : public Recorder
+{
+public:
+    using Recorder::Recorder;
+    ~ViewKeeper() override { *log << name + (isViewLoaded() ? ":view still there" : ":view gone first"); }
+};
+
 class TabDelegate : public QObject, public TabBarControllerDelegate
 {
 public:
@@ -69,6 +77,7 @@ private slots:
     void pushAndPopCallTheLifeCycleInOrder();
     void poppedScreenCanPopItselfFromItsOwnButton();
     void tabSwitchAsksTheDelegateAndSwapsAppearance();
+    void childControllersFollowTheirParent();
     void modalPresentAndDismiss();
     void hidesBottomBarWhilePushedScreenIsShown();
     void backSwipeFromTheEdgePopsUnlessSwitchedOff_data();
@@ -201,6 +210,57 @@ void UiControllersTest::tabSwitchAsksTheDelegateAndSwapsAppearance()
     ui::setUserInteractionEnabled(firstThird, false); // a picture over the tab, as the app lays them
     TAP(firstThird);
     QCOMPARE(tabBar->selectedIndex(), 0);
+}
+
+void UiControllersTest::childControllersFollowTheirParent()
+{
+    TestClock clock;
+    QStringList log;
+    ViewTest::TestWindow window;
+    auto nav = std::make_unique<NavigationController>(std::make_unique<Recorder>("root", &log));
+    NavigationController *navigation = nav.get();
+    window->setRootViewController(std::move(nav));
+    auto owned = std::make_unique<Recorder>("screen", &log);
+    ViewController *screen = owned.get();
+    navigation->pushViewController(std::move(owned), false);
+    log.clear();
+
+    // Added while its parent shows: it appears at once.
+    ViewController *pager = screen->addChildViewController(std::make_unique<Recorder>("pager", &log));
+    ui::addSubview(screen->view(), pager->view());
+    QCOMPARE(log, QStringList({"pager:load", "pager:willAppear", "pager:didAppear"}));
+    QCOMPARE(pager->parentViewController(), screen);
+    QCOMPARE(pager->navigationController(), navigation);
+    auto *editor = new ViewKeeper("editor", &log);
+    pager->addChildViewController(std::unique_ptr<ViewController>(editor));
+    ui::addSubview(pager->view(), editor->view());
+    QVERIFY(pager->childViewControllers() == std::vector<ViewController *>{editor});
+    log.clear();
+
+    // They disappear and appear with it.
+    navigation->pushViewController(std::make_unique<Recorder>("detail", &log), false);
+    QCOMPARE(log.filter("Disappear"),
+             QStringList({"screen:willDisappear", "pager:willDisappear", "editor:willDisappear", "screen:didDisappear",
+                          "pager:didDisappear", "editor:didDisappear"}));
+    navigation->popViewController(false);
+    clock.advance(0);
+    log.clear();
+
+    // Taken out, it disappears and belongs to the caller.
+    std::unique_ptr<ViewController> taken = editor->removeFromParentViewController();
+    QCOMPARE(taken.get(), editor);
+    QCOMPARE(log, QStringList({"editor:willDisappear", "editor:didDisappear"}));
+    QVERIFY(!editor->parentViewController());
+    QVERIFY(pager->childViewControllers().empty());
+    QVERIFY(!editor->removeFromParentViewController());
+    QVERIFY(!screen->removeFromParentViewController()); // a pushed screen leaves through its stack
+
+    // A child goes before its parent's view, so its clean-up still finds its widgets.
+    pager->addChildViewController(std::move(taken));
+    log.clear();
+    navigation->popViewController(false);
+    clock.advance(0);
+    QVERIFY2(log.contains("editor:view still there"), qPrintable(log.join(", ")));
 }
 
 void UiControllersTest::modalPresentAndDismiss()

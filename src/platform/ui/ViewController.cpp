@@ -12,6 +12,8 @@
 #include <QMouseEvent>
 #include <QPainter>
 
+#include <algorithm>
+
 namespace {
 
 // A container's root view: tells its controller when its size changes.
@@ -57,6 +59,9 @@ ViewController::~ViewController()
     Scheduler::cancelAll(this);
     m_presented.reset();
     m_dismissing.reset();
+    // Children before the view that holds theirs: their own clean-up may still reach it.
+    while (!m_children.empty())
+        m_children.pop_back();
     delete m_view.data(); // the root view goes with its screen, wherever it is shown
 }
 
@@ -119,6 +124,52 @@ Window *ViewController::window() const
 void ViewController::adopt(ViewController *child)
 {
     child->m_parent = this;
+}
+
+ViewController *ViewController::addChildViewController(std::unique_ptr<ViewController> child)
+{
+    if (!child)
+        return nullptr;
+    if (child->m_parent) {
+        qCWarning(lcUi) << "cannot add" << child->metaObject()->className() << "which has a parent already";
+        return nullptr;
+    }
+    ViewController *added = child.get();
+    adopt(added);
+    m_children.push_back(std::move(child));
+    // Mid-way through the parent's own appearance the child is finished along with it.
+    if (isShowing())
+        added->beginAppearanceTransition(true, false);
+    if (m_appearance == Appearance::Appeared)
+        added->endAppearanceTransition();
+    return added;
+}
+
+std::unique_ptr<ViewController> ViewController::removeFromParentViewController()
+{
+    ViewController *parent = m_parent;
+    if (!parent)
+        return nullptr;
+    auto &siblings = parent->m_children;
+    const auto it = std::find_if(siblings.begin(), siblings.end(), [this](const auto &c) { return c.get() == this; });
+    if (it == siblings.end())
+        return nullptr; // a container's own child (a pushed screen, a tab) leaves through its container
+    std::unique_ptr<ViewController> self = std::move(*it);
+    siblings.erase(it);
+    m_parent = nullptr;
+    if (isShowing()) {
+        beginAppearanceTransition(false, false);
+        endAppearanceTransition();
+    }
+    return self;
+}
+
+std::vector<ViewController *> ViewController::childViewControllers() const
+{
+    std::vector<ViewController *> list;
+    for (const auto &c : m_children)
+        list.push_back(c.get());
+    return list;
 }
 
 bool ViewController::isShowing() const

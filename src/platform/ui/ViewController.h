@@ -74,6 +74,14 @@ public:
     virtual Orientation preferredInterfaceOrientationForPresentation() const { return Orientation::Portrait; }
 
     ViewController *parentViewController() const { return m_parent; }
+    // Child controllers whose views the parent places in its own view itself (a pager inside
+    // a screen, an editor over a pager's pages). The parent owns them and tells them when it
+    // appears and disappears; a child added while the parent shows appears at once.
+    ViewController *addChildViewController(std::unique_ptr<ViewController> child);
+    // Takes this controller out of its parent's children and hands it to the caller (null
+    // when it is no child); a shown child disappears. Its view stays where it is.
+    std::unique_ptr<ViewController> removeFromParentViewController();
+    std::vector<ViewController *> childViewControllers() const;
     NavigationController *navigationController() const;
     TabBarController *tabBarController() const;
     Window *window() const;
@@ -101,7 +109,8 @@ public:
     static void releaseLater(const QObject *context, std::vector<std::unique_ptr<ViewController>> controllers);
 
 protected:
-    virtual std::vector<ViewController *> shownChildren() const { return {}; }
+    // The children told of appearance and rotation: by default the contained ones.
+    virtual std::vector<ViewController *> shownChildren() const { return childViewControllers(); }
     // Containers lay their children out again when their view changes size.
     virtual void layoutChildren() {}
     void adopt(ViewController *child);
@@ -119,7 +128,8 @@ private:
     QPointer<ViewController> m_presenting;
     std::unique_ptr<ViewController> m_presented;
     std::unique_ptr<ViewController> m_dismissing; // kept alive until its transition ends
-    QPointer<Window> m_window;                    // set on a window's root and on presented ones
+    std::vector<std::unique_ptr<ViewController>> m_children;
+    QPointer<Window> m_window; // set on a window's root and on presented ones
     Appearance m_appearance = Appearance::Disappeared;
     bool m_animatedTransition = false;
     bool m_loading = false;
