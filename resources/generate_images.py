@@ -131,6 +131,11 @@ IMAGES = {
     "order_back_select": (56, 44, "chevronup", SELECT, ""),
 }
 
+# the search screen's suggestion rows: the arrow at the right end of each row
+IMAGES.update({
+    "SearchKey": (14, 14, "glyph", GREY, "↖"),
+})
+
 
 def text(x, y, size, colour, content, weight="normal"):
     return (f'<text x="{x}" y="{y}" font-family="{FONT}" font-size="{size}" font-weight="{weight}" '

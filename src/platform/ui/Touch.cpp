@@ -3,7 +3,9 @@
 #include "Animation.h"
 
 #include <QApplication>
+#include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QWidget>
 
 #include <cmath>
@@ -99,6 +101,27 @@ bool simulateDrag(QWidget *view, const QPointF &delta, double seconds, const std
     }
     if (target)
         send(target, QEvent::MouseButtonRelease, start + delta, Qt::NoButton);
+    return true;
+}
+
+bool simulateTyping(const QString &text, QString *whyNot)
+{
+    QPointer<QWidget> target = QApplication::focusWidget();
+    if (!target) {
+        if (whyNot)
+            *whyNot = QStringLiteral("no view has the keyboard focus");
+        return false;
+    }
+    for (QChar c : text) {
+        if (!target)
+            break;
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
+        QApplication::sendEvent(target, &press);
+        if (!target)
+            break;
+        QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, QString(c));
+        QApplication::sendEvent(target, &release);
+    }
     return true;
 }
 
