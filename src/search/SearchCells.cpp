@@ -34,8 +34,8 @@ SearchTableViewCell::SearchTableViewCell(QWidget *parent)
 {
     plainRow(this);
     const qreal w = screenWidth();
-    m_title = CustomControls::createLabelWithFrame(QRectF(12, 0, w - 24, 27), ui::systemFont(15), platformGrey(),
-                                                   kTitleTag);
+    m_title =
+        CustomControls::createLabelWithFrame(QRectF(12, 0, w - 24, 27), ui::systemFont(15), platformGrey(), kTitleTag);
     m_title->setTextAlignment(Qt::AlignLeft);
     ui::addSubview(contentView(), m_title);
 
@@ -44,8 +44,8 @@ SearchTableViewCell::SearchTableViewCell(QWidget *parent)
     ui::setBackgroundColor(m_searchView, Qt::white);
     ui::addSubview(contentView(), m_searchView);
 
-    Button *picture = CustomControls::createBtnWithFrame(QRectF(0, 0, 96, 128), QFont(), QPixmap(), QString(),
-                                                         kPictureTag);
+    Button *picture =
+        CustomControls::createBtnWithFrame(QRectF(0, 0, 96, 128), QFont(), QPixmap(), QString(), kPictureTag);
     picture->setAdjustsImageWhenHighlighted(false);
     ui::addSubview(m_searchView, picture);
     const QPixmap badgeImage = Images::named(QStringLiteral("Search_top"));

@@ -25,8 +25,8 @@ class SearchTableViewCell : public TableViewCell
 public:
     static inline const QString kIdentifier = QStringLiteral("HOTSEARCH");
     static constexpr int kTitleTag = 10;
-    static constexpr int kPictureTag = 20;   // word buttons 21 to 24 follow
-    static constexpr int kLabelOffset = 10;  // a button's label: its tag + 10 (30 to 34)
+    static constexpr int kPictureTag = 20;  // word buttons 21 to 24 follow
+    static constexpr int kLabelOffset = 10; // a button's label: its tag + 10 (30 to 34)
     static constexpr int kWordsPerRow = 5;
 
     explicit SearchTableViewCell(QWidget *parent = nullptr);

@@ -93,8 +93,8 @@ void UiTapTest::tapsOnTheViewAndItsSubviews()
     QFETCH(int, taps);
     QFETCH(int, clicks);
     Overlay o;
-    QWidget *target = where == "overlay" ? static_cast<QWidget *>(o.overlay)
-                      : where == "label" ? static_cast<QWidget *>(o.labels[1])
+    QWidget *target = where == "overlay"  ? static_cast<QWidget *>(o.overlay)
+                      : where == "label"  ? static_cast<QWidget *>(o.labels[1])
                       : where == "button" ? static_cast<QWidget *>(o.button)
                                           : static_cast<QWidget *>(o.beside);
     TAP(target);

@@ -88,7 +88,10 @@ struct SearchScreen
     }
     // The label of a hot row's slot: 0 the picture's (30), 1 to 4 the words' (31 to 34).
     Label *slot(int row, int index) const { return ui::viewWithTag<Label>(hotRow(row), 30 + index); }
-    Button *slotButton(int row, int index) const { return ui::viewWithTag<Button>(hotRow(row)->searchView(), 20 + index); }
+    Button *slotButton(int row, int index) const
+    {
+        return ui::viewWithTag<Button>(hotRow(row)->searchView(), 20 + index);
+    }
     QStringList suggestionTitles() const
     {
         QStringList titles;
