@@ -264,11 +264,11 @@ void SearchViewController::searchTypeClick(Button *tab)
         m_historySearchView->raise();
     // Read here only: a search made meanwhile shows at the next tap on this tab.
     const QStringList stored = ToolUtil::readSearchHistoryPlist();
-    if (!stored.isEmpty() && !stored.first().isEmpty()) {
+    if (!stored.isEmpty() && !stored.first().isEmpty())
         historyArr = stored;
-        if (m_historySearchTable)
-            m_historySearchTable->reloadData();
-    }
+    // Also when nothing is stored: rows of an earlier reading must not outlive the list.
+    if (m_historySearchTable)
+        m_historySearchTable->reloadData();
 }
 
 void SearchViewController::deleteBtnClick()

@@ -110,10 +110,8 @@ struct SearchScreen
     }
     void type(const QString &text)
     {
-        if (!bar()->isEditing())
-            bar()->beginEditing();
         QString why;
-        if (!ui::simulateTyping(text, &why))
+        if (!ui::simulateTyping(bar(), text, &why))
             qWarning() << "could not type:" << why;
     }
     // The results screen on top, or null.
@@ -557,6 +555,13 @@ void SearchScreenTest::historyTab()
     QCOMPARE(history->currentTitleColor(), QColor(Qt::black));
     QString why;
     QVERIFY(!ui::simulateTap(s.screen->historySearchTable()->cellForRow(IndexPath::forRow(0, 0)), &why));
+
+    // Emptied elsewhere meanwhile: the tab shows no rows of the earlier reading.
+    ToolUtil::removeSearchHistoryPlist();
+    TAP(history);
+    QVERIFY(s.screen->historyArr.isEmpty());
+    QVERIFY(s.historyRows().isEmpty());
+    QCOMPARE(s.screen->historySearchTable()->numberOfRows(0), 0);
     QVERIFY(settle());
 }
 

@@ -104,23 +104,38 @@ bool simulateDrag(QWidget *view, const QPointF &delta, double seconds, const std
     return true;
 }
 
-bool simulateTyping(const QString &text, QString *whyNot)
+bool simulateTyping(QWidget *view, const QString &text, QString *whyNot)
 {
-    QPointer<QWidget> target = QApplication::focusWidget();
-    if (!target) {
+    const auto fail = [whyNot](const QString &reason) {
         if (whyNot)
-            *whyNot = QStringLiteral("no view has the keyboard focus");
+            *whyNot = reason;
         return false;
+    };
+    if (!view)
+        return fail(QStringLiteral("no view"));
+    if (!view->hasFocus()) {
+        if (!(view->focusPolicy() & Qt::ClickFocus))
+            return fail(QStringLiteral("the view takes no keyboard focus"));
+        // Offscreen nothing activates the window by itself.
+        QWidget *window = view->window();
+        if (!window->isActiveWindow()) {
+            window->activateWindow();
+            QApplication::setActiveWindow(window);
+        }
+        view->setFocus(Qt::MouseFocusReason);
+        if (!view->hasFocus())
+            return fail(QStringLiteral("the view did not get the keyboard focus"));
     }
+    QPointer<QWidget> target = view;
     for (QChar c : text) {
-        if (!target)
-            break;
         QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
         QApplication::sendEvent(target, &press);
         if (!target)
             break;
         QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, QString(c));
         QApplication::sendEvent(target, &release);
+        if (!target)
+            break;
     }
     return true;
 }

@@ -15,6 +15,7 @@
 #include <QFile>
 #include <QGuiApplication>
 #include <QImage>
+#include <QPointer>
 #include <QRegularExpression>
 
 namespace {
@@ -151,9 +152,10 @@ bool Tour::perform(const Step &step, Window &window, QString *error)
     case Step::Kind::Type: {
         QString why;
         const auto type = [&step](QWidget *view, QString *reason) {
+            QPointer<QWidget> guard = view;
             if (!ui::simulateTap(view, reason))
                 return false;
-            return ui::simulateTyping(step.text, reason);
+            return guard && ui::simulateTyping(guard, step.text, reason);
         };
         return actOnTagged(window, step.tag, type, &why) ||
                fail(QStringLiteral("view with tag %1: %2").arg(step.tag).arg(why));
