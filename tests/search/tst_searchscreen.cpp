@@ -315,7 +315,10 @@ void SearchScreenTest::shortAndMissingCategories()
     QVERIFY(loaded());
     // Rows 3 and 4 come into view in rows that showed films and TV series before.
     TableView *table = s.screen->hotSearchTable();
+    for (qreal y = 0; y < table->maximumOffset().y(); y += 20)
+        table->setContentOffset(QPointF(0, y));
     table->setContentOffset(table->maximumOffset());
+    QVERIFY(table->createdCellCount() < 5);
     QVERIFY(s.hotRow(3) && s.hotRow(4));
     QVERIFY(!s.hotRow(0));
 
