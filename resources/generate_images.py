@@ -109,7 +109,7 @@ IMAGES = {
     "Category_topThree": (22, 18, "rank", "#f6b26b", "3"),
     "Category_topFour": (22, 18, "rank", GREY, "4"),
     # search, sign-in, history, about
-    "Search_voice": (30, 30, "glyph", SELECT, "♪"),
+    "Search_voice": (30, 30, "glyph", "#ffffff", "♪"),  # white: it sits on the green bar
     "Search_top": (22, 18, "rank", "#e5412d", "热"),
     "QQ_login": (135, 41, "titled", "#3d85c6", "QQ登录"),
     "QQ_login_press": (135, 41, "titled", "#2f6aa0", "QQ登录"),
@@ -132,6 +132,11 @@ IMAGES = {
     # the delete bar of the watch history, favourites and recommendations
     "Media_play_bottom": (320, 44, "fill", "#f4f4f4", ""),
 }
+
+# the search screen's suggestion rows: the arrow at the right end of each row
+IMAGES.update({
+    "SearchKey": (14, 14, "glyph", GREY, "↖"),
+})
 
 
 def text(x, y, size, colour, content, weight="normal"):

@@ -120,6 +120,11 @@ QStringList ToolUtil::readSearchHistoryPlist()
     return readHistory(kSearchHistory);
 }
 
+void ToolUtil::removeSearchHistoryPlist()
+{
+    UserDefaults::standard().removeObjectForKey(kSearchHistory);
+}
+
 void ToolUtil::writeTVHistoryPlist(const QString &name)
 {
     addHistoryWord(kTVHistory, kTVHistoryLimit, name);

@@ -15,6 +15,7 @@ public:
 
     static void writeSearchHistoryPlist(const QString &word); // at most 20, under "SearchHistory"
     static QStringList readSearchHistoryPlist();
+    static void removeSearchHistoryPlist();               // the whole entry, at once
     static void writeTVHistoryPlist(const QString &name); // at most 40, under "TVHistory"
     static QStringList readTVHistoryPlist();
 

@@ -36,6 +36,7 @@ void SearchHeader::createSearchBarView(const QString &text)
 {
     const qreal w = DeviceProfile::current().width;
     m_searchBar = new SearchBar(QRectF(35, 20, w - 45, 44));
+    ui::setTag(m_searchBar, kSearchBarTag);
     m_searchBar->setDelegate(this);
     m_searchBar->setTintColor(green());
     m_searchBar->setBarTintColor(green());

@@ -33,6 +33,8 @@ class SearchHeader : public QObject, public SearchBarDelegate, public Recognizer
     Q_OBJECT
 public:
     static constexpr int kVoiceButtonTag = 107;
+    // The bar itself, so the tour can type into it.
+    static constexpr int kSearchBarTag = 106;
 
     SearchHeader(CustomViewController *screen, SearchHeaderHost *host);
     ~SearchHeader() override;

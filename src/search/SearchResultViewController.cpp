@@ -13,11 +13,10 @@
 #include "RequestQuery.h"
 #include "Scheduler.h"
 #include "SearchDefault.h"
+#include "TapGestureRecognizer.h"
 #include "ToolUtil.h"
 
-#include <QEvent>
 #include <QLoggingCategory>
-#include <QMouseEvent>
 
 Q_LOGGING_CATEGORY(lcSearch, "tolva.search")
 
@@ -49,37 +48,6 @@ quint64 pageNumber(const QJsonValue &value)
     }
     return 0;
 }
-
-// A tap on a view (press and release inside it) runs the handler.
-class TapCatcher : public QObject
-{
-public:
-    TapCatcher(QWidget *view, std::function<void()> handler)
-        : QObject(view)
-        , m_handler(std::move(handler))
-    {}
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        if (event->type() == QEvent::MouseButtonPress) {
-            m_pressed = true;
-            return true;
-        }
-        if (event->type() == QEvent::MouseButtonRelease && m_pressed) {
-            m_pressed = false;
-            auto *widget = qobject_cast<QWidget *>(watched);
-            if (widget && widget->rect().contains(static_cast<QMouseEvent *>(event)->position().toPoint()))
-                m_handler();
-            return true;
-        }
-        return QObject::eventFilter(watched, event);
-    }
-
-private:
-    std::function<void()> m_handler;
-    bool m_pressed = false;
-};
 
 } // namespace
 
@@ -414,9 +382,8 @@ void SearchResultViewController::searchBarTextDidBeginEditing(SearchBar *)
     m_searchKeyView = new ScrollView(QRectF(0, 64, view()->width(), view()->height() - 64));
     ui::setBackgroundColor(m_searchKeyView, QColor::fromRgbF(0.5, 0.5, 0.5, 0.5));
     m_searchKeyView->setContentSize(QSizeF(DeviceProfile::current().width, m_searchKeyView->height() + 1));
-    auto *catcher = new TapCatcher(m_searchKeyView, [this] { cancelSearch(); });
-    m_searchKeyView->installEventFilter(catcher);
-    m_searchKeyView->contentView()->installEventFilter(catcher);
+    auto *tap = new TapGestureRecognizer(m_searchKeyView);
+    connect(tap, &TapGestureRecognizer::tapped, this, &SearchResultViewController::cancelSearch);
     ui::setAlpha(m_searchKeyView, 0);
     ui::addSubview(view(), m_searchKeyView);
     QPointer<ScrollView> overlay = m_searchKeyView;

@@ -36,9 +36,10 @@ private slots:
 void UiTourTest::scriptLinesBecomeSteps()
 {
     QString error;
-    const auto steps = Tour::parse("# comment\nopen demo | 首页\n\ntap 777\ndrag 300 0 -260\nwait 0.5\n", &error);
+    const auto steps =
+        Tour::parse("# comment\nopen demo | 首页\n\ntap 777\ndrag 300 0 -260\nwait 0.5\ntype 106 星 光\n", &error);
     QVERIFY2(steps, qPrintable(error));
-    QCOMPARE(steps->size(), size_t(4));
+    QCOMPARE(steps->size(), size_t(5));
     QCOMPARE((*steps)[0].kind, Tour::Step::Kind::Open);
     QCOMPARE((*steps)[0].screen, QString("demo"));
     QCOMPARE((*steps)[0].caption, QString("首页"));
@@ -47,6 +48,9 @@ void UiTourTest::scriptLinesBecomeSteps()
     QCOMPARE((*steps)[2].dy, -260.0);
     QCOMPARE((*steps)[3].seconds, 0.5);
     QCOMPARE((*steps)[3].line, 6);
+    QCOMPARE((*steps)[4].kind, Tour::Step::Kind::Type);
+    QCOMPARE((*steps)[4].tag, 106);
+    QCOMPARE((*steps)[4].text, QString("星 光"));
 }
 
 void UiTourTest::badLinesAreNamed_data()
@@ -61,6 +65,8 @@ void UiTourTest::badLinesAreNamed_data()
                                            << "tour line 1";
     QTest::newRow("negative wait") << "wait -1"
                                    << "tour line 1";
+    QTest::newRow("type without a text") << "type 106"
+                                         << "tour line 1";
 }
 
 void UiTourTest::badLinesAreNamed()

@@ -14,7 +14,7 @@
 #include "SampleService.h"
 #include "Scheduler.h"
 #include "ScopedTheme.h"
-#include "ScriptedSpeechEngine.h"
+#include "ScriptedSpeech.h"
 #include "SearchDefault.h"
 #include "SearchHeader.h"
 #include "SearchResultViewController.h"
@@ -556,29 +556,6 @@ void SearchResultTest::filterString()
     QFETCH(QString, filtered);
     QCOMPARE(SearchHeader::filterString(text), filtered);
 }
-
-namespace {
-
-// The shared speech component on the scripted recogniser over audio held in memory.
-struct ScriptedSpeech
-{
-    explicit ScriptedSpeech(const QString &script)
-    {
-        auto made = std::make_unique<LocalSpeechRecognizer>(
-            SpeechOptions{u"zh-CN"_s, u"/scripted"_s},
-            [script](const QString &, std::shared_ptr<SpeechLog>) {
-                return std::make_unique<ScriptedSpeechEngine>(script, std::make_shared<ScriptedSpeechEngine::Record>());
-            },
-            [] {
-                return std::make_unique<BufferAudioSource>(QList<qint16>(3 * SpeechAudioSource::kSampleRate, 0), true);
-            });
-        made->createUtility(u"appid=7d2fa06c,timeout=20000"_s);
-        SpeechRecognizer::install(std::move(made));
-    }
-    ~ScriptedSpeech() { SpeechRecognizer::install(nullptr); }
-};
-
-} // namespace
 
 void SearchResultTest::voicePiecesBuildTheWordAndSearch()
 {

@@ -3,7 +3,9 @@
 #include "Animation.h"
 
 #include <QApplication>
+#include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QWidget>
 
 #include <cmath>
@@ -99,6 +101,42 @@ bool simulateDrag(QWidget *view, const QPointF &delta, double seconds, const std
     }
     if (target)
         send(target, QEvent::MouseButtonRelease, start + delta, Qt::NoButton);
+    return true;
+}
+
+bool simulateTyping(QWidget *view, const QString &text, QString *whyNot)
+{
+    const auto fail = [whyNot](const QString &reason) {
+        if (whyNot)
+            *whyNot = reason;
+        return false;
+    };
+    if (!view)
+        return fail(QStringLiteral("no view"));
+    if (!view->hasFocus()) {
+        if (!(view->focusPolicy() & Qt::ClickFocus))
+            return fail(QStringLiteral("the view takes no keyboard focus"));
+        // Offscreen nothing activates the window by itself.
+        QWidget *window = view->window();
+        if (!window->isActiveWindow()) {
+            window->activateWindow();
+            QApplication::setActiveWindow(window);
+        }
+        view->setFocus(Qt::MouseFocusReason);
+        if (!view->hasFocus())
+            return fail(QStringLiteral("the view did not get the keyboard focus"));
+    }
+    QPointer<QWidget> target = view;
+    for (QChar c : text) {
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
+        QApplication::sendEvent(target, &press);
+        if (!target)
+            break;
+        QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, QString(c));
+        QApplication::sendEvent(target, &release);
+        if (!target)
+            break;
+    }
     return true;
 }
 

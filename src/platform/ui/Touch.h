@@ -20,4 +20,8 @@ bool simulateTap(QWidget *view, QString *whyNot = nullptr);
 bool simulateDrag(QWidget *view, const QPointF &delta, double seconds, const std::function<void(double)> &advance,
                   QString *whyNot = nullptr);
 
+// Types the text into the view, one key per character, giving it the keyboard focus first (as
+// a tap on a field does once its window is active). Fails when it takes no focus.
+bool simulateTyping(QWidget *view, const QString &text, QString *whyNot = nullptr);
+
 } // namespace ui

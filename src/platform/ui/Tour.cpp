@@ -15,6 +15,7 @@
 #include <QFile>
 #include <QGuiApplication>
 #include <QImage>
+#include <QPointer>
 #include <QRegularExpression>
 
 namespace {
@@ -104,6 +105,10 @@ std::optional<std::vector<Tour::Step>> Tour::parse(const QString &script, QStrin
             step.tag = words[1].toInt(&ok);
             step.dx = words[2].toDouble(&ok2);
             step.dy = words[3].toDouble(&ok3);
+        } else if (verb == QLatin1String("type") && words.size() >= 3) {
+            step.kind = Step::Kind::Type;
+            step.tag = words[1].toInt(&ok);
+            step.text = words.mid(2).join(u' ');
         } else if (verb == QLatin1String("wait") && words.size() == 2) {
             step.kind = Step::Kind::Wait;
             step.seconds = words[1].toDouble(&ok);
@@ -142,6 +147,17 @@ bool Tour::perform(const Step &step, Window &window, QString *error)
         return actOnTagged(
                    window, step.tag, [](QWidget *view, QString *reason) { return ui::simulateTap(view, reason); },
                    &why) ||
+               fail(QStringLiteral("view with tag %1: %2").arg(step.tag).arg(why));
+    }
+    case Step::Kind::Type: {
+        QString why;
+        const auto type = [&step](QWidget *view, QString *reason) {
+            QPointer<QWidget> guard = view;
+            if (!ui::simulateTap(view, reason))
+                return false;
+            return guard && ui::simulateTyping(guard, step.text, reason);
+        };
+        return actOnTagged(window, step.tag, type, &why) ||
                fail(QStringLiteral("view with tag %1: %2").arg(step.tag).arg(why));
     }
     case Step::Kind::Drag: // run() drags, since the drag needs time to pass

@@ -21,9 +21,10 @@ class Tour
 public:
     struct Step
     {
-        enum class Kind { Open, Tap, Drag, Wait };
+        enum class Kind { Open, Tap, Drag, Wait, Type };
         Kind kind = Kind::Wait;
         QString screen;
+        QString text; // what a type step types
         int tag = 0;
         double dx = 0, dy = 0;
         double seconds = 0;
