@@ -129,6 +129,11 @@ IMAGES = {
     # the tag order editor's close button (it slides the editor up)
     "order_back": (56, 44, "chevronup", GREY, ""),
     "order_back_select": (56, 44, "chevronup", SELECT, ""),
+    # the profile screen: default avatar, row arrow, sign-out button
+    "Parsonal_userDefault": (48, 48, "avatar", "#b7c9d6", ""),
+    "Parsonal_arrow": (8, 13, "chevronright", "#c7c7cc", ""),
+    "Parsonal_logout_normal": (292, 41, "titled", "#e5412d", "退出登录"),
+    "Parsonal_logout_press": (292, 41, "titled", "#b83424", "退出登录"),
 }
 
 
@@ -149,6 +154,12 @@ def body(w, h, kind, c, t):
     if kind == "chevronup":
         return (f'<polyline points="{w/2-10},{h/2+5} {w/2},{h/2-5} {w/2+10},{h/2+5}" fill="none" stroke="{c}" '
                 f'stroke-width="3" stroke-linecap="round" stroke-linejoin="round"/>')
+    if kind == "chevronright":
+        return f'<polyline points="1.5,1.5 {w-1.5},{h/2} 1.5,{h-1.5}" fill="none" stroke="{c}" stroke-width="2"/>'
+    if kind == "avatar":  # a head and shoulders on a round ground
+        return (f'<rect width="{w}" height="{h}" fill="{c}"/>'
+                + f'<circle cx="{w/2}" cy="{h*0.4}" r="{m*0.19}" fill="#ffffff"/>'
+                + f'<ellipse cx="{w/2}" cy="{h*0.95}" rx="{m*0.34}" ry="{m*0.3}" fill="#ffffff"/>')
     if kind == "logo":
         return text(w / 2, h / 2, h * 0.7, c, t, "bold")
     if kind == "glyph":
