@@ -248,8 +248,8 @@ void IntroViewController::didSelectRow(TableView *table, const IndexPath &indexP
     if (AppManager::instance().isThirdLogin)
         return;
     if (indexPath.section == 0 && indexPath.row == 0)
-        CustomControls::showAlertViewWithTitle(QStringLiteral("修改昵称"), QStringLiteral("好的名字让你的朋友更容易记住你"),
-                                               this, kNicknameAlertTag);
+        CustomControls::showAlertViewWithTitle(
+            QStringLiteral("修改昵称"), QStringLiteral("好的名字让你的朋友更容易记住你"), this, kNicknameAlertTag);
     else if (indexPath.section == 1 && indexPath.row == 1)
         CustomControls::showAlertViewWithTitle(QString(), QStringLiteral("修改密码"), this, kPasswordAlertTag);
 }
@@ -522,8 +522,8 @@ void IntroViewController::imagePickerControllerDidFinishPickingMediaWithInfo(Ima
     if (m_headBtn && !edited.isNull()) {
         // Drawn at the button's size on the device's scale.
         const qreal scale = DeviceProfile::current().scale;
-        QPixmap shown = QPixmap::fromImage(
-            edited.scaled(QSize(48, 48) * scale, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+        QPixmap shown =
+            QPixmap::fromImage(edited.scaled(QSize(48, 48) * scale, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
         shown.setDevicePixelRatio(scale);
         m_headBtn->setImage(shown);
     }

@@ -17,7 +17,6 @@
 #include <memory>
 #include <optional>
 
-
 // Told of a sign-out and of every user record refreshed after a change.
 class IntroDelegate
 {
