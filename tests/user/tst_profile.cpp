@@ -134,6 +134,8 @@ private slots:
     void unsafeUserIdStaysInsideDocuments();
     void signOutPopsAfterThreeSeconds();
     void refusedSignOutStays();
+    void successTextRules_data();
+    void successTextRules();
 
 private:
     // Signs the user in as the login screen does (the form, then the token for its code).
@@ -213,19 +215,14 @@ void ProfileTest::cleanup()
 
 UserMessageModel ProfileTest::signIn(const QString &password)
 {
-    const RequestQuery form = RequestQuery()
-                                  .keyPair()
-                                  .add(u"userId"_s, kUser)
-                                  .add(u"userpwd"_s, password)
-                                  .add(u"isAuto"_s, u"1"_s);
-    const HttpResult login =
-        HttpClient::shared().sendSync(HttpRequest::postForm(service.serviceUrl(u"behavior.login"_s), form.items()).expectJson());
+    const RequestQuery form =
+        RequestQuery().keyPair().add(u"userId"_s, kUser).add(u"userpwd"_s, password).add(u"isAuto"_s, u"1"_s);
+    const HttpResult login = HttpClient::shared().sendSync(
+        HttpRequest::postForm(service.serviceUrl(u"behavior.login"_s), form.items()).expectJson());
     const UserMessageModel model(login.json.toObject().value("user"));
     const QString code = RecordJson::keyText(model.code);
-    const QUrl tokenUrl(RequestQuery(service.serviceUrl(u"oauth.accessToken"_s).toString())
-                            .keyPair()
-                            .add(u"code"_s, code)
-                            .url());
+    const QUrl tokenUrl(
+        RequestQuery(service.serviceUrl(u"oauth.accessToken"_s).toString()).keyPair().add(u"code"_s, code).url());
     const HttpResult token = HttpClient::shared().sendSync(HttpRequest::get(tokenUrl).expectJson());
     Q_UNUSED(token);
     // A token that needs escaping stands in for the issued one.
@@ -357,8 +354,10 @@ void ProfileTest::rowsShowTheRecord_data()
     QTest::addColumn<QStringList>("values"); // nickname, sex, age, e-mail, registration, last sign-in
     const QString registered =
         QDateTime::fromSecsSinceEpoch(1418000000).toString(u"yyyy-MM-dd HH:mm:ss"_s); // local time
-    const QJsonObject base{{"userId", "u-1"},         {"age", "25"},
-                           {"email", "u1@tolva.test"}, {"registorTime", "1418000000123"},
+    const QJsonObject base{{"userId", "u-1"},
+                           {"age", "25"},
+                           {"email", "u1@tolva.test"},
+                           {"registorTime", "1418000000123"},
                            {"time", "2014-12-08 09:10:11"}};
     auto with = [&base](std::initializer_list<std::pair<const char *, QJsonValue>> more) {
         QJsonObject o = base;
@@ -369,8 +368,7 @@ void ProfileTest::rowsShowTheRecord_data()
     const QStringList rest{u"25"_s, u"u1@tolva.test"_s, registered, u"2014-12-08 09:10:11"_s};
     QTest::newRow("nickname, male") << with({{"username", "小明"}, {"sex", "1"}})
                                     << QStringList{u"小明"_s, u"男"_s} + rest;
-    QTest::newRow("empty nickname") << with({{"username", ""}, {"sex", "0"}})
-                                    << QStringList{u"u-1"_s, u"女"_s} + rest;
+    QTest::newRow("empty nickname") << with({{"username", ""}, {"sex", "0"}}) << QStringList{u"u-1"_s, u"女"_s} + rest;
     QTest::newRow("(null) nickname") << with({{"username", "(null)"}, {"sex", ""}})
                                      << QStringList{u"u-1"_s, u"女"_s} + rest;
     QTest::newRow("sex as a number 1") << with({{"username", "小明"}, {"sex", 1}})
@@ -444,7 +442,8 @@ void ProfileTest::dialogs_data()
     QTest::newRow("nickname as typed") << 0 << u" 王&小=明+ "_s << QString() << QString() << nick
                                        << kKeyPair + token + u"&username=%20%E7%8E%8B%26%E5%B0%8F%3D%E6%98%8E%2B%20"_s;
     QTest::newRow("password") << 1 << kPassword << u"new pw&1"_s << QString() << pwd
-                              << kKeyPair + token + u"&old_userpwd=p%26w%3Dd%2B1%20%E4%B8%AD&new_userpwd=new%20pw%261"_s;
+                              << kKeyPair + token +
+                                     u"&old_userpwd=p%26w%3Dd%2B1%20%E4%B8%AD&new_userpwd=new%20pw%261"_s;
 }
 
 void ProfileTest::dialogs()
@@ -836,6 +835,45 @@ void ProfileTest::refusedSignOutStays()
     QCOMPARE(nav->topViewController(), profile.data());
     QCOMPARE(AppManager::instance().accessToken, u"nope"_s);
     QCOMPARE(recorder->logouts, 0);
+}
+
+void ProfileTest::successTextRules_data()
+{
+    // The edits and the sign-out accept a message that contains the success text; the upload
+    // wants it exactly.
+    QTest::addColumn<QString>("action");
+    QTest::addColumn<QString>("msg");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("nickname, contains") << u"nickname"_s << u"昵称修改操作成功"_s << u"✓ 修改成功"_s;
+    QTest::newRow("sign-out, contains") << u"logout"_s << u"操作成功!"_s << u"✓ 退出登录成功"_s;
+    QTest::newRow("upload, contains only") << u"upload"_s << u"操作成功!"_s << u"上传失败"_s;
+    QTest::newRow("upload, exact") << u"upload"_s << u"操作成功"_s << u"上传成功"_s;
+}
+
+void ProfileTest::successTextRules()
+{
+    QFETCH(QString, action);
+    QFETCH(QString, msg);
+    QFETCH(QString, shown);
+    const QString path = action == u"nickname"_s ? QString(ServiceConstants::modifyNickPath)
+                         : action == u"logout"_s ? service.serviceUrl(u"behavior.loginOut"_s).path()
+                                                 : QString(ServiceConstants::modifyAvatarPath);
+    service.setReplyBody(path, R"({"responseStatus":{"code":"200","method":"x","msg":")" + msg.toUtf8() + R"("}})");
+    open(signIn());
+    if (action == u"nickname"_s) {
+        tapRow(0, 0);
+        confirmAlert(u"阿明"_s);
+        QTRY_COMPARE(toastsOver(profile->view()), QStringList{shown});
+    } else if (action == u"logout"_s) {
+        TAKE_VIEW(Button, logout, profile->view(), IntroViewController::kLogoutTag);
+        TAP(logout);
+        QTRY_COMPARE(toastsOver(profile->view()), QStringList{shown});
+    } else {
+        pickAvatar(1, u"first.png"_s);
+        ViewTest::advance(*clock, 0.05);
+        QTRY_COMPARE_WITH_TIMEOUT(profile->HUD() ? profile->HUD()->labelText() : QString(), shown, 10000);
+        ViewTest::advance(*clock, 3.5);
+    }
 }
 
 QTEST_MAIN(ProfileTest)
