@@ -116,6 +116,7 @@ private slots:
     void rowsShowTheRecord();
     void registrationDateFromTheService();
     void socialAccountOnlySignsOut();
+    void pullOnlyStretches();
     void dialogs_data();
     void dialogs();
     void reloginWithoutDollarSendsTheWholeCode();
@@ -400,6 +401,25 @@ void ProfileTest::registrationDateFromTheService()
     QCOMPARE(shown, CommonMethod::dataFormateWithString(millis));
     // Registered just now: today's date text.
     QVERIFY2(shown.startsWith(QDate::currentDate().toString(u"yyyy-MM-dd"_s)), qPrintable(shown));
+}
+
+void ProfileTest::pullOnlyStretches()
+{
+    open(signIn());
+    LeafScrollView *scroll = profile->scrollView();
+    const QRect head = profile->headView()->geometry();
+    const QRect container = scroll->containerView()->geometry();
+    DRAG(cell(0, 0), QPointF(0, 150), *clock, 0.25);
+    ViewTest::advance(*clock, 0.05);
+    // Beyond the threshold the spin starts and ends at once; nothing is asked of the server.
+    ViewTest::advance(*clock, 0.5);
+    QVERIFY(!scroll->isLoading());
+    ViewTest::advance(*clock, 2);
+    QVERIFY(!scroll->isLoading());
+    QCOMPARE(scroll->contentOffset(), QPointF(0, 0));
+    QCOMPARE(profile->headView()->geometry(), head);
+    QCOMPARE(scroll->containerView()->geometry(), container);
+    QCOMPARE(writes(), QStringList());
 }
 
 void ProfileTest::socialAccountOnlySignsOut()
