@@ -212,10 +212,11 @@ QString IntroViewController::rowValue(const IndexPath &indexPath) const
     }
 }
 
-TableViewCell *IntroViewController::cellForRow(TableView *, const IndexPath &indexPath)
+TableViewCell *IntroViewController::cellForRow(TableView *table, const IndexPath &indexPath)
 {
-    // A new cell every time, as the rows are few and never scroll.
-    auto *cell = new IntroTableViewCell(kCellId);
+    auto *cell = qobject_cast<IntroTableViewCell *>(table->dequeueReusableCell(kCellId));
+    if (!cell)
+        cell = new IntroTableViewCell(kCellId);
     cell->resize(int(DeviceProfile::current().width), 45);
     ui::setBackgroundColor(cell, Qt::white);
     const QStringList titles = indexPath.section == 0   ? ParsonalDefault::introSectionOneType()
