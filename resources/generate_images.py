@@ -131,6 +131,11 @@ IMAGES = {
     "order_back_select": (56, 44, "chevronup", SELECT, ""),
     # the delete bar of the watch history, favourites and recommendations
     "Media_play_bottom": (320, 44, "fill", "#f4f4f4", ""),
+    # the profile screen: default avatar, row arrow, sign-out button
+    "Parsonal_userDefault": (48, 48, "avatar", "#b7c9d6", ""),
+    "Parsonal_arrow": (8, 13, "chevronright", "#c7c7cc", ""),
+    "Parsonal_logout_normal": (292, 41, "titled", "#e5412d", "退出登录"),
+    "Parsonal_logout_press": (292, 41, "titled", "#b83424", "退出登录"),
 }
 
 # the search screen's suggestion rows: the arrow at the right end of each row
@@ -156,6 +161,12 @@ def body(w, h, kind, c, t):
     if kind == "chevronup":
         return (f'<polyline points="{w/2-10},{h/2+5} {w/2},{h/2-5} {w/2+10},{h/2+5}" fill="none" stroke="{c}" '
                 f'stroke-width="3" stroke-linecap="round" stroke-linejoin="round"/>')
+    if kind == "chevronright":
+        return f'<polyline points="1.5,1.5 {w-1.5},{h/2} 1.5,{h-1.5}" fill="none" stroke="{c}" stroke-width="2"/>'
+    if kind == "avatar":  # a head and shoulders on a round ground
+        return (f'<rect width="{w}" height="{h}" fill="{c}"/>'
+                + f'<circle cx="{w/2}" cy="{h*0.4}" r="{m*0.19}" fill="#ffffff"/>'
+                + f'<ellipse cx="{w/2}" cy="{h*0.95}" rx="{m*0.34}" ry="{m*0.3}" fill="#ffffff"/>')
     if kind == "logo":
         return text(w / 2, h / 2, h * 0.7, c, t, "bold")
     if kind == "glyph":

@@ -101,7 +101,7 @@ HttpReply SampleService::Private::storeLookup(const ServerRequest &request)
 HttpReply SampleService::Private::login(const ServerRequest &request)
 {
     SampleUser *user = findUser(request.param(QStringLiteral("userId")));
-    if (!user || !passwordMatches(*user, request.param(QStringLiteral("userpwd"))))
+    if (!user || !loginMatches(*user, request.param(QStringLiteral("userpwd"))))
         return status(request, QStringLiteral("1001"), QStringLiteral("用户名或密码错误"));
     user->lastLoginTime = now();
     const QString code = issueCode(*user);

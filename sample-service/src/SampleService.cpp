@@ -80,6 +80,7 @@ const FieldTable<SampleUser> userFields{
     {"openName", &SampleUser::openName},
     {"registorTime", &SampleUser::registorTime},
     {"lastLoginTime", &SampleUser::lastLoginTime},
+    {"reloginKey", &SampleUser::reloginKey},
 };
 const FieldTable<SampleBehavior> behaviorFields{
     {"videoId", &SampleBehavior::videoId},       {"classId", &SampleBehavior::classId},
@@ -407,6 +408,13 @@ bool SampleService::Private::passwordMatches(const SampleUser &user, const QStri
     return !password.isEmpty() && hashPassword(user.passwordSalt, password) == user.passwordHash;
 }
 
+bool SampleService::Private::loginMatches(const SampleUser &user, const QString &password) const
+{
+    // The key of the latest sign-in stands in for the password: a client signs in again with
+    // it after a change, without keeping the password.
+    return passwordMatches(user, password) || (!user.reloginKey.isEmpty() && password == user.reloginKey);
+}
+
 SampleUser *SampleService::Private::findUser(const QString &userIdOrEmail)
 {
     if (userIdOrEmail.isEmpty())
@@ -436,13 +444,16 @@ SampleUser &SampleService::Private::createUser(const QString &userId, const QStr
     user.passwordHash = hashPassword(user.passwordSalt, password);
     user.username = userId.section(u'@', 0, 0);
     user.regType = QStringLiteral("1");
-    user.registorTime = QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    user.registorTime = QString::number(QDateTime::currentMSecsSinceEpoch());
     return user;
 }
 
-QString SampleService::Private::issueCode(const SampleUser &user)
+QString SampleService::Private::issueCode(SampleUser &user)
 {
-    const QString code = Text::md5(Text::uuid()).left(16);
+    // "<one-time code>$<re-login key>": the token request takes the whole text once; the key
+    // after the last "$" signs the same user in again until the next sign-in replaces it.
+    user.reloginKey = Text::md5(Text::uuid()).left(16);
+    const QString code = Text::md5(Text::uuid()).left(16) + u'$' + user.reloginKey;
     codes.insert(code, user.userId);
     return code;
 }
@@ -509,6 +520,10 @@ void SampleService::Private::loadState()
             user.*member = o.value(QLatin1String(key)).toString();
         if (user.userId.isEmpty())
             continue;
+        // State written before registration times were milliseconds held a date text.
+        if (const QDateTime date = QDateTime::fromString(user.registorTime, QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+            date.isValid())
+            user.registorTime = QString::number(date.toMSecsSinceEpoch());
         nextUserId = qMax(nextUserId, user.id + 1);
         const QJsonObject lists = o.value("behaviors").toObject();
         for (auto it = lists.begin(); it != lists.end(); ++it)
@@ -597,7 +612,7 @@ SampleService::SampleService(QObject *parent)
     SampleUser &demo = d->createUser(QStringLiteral("demo@tolva.test"), QStringLiteral("tolva123"));
     demo.email = demo.userId;
     demo.username = QStringLiteral("演示用户");
-    demo.sex = QStringLiteral("男");
+    demo.sex = QStringLiteral("1"); // "1" male, as the registration sends it
     demo.birthday = QStringLiteral("1990-01-01");
     d->seedDemoLists(demo.userId);
 }

@@ -20,7 +20,8 @@ struct SampleUser
 {
     int id = 0;
     QString userId, passwordSalt, passwordHash, username, email, sex, birthday, avatarLink, regType, openName;
-    QString registorTime, lastLoginTime;
+    QString registorTime, lastLoginTime; // registorTime: milliseconds since 1970, as text
+    QString reloginKey;                  // the latest sign-in's key, good in place of the password
     int avatarVersion = 0;
 };
 
@@ -76,7 +77,9 @@ struct SampleService::Private
     SampleUser &createUser(const QString &userId, const QString &password);
     static QString hashPassword(const QString &salt, const QString &password);
     bool passwordMatches(const SampleUser &user, const QString &password) const;
-    QString issueCode(const SampleUser &user);
+    // The password or the latest sign-in's re-login key (behavior.login only).
+    bool loginMatches(const SampleUser &user, const QString &password) const;
+    QString issueCode(SampleUser &user);
     QString issueToken(const SampleUser &user);
     QJsonObject userJson(const SampleUser &user, const QString &code = {}) const;
     HttpReply refuseToken(const ServerRequest &request) const;
@@ -177,7 +180,7 @@ struct SampleService::Private
     // State.
     QHash<QString, SampleUser> users; // by userId
     int nextUserId = 1;
-    QHash<QString, QString> codes;                                       // one-time sign-in code -> userId
+    QHash<QString, QString> codes;                                       // sign-in code (whole) -> userId
     QHash<QString, QString> tokens;                                      // access token -> userId
     QHash<QString, QHash<QString, QList<SampleBehavior>>> behaviorLists; // userId -> type -> newest first
     QList<SampleComment> comments;                                       // added, newest first

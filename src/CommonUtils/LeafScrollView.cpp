@@ -66,6 +66,7 @@ void LeafScrollView::prepare()
     m_bgImageView->setImage(Images::named(QStringLiteral("Parsonal_BG")));
 
     m_containerFrame = QRectF(0, kHeaderBand, w, h - 2 * kHeaderBand);
+    m_restContainerFrame = m_containerFrame;
     m_containerView = new View(this);
     ui::setBackgroundColor(m_containerView, ui::rgb(237, 236, 244));
 
@@ -102,6 +103,13 @@ void LeafScrollView::layoutVisibleContent()
     placeViews();
 }
 
+void LeafScrollView::setContainerFrame(const QRectF &frame)
+{
+    m_containerFrame = frame;
+    m_restContainerFrame = frame;
+    placeViews();
+}
+
 void LeafScrollView::placeViews()
 {
     if (!m_containerView)
@@ -123,6 +131,11 @@ void LeafScrollView::scrolled()
         m_bgFrame.moveTop(-kHeaderBand * (1 + 1.5 * p));
         const qreal t = kHeaderBand * (1 - 3 * p);
         m_containerFrame = QRectF(0, t, w, h - t);
+    } else if (p > 0) {
+        // Back from a pull: a glide may skip the last frames before the edge, so the views
+        // return to rest here rather than keep the stretch of the last pulled frame.
+        m_bgFrame.moveTop(-kHeaderBand);
+        m_containerFrame = m_restContainerFrame;
     }
     if (!m_loading) {
         const qreal followY = 20 - kRefreshThreshold * (1 + 10.5 * p);

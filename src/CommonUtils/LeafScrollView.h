@@ -32,6 +32,8 @@ public:
     QRectF bgImageFrame() const { return m_bgFrame; }
     QRectF containerFrame() const { return m_containerFrame; }
     QPointF refreshCenter() const { return m_refreshCenter; }
+    // A screen whose content is taller than the view gives the container its own frame.
+    void setContainerFrame(const QRectF &frame);
     // The refresh picture's turn in radians.
     qreal refreshRotation() const;
 
@@ -58,6 +60,7 @@ private:
     QPointer<ImageView> m_refreshImgView;
     QRectF m_bgFrame;
     QRectF m_containerFrame;
+    QRectF m_restContainerFrame;
     QPointF m_refreshCenter;
     qreal m_angle = 0; // degrees
     bool m_stopRotating = false;

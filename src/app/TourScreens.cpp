@@ -9,7 +9,9 @@
 #include "DesignViewController.h"
 #include "DeviceProfile.h"
 #include "HistoryViewController.h"
+#include "IntroViewController.h"
 #include "OrderViewController.h"
+#include "ParsonalViewController.h"
 #include "RecommendForYouViewController.h"
 #include "RemoteServerManager.h"
 #include "RequestQuery.h"
@@ -153,5 +155,17 @@ void registerTourScreens(Tour &tour)
         auto *manager = new AKAirplayManager(tabs.get());
         manager->findDevices();
         return tabs;
+    });
+    // The demo account's profile, as the Personal tab pushes it after a sign-in.
+    tour.registerScreen(QStringLiteral("profile"), [] {
+        auto *app = dynamic_cast<AppDelegate *>(Application::shared().delegate());
+        if (app)
+            app->loginWithUserID(QStringLiteral("demo@tolva.test"), QStringLiteral("tolva123"), QStringLiteral("1"));
+        auto nav = std::make_unique<CustomNavigationController>(std::make_unique<ParsonalViewController>());
+        auto profile =
+            IntroViewController::initWithData(AppManager::instance().userLoginModel.value_or(UserMessageModel()));
+        profile->hidesBottomBarWhenPushed = true;
+        nav->pushViewController(std::move(profile), false);
+        return nav;
     });
 }

@@ -43,6 +43,8 @@ private slots:
     void releaseStartsTheSpin_data();
     void releaseStartsTheSpin();
     void spinStopsOnRequest();
+    void releaseReturnsTheViewsToRest_data();
+    void releaseReturnsTheViewsToRest();
 };
 
 void LeafScrollTest::builtAtRest()
@@ -175,6 +177,36 @@ void LeafScrollTest::spinStopsOnRequest()
     QCOMPARE(started, 1);
     view->endUpdating();
     clock.advance(0.5);
+}
+
+void LeafScrollTest::releaseReturnsTheViewsToRest_data()
+{
+    QTest::addColumn<qreal>("y");
+    QTest::addColumn<bool>("ownContainer");
+    QTest::newRow("short pull") << -40.0 << false;
+    QTest::newRow("pull past the threshold") << -100.0 << false;
+    QTest::newRow("a screen's own container") << -100.0 << true;
+}
+
+void LeafScrollTest::releaseReturnsTheViewsToRest()
+{
+    QFETCH(qreal, y);
+    QFETCH(bool, ownContainer);
+    TestClock clock;
+    auto view = makeView();
+    view->beginUpdatingBlock = [](LeafScrollView *v) { v->endUpdating(); };
+    const QRectF container = ownContainer ? QRectF(0, 120, W, 440) : view->containerFrame();
+    if (ownContainer) {
+        view->setContainerFrame(container);
+        view->setContentSize({W, 560});
+    }
+    pullTo(*view, clock, y);
+    // The glide back jumps over the last frames before the edge in one step.
+    clock.advance(1);
+    QCOMPARE(view->contentOffset().y(), 0.0);
+    QCOMPARE(view->bgImageFrame(), QRectF(0, -120, W, H - 120));
+    QCOMPARE(view->containerFrame(), container);
+    QCOMPARE(view->containerView()->geometry(), container.toRect());
 }
 
 QTEST_MAIN(LeafScrollTest)

@@ -31,6 +31,8 @@ private slots:
     void secondViewOfTheSameAddressIsServedFromMemory();
     void diskCacheOutlivesTheLoader();
     void buttonPictureByAddress();
+    void refreshCachedChecksTheServer_data();
+    void refreshCachedChecksTheServer();
 
 private:
     std::unique_ptr<FixedReplyServer> server;
@@ -165,6 +167,51 @@ void ImageLoaderTest::buttonPictureByAddress()
     gone->setImageWithUrl(server->url("/poster/slow-red.png"));
     delete gone;
     QTRY_COMPARE_WITH_TIMEOUT(ImageLoader::shared().pendingCount(), 0, 5000);
+}
+
+void ImageLoaderTest::refreshCachedChecksTheServer_data()
+{
+    QTest::addColumn<bool>("inMemory"); // else only on disk
+    QTest::addColumn<bool>("serverFails");
+    QTest::addColumn<QColor>("shown");
+    QTest::newRow("memory copy, new picture") << true << false << QColor(Qt::blue);
+    QTest::newRow("disk copy, new picture") << false << false << QColor(Qt::blue);
+    QTest::newRow("memory copy, server fails") << true << true << QColor(Qt::red);
+}
+
+void ImageLoaderTest::refreshCachedChecksTheServer()
+{
+    QFETCH(bool, inMemory);
+    QFETCH(bool, serverFails);
+    QFETCH(QColor, shown);
+    // An avatar: the picture at the address changes, the address does not.
+    const QUrl url = server->url("/avatar/me.png");
+    server->setReply("/avatar/me.png", HttpReply::picture(TestSupport::solidPng(Qt::red, {48, 48})));
+    Button first;
+    first.setBackgroundImageWithUrl(url, Button::Normal, placeholder);
+    QTRY_COMPARE_WITH_TIMEOUT(centreColour(first.currentBackgroundImage()), QColor(Qt::red), 5000);
+    if (!inMemory)
+        ImageLoader::resetShared();
+    server->setReply("/avatar/me.png", serverFails ? HttpReply::json("{}", 500)
+                                                   : HttpReply::picture(TestSupport::solidPng(Qt::blue, {48, 48})));
+
+    // Without the option the cached copy answers and the server hears nothing.
+    Button plain;
+    plain.setBackgroundImageWithUrl(url, Button::Normal, placeholder);
+    QTRY_COMPARE_WITH_TIMEOUT(centreColour(plain.currentBackgroundImage()), QColor(Qt::red), 5000);
+    QCOMPARE(server->requests().size(), 1);
+
+    Button refreshed;
+    refreshed.setBackgroundImageWithUrl(url, Button::Normal, placeholder, ImageLoader::RefreshCached);
+    if (inMemory) // the copy at once, while the server is asked
+        QCOMPARE(centreColour(refreshed.currentBackgroundImage()), QColor(Qt::red));
+    QTRY_COMPARE_WITH_TIMEOUT(server->requests().size(), 2, 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(ImageLoader::shared().pendingCount(), 0, 5000);
+    QCOMPARE(centreColour(refreshed.currentBackgroundImage()), shown);
+    // The server's answer is the copy from now on.
+    ImageView later;
+    later.setImageWithUrl(url, placeholder);
+    QTRY_COMPARE_WITH_TIMEOUT(centreColour(later.image()), shown, 5000);
 }
 
 QTEST_MAIN(ImageLoaderTest)

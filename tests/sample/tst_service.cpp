@@ -146,6 +146,7 @@ private slots:
     void badTokenIsRefused();
     void commentsRoundTrip();
     void registrationAndProfile();
+    void signInCodeCarriesAReloginKey();
     void socialLogin();
     void stateSurvivesRestartWithDataFolder();
 
@@ -621,6 +622,38 @@ void SampleServiceTest::commentsRoundTrip()
                 .match(newest[QLatin1String("time")].toString())
                 .hasMatch());
     QCOMPARE(envelope[QLatin1String("list")].toArray().at(1)[QLatin1String("time")].toString().size(), 21);
+}
+
+void SampleServiceTest::signInCodeCarriesAReloginKey()
+{
+    service.addUser("relogin", "pw-1");
+    const QJsonObject user = login("relogin", "pw-1").object()[QLatin1String("user")].toObject();
+    const QString code = user[QLatin1String("code")].toString();
+    const qsizetype dollar = code.lastIndexOf(u'$');
+    QVERIFY2(dollar > 0 && dollar < code.size() - 1, qPrintable(code));
+    const QString key = code.mid(dollar + 1);
+    // Registered now, in milliseconds since 1970.
+    bool number = false;
+    const qint64 registered = user[QLatin1String("registorTime")].toString().toLongLong(&number);
+    QVERIFY(number);
+    QVERIFY(qAbs(registered - QDateTime::currentMSecsSinceEpoch()) < 60'000);
+
+    // The whole code buys one token.
+    const QString token = post(api("oauth.accessToken", "&code=" + Text::escapeComponent(code)))
+                              .object()[QLatin1String("VOauth")][QLatin1String("token")]
+                              .toString();
+    QVERIFY(!token.isEmpty());
+    // The key signs in again in place of the password, and the new sign-in's key replaces it.
+    const QString next = login("relogin", key).object()[QLatin1String("user")][QLatin1String("code")].toString();
+    QVERIFY(!next.isEmpty());
+    QVERIFY(!next.endsWith(u'$' + key));
+    QCOMPARE(login("relogin", key).msg(), QStringLiteral("用户名或密码错误"));
+    // It is no password: a change still asks for the real one.
+    const QString nextKey = next.mid(next.lastIndexOf(u'$') + 1);
+    QVERIFY(
+        post(api(ServiceConstants::modifyPwdPath, "&token=" + token + "&old_userpwd=" + nextKey + "&new_userpwd=other"))
+            .msg() != success);
+    QVERIFY(!login("relogin", "pw-1").object()[QLatin1String("user")][QLatin1String("code")].toString().isEmpty());
 }
 
 void SampleServiceTest::registrationAndProfile()

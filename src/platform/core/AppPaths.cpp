@@ -11,6 +11,12 @@ QString &explicitRoot()
     return root;
 }
 
+QString &explicitPictures()
+{
+    static QString folder;
+    return folder;
+}
+
 QString ensured(const QString &path)
 {
     QDir().mkpath(path);
@@ -52,4 +58,16 @@ QString AppPaths::caches()
 QString AppPaths::tmp()
 {
     return ensured(root() + QStringLiteral("/tmp"));
+}
+
+QString AppPaths::pictures()
+{
+    if (!explicitPictures().isEmpty())
+        return explicitPictures();
+    return QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
+}
+
+void AppPaths::setPictures(const QString &path)
+{
+    explicitPictures() = path.isEmpty() ? QString() : QDir(path).absolutePath();
 }

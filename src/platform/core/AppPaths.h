@@ -16,6 +16,11 @@ public:
     static QString caches();
     static QString tmp();
 
+    // The photo library the image picker opens: the user's Pictures folder (outside the
+    // root, never created here), or the folder set (tests use a temporary one).
+    static QString pictures();
+    static void setPictures(const QString &path);
+
     // A file name inside one of the folders.
     static QString documentsFile(const QString &name) { return documents() + u'/' + name; }
     static QString libraryFile(const QString &name) { return library() + u'/' + name; }

@@ -170,6 +170,8 @@ public:
     // calls); asynchronous ones are timed by the Scheduler and dropped through drop().
     void start(quint64 id, const HttpRequest &request, Done done, bool ownDeadline)
     {
+        manager(); // the disk cache exists before the request asks it anything
+        beginAsking(request);
         QNetworkReply *reply = issue(request);
         Flight &flight = flights[id];
         flight.request = request;
@@ -199,6 +201,7 @@ public:
         if (it == flights.end())
             return;
         QNetworkReply *reply = it->second.reply;
+        endAsking(it->second.request);
         flights.erase(it);
         reply->disconnect(this);
         reply->abort();
@@ -226,8 +229,9 @@ private:
         QNetworkCacheMetaData metaData(const QUrl &url) override
         {
             QNetworkCacheMetaData meta = QNetworkDiskCache::metaData(url);
-            // A fresh copy answers without asking the server at all, so it is never a fallback.
-            if (!meta.isValid() || meta.expirationDate() > QDateTime::currentDateTimeUtc())
+            // A fresh copy answers without asking the server at all, so it is never a fallback,
+            // unless a request in flight wants the server to confirm it.
+            if (!meta.isValid() || (meta.expirationDate() > QDateTime::currentDateTimeUtc() && !asking.contains(url)))
                 return meta;
             QNetworkCacheMetaData::RawHeaderList headers = meta.rawHeaders();
             bool found = false;
@@ -243,7 +247,24 @@ private:
             meta.setRawHeaders(headers);
             return meta;
         }
+
+        // Addresses with a revalidating request in flight, and how many.
+        QHash<QUrl, int> asking;
     };
+
+    void beginAsking(const HttpRequest &request)
+    {
+        if (request.revalidate && diskCache)
+            ++diskCache->asking[request.url];
+    }
+    void endAsking(const HttpRequest &request)
+    {
+        if (!request.revalidate || !diskCache)
+            return;
+        const auto it = diskCache->asking.find(request.url);
+        if (it != diskCache->asking.end() && --it.value() <= 0)
+            diskCache->asking.erase(it);
+    }
 
     QNetworkAccessManager *manager()
     {
@@ -255,6 +276,7 @@ private:
                 cache->setCacheDirectory(cacheDirectory);
                 cache->setMaximumCacheSize(cacheBytes);
                 nam->setCache(cache);
+                diskCache = cache;
             }
         }
         return nam;
@@ -269,7 +291,7 @@ private:
         if (!request.useCache) {
             nr.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
             nr.setAttribute(QNetworkRequest::CacheSaveControlAttribute, false);
-        } else if (request.preferCache) {
+        } else if (request.preferCache && !request.revalidate) {
             nr.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::PreferCache);
         }
         if (request.decodeJson && !request.acceptedContentTypes.isEmpty())
@@ -297,6 +319,7 @@ private:
         if (it == flights.end())
             return;
         Flight flight = std::move(it->second);
+        endAsking(flight.request);
         flights.erase(it);
         QNetworkReply *reply = flight.reply;
         reply->disconnect(this);
@@ -331,6 +354,7 @@ private:
     qint64 cacheBytes;
     QByteArray userAgent;
     QNetworkAccessManager *nam = nullptr;
+    QPointer<RevalidatingDiskCache> diskCache;
     std::map<quint64, Flight> flights;
 };
 

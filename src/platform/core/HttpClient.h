@@ -75,6 +75,9 @@ struct HttpRequest
     bool useCache = true;
     // True: a cached copy answers even when stale (pictures, which do not change at an address).
     bool preferCache = false;
+    // True: a cached copy, fresh or not, answers only once the server has confirmed it; a new
+    // answer replaces it. For pictures that change behind the same address.
+    bool revalidate = false;
 
     static HttpRequest get(const QUrl &url);
     // application/x-www-form-urlencoded; keys and values escaped in the full component form.

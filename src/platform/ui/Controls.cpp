@@ -142,7 +142,7 @@ void ImageView::sizeToFit()
     resize(Images::pointSize(m_image).toSize());
 }
 
-void ImageView::setImageWithUrl(const QUrl &url, const QPixmap &placeholder)
+void ImageView::setImageWithUrl(const QUrl &url, const QPixmap &placeholder, ImageLoader::Options options)
 {
     m_url = url;
     if (url.isEmpty() || !url.isValid()) {
@@ -150,16 +150,19 @@ void ImageView::setImageWithUrl(const QUrl &url, const QPixmap &placeholder)
         return;
     }
     const QPixmap cached = ImageLoader::shared().cachedImage(url);
-    if (!cached.isNull()) {
+    if (!cached.isNull() && !options.testFlag(ImageLoader::RefreshCached)) {
         setImage(cached);
         return;
     }
     setImage(placeholder);
-    ImageLoader::shared().load(url, this, [this, url](const QPixmap &pix) {
-        // A view reused for another address since then keeps what it shows now.
-        if (m_url == url && !pix.isNull())
-            setImage(pix);
-    });
+    ImageLoader::shared().load(
+        url, this,
+        [this, url](const QPixmap &pix) {
+            // A view reused for another address since then keeps what it shows now.
+            if (m_url == url && !pix.isNull())
+                setImage(pix);
+        },
+        options);
 }
 
 void ImageView::paintEvent(QPaintEvent *)
@@ -306,18 +309,22 @@ void Button::setImageWithUrl(const QUrl &url, int st, const QPixmap &placeholder
     });
 }
 
-void Button::setBackgroundImageWithUrl(const QUrl &url, int st, const QPixmap &placeholder)
+void Button::setBackgroundImageWithUrl(const QUrl &url, int st, const QPixmap &placeholder,
+                                       ImageLoader::Options options)
 {
     setBackgroundImage(placeholder, st);
     if (url.isEmpty() || !url.isValid())
         return;
     m_urls.insert(st << 8, url);
-    ImageLoader::shared().load(url, this, [this, url, st](const QPixmap &pix) {
-        if (m_urls.value(st << 8) == url && !pix.isNull()) {
-            m_backgrounds.insert(st, pix);
-            update();
-        }
-    });
+    ImageLoader::shared().load(
+        url, this,
+        [this, url, st](const QPixmap &pix) {
+            if (m_urls.value(st << 8) == url && !pix.isNull()) {
+                m_backgrounds.insert(st, pix);
+                update();
+            }
+        },
+        options);
 }
 
 QString Button::titleForState(int st) const
@@ -419,6 +426,12 @@ void Button::paintEvent(QPaintEvent *)
         p.fillPath(path, bg);
     }
     const int st = state();
+    if (m_layer.masksToBounds && m_layer.cornerRadius > 0) {
+        p.setRenderHint(QPainter::Antialiasing);
+        QPainterPath clip;
+        clip.addRoundedRect(QRectF(rect()), m_layer.cornerRadius, m_layer.cornerRadius);
+        p.setClipPath(clip);
+    }
     const QPixmap background = currentBackgroundImage();
     if (!background.isNull())
         p.drawPixmap(QRectF(rect()), background, QRectF(QPointF(0, 0), background.size()));

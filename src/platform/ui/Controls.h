@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ImageLoader.h"
 #include "Theme.h"
 #include "View.h"
 
@@ -67,7 +68,8 @@ public:
     void setContentMode(ContentMode mode);
     // Shows the placeholder at once and the picture at the address when it arrives.
     // A later call with another address wins: the earlier picture never shows.
-    void setImageWithUrl(const QUrl &url, const QPixmap &placeholder = {});
+    void setImageWithUrl(const QUrl &url, const QPixmap &placeholder = {},
+                         ImageLoader::Options options = ImageLoader::NoOptions);
     QUrl imageUrl() const { return m_url; }
     void sizeToFit();
 
@@ -101,7 +103,8 @@ public:
     void setImage(const QPixmap &image, int state = Normal);
     void setBackgroundImage(const QPixmap &image, int state = Normal);
     void setImageWithUrl(const QUrl &url, int state = Normal, const QPixmap &placeholder = {});
-    void setBackgroundImageWithUrl(const QUrl &url, int state = Normal, const QPixmap &placeholder = {});
+    void setBackgroundImageWithUrl(const QUrl &url, int state = Normal, const QPixmap &placeholder = {},
+                                   ImageLoader::Options options = ImageLoader::NoOptions);
 
     QString titleForState(int state) const;
     QColor titleColorForState(int state) const;

@@ -44,7 +44,8 @@ QPixmap ImageLoader::cachedImage(const QUrl &url) const
     return pix ? *pix : QPixmap();
 }
 
-void ImageLoader::load(const QUrl &url, const QObject *receiver, std::function<void(const QPixmap &)> done)
+void ImageLoader::load(const QUrl &url, const QObject *receiver, std::function<void(const QPixmap &)> done,
+                       Options options)
 {
     if (!receiver || !done)
         return;
@@ -52,18 +53,29 @@ void ImageLoader::load(const QUrl &url, const QObject *receiver, std::function<v
         done({});
         return;
     }
+    const bool refresh = options.testFlag(RefreshCached);
+    bool hasCopy = false;
     if (const QPixmap *pix = m_memory.object(url)) {
         done(*pix);
-        return;
+        if (!refresh)
+            return;
+        hasCopy = true;
     }
+    // A request already on its way answers a refresh too: it left after the copy was made.
     auto it = m_pending.find(url);
     if (it != m_pending.end()) {
-        it->push_back({receiver, std::move(done)});
+        it->push_back({receiver, std::move(done), hasCopy});
         return;
     }
-    m_pending[url].push_back({receiver, std::move(done)});
+    m_pending[url].push_back({receiver, std::move(done), hasCopy});
+    request(url, refresh);
+}
+
+void ImageLoader::request(const QUrl &url, bool revalidate)
+{
     HttpRequest request = HttpRequest::get(url).withTimeout(20);
-    request.preferCache = true;
+    request.preferCache = !revalidate;
+    request.revalidate = revalidate;
     ++m_requests;
     HttpClient::shared().send(request, this, [this, url](const HttpResult &result) { finished(result, url); });
 }
@@ -90,7 +102,7 @@ void ImageLoader::finished(const HttpResult &result, const QUrl &url)
     }
     std::vector<Waiter> waiters = m_pending.take(url);
     for (Waiter &w : waiters) {
-        if (w.receiver)
+        if (w.receiver && !(pix.isNull() && w.hasCopy))
             w.done(pix);
     }
 }

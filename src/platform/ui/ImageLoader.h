@@ -22,14 +22,25 @@ class ImageLoader : public QObject
 public:
     static constexpr qint64 kMemoryCacheBytes = 4 * 1024 * 1024;
 
+    enum Option {
+        NoOptions = 0,
+        // A cached copy (memory or disk) is checked with the server: the memory copy answers
+        // at once, then the server's answer follows when it is a picture. For a picture that
+        // changes behind the same address (an avatar).
+        RefreshCached = 1,
+    };
+    Q_DECLARE_FLAGS(Options, Option)
+
     static ImageLoader &shared();
     // Drops the shared loader (memory cache, waiting receivers); the next shared() makes a
     // new one over the same disk cache. Tests use it to prove the disk cache.
     static void resetShared();
 
     // done(picture) runs once the picture is there, or with a null pixmap on failure,
-    // unless the receiver is gone by then.
-    void load(const QUrl &url, const QObject *receiver, std::function<void(const QPixmap &)> done);
+    // unless the receiver is gone by then. With RefreshCached it may run twice: with the
+    // memory copy at once and with the server's picture later (not again on a failure).
+    void load(const QUrl &url, const QObject *receiver, std::function<void(const QPixmap &)> done,
+              Options options = NoOptions);
     // The picture when it is in memory, else null.
     QPixmap cachedImage(const QUrl &url) const;
     int pendingCount() const { return int(m_pending.size()); }
@@ -46,8 +57,12 @@ private:
     {
         QPointer<const QObject> receiver;
         std::function<void(const QPixmap &)> done;
+        bool hasCopy = false; // already shown the memory copy: a failure tells it nothing
     };
+    void request(const QUrl &url, bool revalidate);
     QHash<QUrl, std::vector<Waiter>> m_pending;
     QCache<QUrl, QPixmap> m_memory;
     int m_requests = 0;
 };
+
+Q_DECLARE_OPERATORS_FOR_FLAGS(ImageLoader::Options)

@@ -55,6 +55,8 @@ struct Layer
     qreal borderWidth = 0;
     QColor borderColor = Qt::black;
     qreal cornerRadius = 0;
+    // Pictures are cut to the rounded shape (buttons).
+    bool masksToBounds = false;
 };
 
 } // namespace ui
