@@ -4,8 +4,9 @@
 //                the GUI thread sees it; mpv's "playback-restart" event read from its JSON IPC
 //                socket by the same thread);
 //   seek:        from asking for a position (paused) to its picture, the same two signals.
-// Both players stay up between samples, as an app keeps its player. Medians and their ratio
-// are the counters, and are printed again at the end.
+// Both players stay up between samples, as an app keeps its player, and run with the same
+// effective options (the command line's on-screen controller, which the library leaves off, is
+// turned off). Medians and their ratio are the counters, and are printed again at the end.
 
 #include "MpvMoviePlayer.h"
 #include "SampleService.h"
@@ -102,7 +103,7 @@ struct CommandLine
         process.setStandardOutputFile(QProcess::nullDevice());
         process.start(program, {"--idle=yes", "--input-ipc-server=" + path, "--vo=null", "--ao=null", "--no-config",
                                 "--load-scripts=no", "--ytdl=no", "--input-default-bindings=no", "--terminal=no",
-                                "--keep-open=no"});
+                                "--keep-open=no", "--osc=no"});
         if (!process.waitForStarted())
             return false;
         QObject::connect(&socket, &QLocalSocket::readyRead, [this] { read(); });

@@ -33,6 +33,14 @@ const char *const kPreloadedHook = "on_preloaded";
 
 enum Observed : uint64_t { ObserveDuration = 1, ObservePausedForCache };
 
+// Each load starts threads of the core's own, and a new thread takes whichever allocator heap is
+// free. What a thread frees stays at the top of its heap, and only the main heap's top goes back
+// with malloc_trim: players made and released would leave megabytes resident, spread over heaps.
+// So the process keeps one heap, set before any thread starts; the trim after each player reaches
+// all of it. (Mapping large buffers directly instead costs each load megabytes of fresh pages:
+// the demuxer's probe buffer alone is 10 MB, zeroed on every open.)
+[[maybe_unused]] const bool oneHeap = mallopt(M_ARENA_MAX, 1) == 1;
+
 QByteArray secondsText(double seconds)
 {
     return QByteArray::number(seconds, 'f', 3);
@@ -146,11 +154,6 @@ MpvMoviePlayer::MpvMoviePlayer(QObject *parent)
 {
     // Qt has set the locale from the environment by now; mpv parses numbers with the C one.
     std::setlocale(LC_NUMERIC, "C");
-    // Frames, packets and caches are large buffers freed on the core's threads. With the
-    // allocator's moving threshold they end up inside its heaps, which it keeps: every player
-    // made and released would leave megabytes resident. Mapped directly, they go back whole.
-    static const bool fixedMapThreshold = mallopt(M_MMAP_THRESHOLD, 256 * 1024) == 1;
-    Q_UNUSED(fixedMapThreshold);
     m_mpv = mpv_create();
     if (!m_mpv) {
         qCCritical(lcMovie) << "mpv could not be created; nothing will play";
@@ -203,8 +206,8 @@ MpvMoviePlayer::~MpvMoviePlayer()
     delete m_view.data();
     if (m_mpv)
         mpv_terminate_destroy(m_mpv);
-    // The smaller buffers the core's threads freed sit in heaps of their own: give back the
-    // free pages now rather than when those heaps are next used.
+    // What the core's threads freed stays in the heap for the next load of the same player (as
+    // the probe buffer): once the player goes, it goes back.
     malloc_trim(0);
 }
 
