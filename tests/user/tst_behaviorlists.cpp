@@ -289,8 +289,9 @@ void BehaviorListsTest::firstLoad()
     service.setBehaviorEntries(kUser, type, entries(1, 1));
     service.setFault(listPath, held());
     ListScreen s(type);
-    const ServerRequest sent = waitForRequest(listPath, 1);
+    // Checked before the reply can come back: the service answers on its own thread.
     QVERIFY(busy(s.view()));
+    const ServerRequest sent = waitForRequest(listPath, 1);
     QCOMPARE(sent.method, QByteArray("POST"));
     QCOMPARE(keysOf(sent), (QStringList{u"appKey"_s, u"appScrect"_s, u"token"_s, u"pageSize"_s, u"pageNo"_s,
                                         u"behaviorType"_s, u"videoType"_s}));
@@ -632,8 +633,8 @@ void BehaviorListsTest::deletingTheSelection()
     }
     QCOMPARE(classIds.removeDuplicates(), 1); // two classes among the three
     TAP(s.button(334));
-    const ServerRequest request = waitForRequest(deletePath, 1);
     QVERIFY(busy(s.view()));
+    const ServerRequest request = waitForRequest(deletePath, 1);
     QCOMPARE(keysOf(request),
              (QStringList{u"appKey"_s, u"appScrect"_s, u"token"_s, u"behaviorType"_s, u"classId"_s, u"videoId"_s}));
     QCOMPARE(request.param(u"behaviorType"_s), sent);
@@ -816,7 +817,9 @@ void BehaviorListsTest::failedFirstLoadAndDeleteLeaveNoIndicator()
     if (!deleteFails)
         service.setFault(listPath, dropped());
     ListScreen s(u"history"_s);
-    waitForRequest(listPath, 1);
+    // A dropped connection that was kept alive from an earlier request is tried once more by
+    // the network stack, so the service may see the load twice.
+    QTRY_VERIFY(!service.requestsTo(listPath).isEmpty());
     QVERIFY(settle());
     ViewTest::advance(*clock, 0.5);
     QVERIFY(!busy(s.view()));
