@@ -7,6 +7,7 @@
 #include "CustomNavigationController.h"
 #include "CustomViewController.h"
 #include "DeviceProfile.h"
+#include "NimboMovieViewController.h"
 #include "OrderViewController.h"
 #include "RemoteServerManager.h"
 #include "RequestQuery.h"
@@ -82,6 +83,50 @@ void signInDemoAccountWithHistory()
         recordHistory(featured.at(i));
 }
 
+// The movie player as the video screen holds it, before anything plays: its band under the
+// status bar's strip over the still picture. The landscape stage turns the window while it is
+// shown and back when it goes, as the phone would be turned.
+class PlayerStage : public ViewController
+{
+public:
+    explicit PlayerStage(bool landscape)
+        : m_landscape(landscape)
+    {}
+
+    void viewDidLoad() override
+    {
+        ui::setBackgroundColor(view(), Qt::white);
+        m_player = std::make_unique<NimboMovieViewController>();
+        m_player->movieCateType = MovieType::kVod;
+        const QList<MovieListModel> featured = AppManager::instance().cateListDict.values();
+        if (!featured.isEmpty())
+            m_player->movieVideoName = featured.constFirst().title.toString();
+        ui::addSubview(view(), m_player->view());
+        m_player->isPortrait = true;
+        m_player->resetControlFrame();
+    }
+    void viewDidAppear(bool) override
+    {
+        if (m_landscape && window())
+            window()->rotateTo(Orientation::LandscapeRight);
+    }
+    void viewWillDisappear(bool) override
+    {
+        if (window())
+            window()->rotateTo(Orientation::Portrait);
+    }
+    void didRotateFromInterfaceOrientation(Orientation from) override
+    {
+        ViewController::didRotateFromInterfaceOrientation(from);
+        m_player->isPortrait = !window() || !isLandscape(window()->orientation());
+        m_player->resetControlFrame();
+    }
+
+private:
+    bool m_landscape;
+    std::unique_ptr<NimboMovieViewController> m_player;
+};
+
 } // namespace
 
 void registerTourScreens(Tour &tour)
@@ -119,4 +164,7 @@ void registerTourScreens(Tour &tour)
         manager->findDevices();
         return tabs;
     });
+    // The movie player over its still picture, in its band and full screen.
+    tour.registerScreen(QStringLiteral("moviePlayer"), [] { return std::make_unique<PlayerStage>(false); });
+    tour.registerScreen(QStringLiteral("moviePlayerLandscape"), [] { return std::make_unique<PlayerStage>(true); });
 }
