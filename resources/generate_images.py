@@ -239,10 +239,10 @@ def player_body(w, h, kind, c, t):
         return ('<defs><linearGradient id="g" x1="0" y1="0" x2="0" y2="1">'
                 f'<stop offset="0" stop-color="#3a4a36"/><stop offset="1" stop-color="{c}"/></linearGradient></defs>'
                 f'<rect width="{w}" height="{h}" fill="url(#g)"/>'
-                f'<circle cx="{w/2}" cy="{h*0.42}" r="{h*0.16}" fill="none" stroke="#ffffff" stroke-opacity="0.35" '
+                f'<circle cx="{w/2}" cy="{h*0.38}" r="{h*0.16}" fill="none" stroke="#ffffff" stroke-opacity="0.35" '
                 'stroke-width="3"/>'
-                + player_shape("play", w / 2 - h * 0.1, h * 0.42 - h * 0.1, h * 0.2, "#ffffff")
-                + text(w / 2, h * 0.72, h * 0.09, "#ffffff", t, "bold").replace('fill="#ffffff"',
+                + player_shape("play", w / 2 - h * 0.1, h * 0.38 - h * 0.1, h * 0.2, "#ffffff")
+                + text(w / 2, h * 0.64, h * 0.08, "#ffffff", t, "bold").replace('fill="#ffffff"',
                                                                                  'fill="#ffffff" fill-opacity="0.6"'))
     return None
 

@@ -96,6 +96,9 @@ public:
     void viewDidLoad() override
     {
         ui::setBackgroundColor(view(), Qt::white);
+        // The video screen's strip under the status bar.
+        auto *strip = new View(QRectF(0, 0, view()->width(), NimboMovieViewController::kPortraitTop), view());
+        ui::setBackgroundColor(strip, Qt::black);
         m_player = std::make_unique<NimboMovieViewController>();
         m_player->movieCateType = MovieType::kVod;
         const QList<MovieListModel> featured = AppManager::instance().cateListDict.values();

@@ -111,10 +111,10 @@ ImageView *NimboMovieViewController::createTopBarView()
     if (isLocal())
         return bar;
     const bool news = movieCateType == MovieType::kNews;
-    const QStringList normal = news ? MediaPlayDefault::moviePlayTopNewsNormalType()
-                                    : MediaPlayDefault::moviePlayTopNormalType();
-    const QStringList pressed = news ? MediaPlayDefault::moviePlayTopNewsPressType()
-                                     : MediaPlayDefault::moviePlayTopPressType();
+    const QStringList normal =
+        news ? MediaPlayDefault::moviePlayTopNewsNormalType() : MediaPlayDefault::moviePlayTopNormalType();
+    const QStringList pressed =
+        news ? MediaPlayDefault::moviePlayTopNewsPressType() : MediaPlayDefault::moviePlayTopPressType();
     const QStringList titles = MediaPlayDefault::moviePlayTopTitleType();
     for (int i = 0; i < 3; ++i) {
         Button *button =
@@ -195,8 +195,8 @@ void NimboMovieViewController::createCurrentTimeLbl()
 void NimboMovieViewController::createTotalTimeLbl()
 {
     const qreal width = m_bottomBar->width();
-    Label *total = makeLabel(QRectF(width - 92, 0, 59, 40), 10, Qt::AlignHCenter, QStringLiteral("00:00:00"),
-                             m_bottomBar);
+    Label *total =
+        makeLabel(QRectF(width - 92, 0, 59, 40), 10, Qt::AlignHCenter, QStringLiteral("00:00:00"), m_bottomBar);
     ui::setTag(total, kTotalTimeTag);
 }
 
@@ -238,10 +238,10 @@ ImageView *NimboMovieViewController::createMeiddleBarView()
     const QSizeF size = Images::pointSize(background);
     const qreal w = size.width(), h = size.height();
     // A local file has no settings button: four of the five places, each tag keeping its meaning.
-    const QStringList normal = isLocal() ? MediaPlayDefault::moviePlayLocalMiddleNormalType()
-                                         : MediaPlayDefault::moviePlayMiddleNormalType();
-    const QStringList pressed = isLocal() ? MediaPlayDefault::moviePlayLocalMiddlePressType()
-                                          : MediaPlayDefault::moviePlayMiddlePressType();
+    const QStringList normal =
+        isLocal() ? MediaPlayDefault::moviePlayLocalMiddleNormalType() : MediaPlayDefault::moviePlayMiddleNormalType();
+    const QStringList pressed =
+        isLocal() ? MediaPlayDefault::moviePlayLocalMiddlePressType() : MediaPlayDefault::moviePlayMiddlePressType();
     const int firstTag = isLocal() ? kRetreatBtnTag : kSetBtnTag;
     auto *bar = new ImageView;
     bar->setImage(background);
@@ -251,8 +251,8 @@ ImageView *NimboMovieViewController::createMeiddleBarView()
     ui::setTag(bar, kControlBarTag);
     for (int i = 0; i < normal.size(); ++i) {
         // The third place has no pressed picture (the play button, or a local file's forward).
-        Button *button = makeButton(QRectF(i * w / 5, 0, w / 5, h), normal.at(i), i == 2 ? QString() : pressed.at(i),
-                                    bar);
+        Button *button =
+            makeButton(QRectF(i * w / 5, 0, w / 5, h), normal.at(i), i == 2 ? QString() : pressed.at(i), bar);
         ui::setTag(button, firstTag + i);
         connect(button, &Button::clicked, this, [this, button] { middleBtnClick(button); });
     }
@@ -329,7 +329,7 @@ void NimboMovieViewController::setMoviePlaygroundView()
         ui::setBackgroundPattern(m_controlView, {});
         return;
     }
-    const QString still = isPortrait                       ? QStringLiteral("Movie_portrait")
+    const QString still = isPortrait                     ? QStringLiteral("Movie_portrait")
                           : UtilityFunc::is4InchScreen() ? QStringLiteral("Movie_langscape_5")
                                                          : QStringLiteral("Movie_langscape_4s");
     ui::setBackgroundPattern(m_controlView, Images::named(still));

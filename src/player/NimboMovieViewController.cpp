@@ -23,6 +23,8 @@ NimboMovieViewController::NimboMovieViewController(const QString &contentUrl, QO
 NimboMovieViewController::~NimboMovieViewController()
 {
     // The back-end deletes its picture; the rest of the view goes with the base class.
+    if (isViewLoaded())
+        view()->removeEventFilter(this);
     m_moviePlayer.reset();
 }
 

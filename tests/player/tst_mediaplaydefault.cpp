@@ -77,11 +77,16 @@ void MediaPlayDefaultTest::classLetterToColumnWord_data()
 {
     QTest::addColumn<QString>("letter");
     QTest::addColumn<QString>("word");
-    QTest::newRow("T") << "T" << "tv";
-    QTest::newRow("M") << "M" << "film";
-    QTest::newRow("E") << "E" << "arts";
-    QTest::newRow("C") << "C" << "anime";
-    QTest::newRow("D") << "D" << "documentary";
+    QTest::newRow("T") << "T"
+                       << "tv";
+    QTest::newRow("M") << "M"
+                       << "film";
+    QTest::newRow("E") << "E"
+                       << "arts";
+    QTest::newRow("C") << "C"
+                       << "anime";
+    QTest::newRow("D") << "D"
+                       << "documentary";
     QTest::newRow("empty") << "" << QString();
     QTest::newRow("unknown") << "X" << QString();
     QTest::newRow("lower case") << "m" << QString();
@@ -132,13 +137,12 @@ void MediaPlayDefaultTest::everyCallReturnsItsOwnContainer()
 void MediaPlayDefaultTest::everyPictureIsDrawn()
 {
     using M = MediaPlayDefault;
-    const QList<ListTable> pictures{&M::videoPlayBottomNormalType,     &M::videoPlayBottomPressType,
-                                    &M::videoPlayBottomNewsNormalType, &M::videoPlayBottomNewsPressType,
-                                    &M::moviePlayTopNormalType,        &M::moviePlayTopPressType,
-                                    &M::moviePlayTopNewsNormalType,    &M::moviePlayTopNewsPressType,
-                                    &M::moviePlayMiddleNormalType,     &M::moviePlayMiddlePressType,
-                                    &M::movieLiveBottomNormalType,     &M::movieLiveBottomPressType,
-                                    &M::playRightBarNormalType,        &M::playRightBarPressType};
+    const QList<ListTable> pictures{
+        &M::videoPlayBottomNormalType,    &M::videoPlayBottomPressType,  &M::videoPlayBottomNewsNormalType,
+        &M::videoPlayBottomNewsPressType, &M::moviePlayTopNormalType,    &M::moviePlayTopPressType,
+        &M::moviePlayTopNewsNormalType,   &M::moviePlayTopNewsPressType, &M::moviePlayMiddleNormalType,
+        &M::moviePlayMiddlePressType,     &M::movieLiveBottomNormalType, &M::movieLiveBottomPressType,
+        &M::playRightBarNormalType,       &M::playRightBarPressType};
     for (const ListTable &table : pictures) {
         for (const QString &name : table())
             QVERIFY2(Images::exists(name), qPrintable(name));

@@ -261,8 +261,7 @@ void MovieControlsTest::titleWidthAndStillPictureFollowTheScreen_data()
     QTest::addColumn<QString>("still");
     QTest::addColumn<QRect>("topBar");
     QTest::newRow("320 x 568") << DeviceProfile::iPhone4Inch() << 250 << "Movie_langscape_5" << QRect(0, 0, 568, 60);
-    QTest::newRow("375 x 667") << DeviceProfile::iPhone47Inch() << 170 << "Movie_langscape_4s"
-                               << QRect(0, 0, 667, 60);
+    QTest::newRow("375 x 667") << DeviceProfile::iPhone47Inch() << 170 << "Movie_langscape_4s" << QRect(0, 0, 667, 60);
 }
 
 void MovieControlsTest::titleWidthAndStillPictureFollowTheScreen()
@@ -288,7 +287,7 @@ void MovieControlsTest::portraitTapsToggleTheBarOnly()
     TAP(player.controlView());
     QVERIFY(shown(player.portraitBarView()));
     QVERIFY(!player.isPortraitControlShow());
-    QVERIFY(hidden(stage.tagged(100))); // the landscape controls stay hidden
+    QVERIFY(hidden(stage.tagged(100)));        // the landscape controls stay hidden
     QCOMPARE(stage.host.calls, QStringList()); // the status bar is left alone
 }
 
@@ -373,17 +372,28 @@ void MovieControlsTest::tapFilterByExactClass_data()
     QTest::addColumn<MakeView>("make");
     QTest::addColumn<bool>("reachesTheLayer");
     auto row = [](const char *name, MakeView make, bool reaches) { QTest::newRow(name) << make << reaches; };
-    row("Button", [](QWidget *p) { return new Button(p); }, false);
-    row("Slider", [](QWidget *p) { return new Slider(p); }, false);
-    row("ImageView", [](QWidget *p) { return new ImageView(p); }, false);
-    row("CollectionView", [](QWidget *p) { return new CollectionView(FlowLayout(), p); }, false);
-    row("CollectionViewCell", [](QWidget *p) { return new CollectionViewCell(p); }, false);
-    row("a list cell's content view", [](QWidget *p) { return (new TableViewCell({}, p))->contentView(); }, false);
-    row("the list cell itself", [](QWidget *p) { return new TableViewCell({}, p); }, true);
-    row("View", [](QWidget *p) { return new View(p); }, true);
-    row("Label", [](QWidget *p) { return new Label(p); }, true);
-    row("a subclass of ImageView", [](QWidget *p) { return new PosterImage(p); }, true);
-    row("a subclass of Button", [](QWidget *p) { return new PlainButtonSubclass(p); }, true);
+    row(
+        "Button", [](QWidget *p) { return new Button(p); }, false);
+    row(
+        "Slider", [](QWidget *p) { return new Slider(p); }, false);
+    row(
+        "ImageView", [](QWidget *p) { return new ImageView(p); }, false);
+    row(
+        "CollectionView", [](QWidget *p) { return new CollectionView(FlowLayout(), p); }, false);
+    row(
+        "CollectionViewCell", [](QWidget *p) { return new CollectionViewCell(p); }, false);
+    row(
+        "a list cell's content view", [](QWidget *p) { return (new TableViewCell({}, p))->contentView(); }, false);
+    row(
+        "the list cell itself", [](QWidget *p) { return new TableViewCell({}, p); }, true);
+    row(
+        "View", [](QWidget *p) { return new View(p); }, true);
+    row(
+        "Label", [](QWidget *p) { return new Label(p); }, true);
+    row(
+        "a subclass of ImageView", [](QWidget *p) { return new PosterImage(p); }, true);
+    row(
+        "a subclass of Button", [](QWidget *p) { return new PlainButtonSubclass(p); }, true);
 }
 
 void MovieControlsTest::tapFilterByExactClass()
@@ -445,7 +455,7 @@ void MovieControlsTest::stillPictureUntilPlaying()
     QCOMPARE(player.moviePlayer(), backEnd);
     QCOMPARE(backEnd->controlStyle(), MoviePlayer::ControlStyle::None);
     // What the user sees in the middle of the band: the still picture's play mark.
-    const auto middle = [&] { return player.view()->grab().toImage().pixelColor(159, 76); };
+    const auto middle = [&] { return player.view()->grab().toImage().pixelColor(159, 68); };
     QCOMPARE(ui::backgroundPattern(player.controlView()).toImage(), pictureOf("Movie_portrait"));
     QVERIFY2(middle().lightness() > 200, qPrintable(middle().name()));
 
@@ -454,8 +464,11 @@ void MovieControlsTest::stillPictureUntilPlaying()
     {
         State state;
         bool still;
-    } steps[] = {{State::Playing, false}, {State::Paused, false}, {State::Stopped, true},
-                 {State::Interrupted, true}, {State::Playing, false}};
+    } steps[] = {{State::Playing, false},
+                 {State::Paused, false},
+                 {State::Stopped, true},
+                 {State::Interrupted, true},
+                 {State::Playing, false}};
     for (const auto &step : steps) {
         backEnd->state = step.state;
         player.setMoviePlaygroundView();

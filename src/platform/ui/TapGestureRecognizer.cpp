@@ -60,7 +60,8 @@ bool TapGestureRecognizer::eventFilter(QObject *watched, QEvent *event)
         if (widget != m_view && !m_view->isAncestorOf(widget))
             return false;
         QWidget *touched = widget;
-        if (auto *scroll = qobject_cast<ScrollView *>(widget->parentWidget()); scroll && scroll->contentView() == widget)
+        if (auto *scroll = qobject_cast<ScrollView *>(widget->parentWidget());
+            scroll && scroll->contentView() == widget)
             touched = scroll;
         GestureRecognizerDelegate *delegate = m_delegateObject ? m_delegate : nullptr;
         if (delegate && !delegate->gestureRecognizerShouldReceiveTouch(this, touched))
