@@ -140,24 +140,25 @@ public:
 
 public slots:
     void viewTapGesture(TapGestureRecognizer *recognizer);
-    void lockScreenClick(Button *lock);
 
-    // Actions of the buttons and sliders; empty until playback, the panels, casting and
-    // sharing are built.
-    void playOrPause(Button *sender);
-    void playPrevious(Button *sender);
-    void playNext(Button *sender);
-    void progressSilderChanged(Slider *slider);
-    void progressSilderChangedDone(Slider *slider);
-    void topBtnClick(Button *sender);
-    void rightBarBtnClick(Button *sender);
-    void middleBtnClick(Button *sender);
-    void liveBottomBtnClick(Button *sender);
-    void viewBack(Button *sender);
-    void protraitChange(Button *sender);
-    void lanscapeChange(Button *sender);
-    void airPlayClick(Button *sender);
-    void hideVisibleRightBarView();
+    // The actions the buttons and sliders send (virtual, so a test can see which one a control
+    // sends). Those of playback, the panels, casting and sharing are empty until those parts
+    // are built.
+    virtual void lockScreenClick(Button *lock);
+    virtual void playOrPause(Button *sender);
+    virtual void playPrevious(Button *sender);
+    virtual void playNext(Button *sender);
+    virtual void progressSilderChanged(Slider *slider);
+    virtual void progressSilderChangedDone(Slider *slider);
+    virtual void topBtnClick(Button *sender);
+    virtual void rightBarBtnClick(Button *sender);
+    virtual void middleBtnClick(Button *sender);
+    virtual void liveBottomBtnClick(Button *sender);
+    virtual void viewBack(Button *sender);
+    virtual void protraitChange(Button *sender);
+    virtual void lanscapeChange(Button *sender);
+    virtual void airPlayClick(Button *sender);
+    virtual void hideVisibleRightBarView();
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;

@@ -28,6 +28,79 @@ public:
     void showAirPlayControlViewWithData(const QVariantMap &) override { calls << "airPlay"; }
 };
 
+// The player, noting which action each control sends before doing what the player does.
+class RecordingPlayer : public NimboMovieViewController
+{
+public:
+    QStringList actions;
+
+    void lockScreenClick(Button *b) override
+    {
+        note("lockScreenClick", b);
+        NimboMovieViewController::lockScreenClick(b);
+    }
+    void playOrPause(Button *b) override
+    {
+        note("playOrPause", b);
+        NimboMovieViewController::playOrPause(b);
+    }
+    void progressSilderChanged(Slider *s) override
+    {
+        note("progressSilderChanged", s);
+        NimboMovieViewController::progressSilderChanged(s);
+    }
+    void progressSilderChangedDone(Slider *s) override
+    {
+        note("progressSilderChangedDone", s);
+        NimboMovieViewController::progressSilderChangedDone(s);
+    }
+    void topBtnClick(Button *b) override
+    {
+        note("topBtnClick", b);
+        NimboMovieViewController::topBtnClick(b);
+    }
+    void middleBtnClick(Button *b) override
+    {
+        note("middleBtnClick", b);
+        NimboMovieViewController::middleBtnClick(b);
+    }
+    void liveBottomBtnClick(Button *b) override
+    {
+        note("liveBottomBtnClick", b);
+        NimboMovieViewController::liveBottomBtnClick(b);
+    }
+    void viewBack(Button *b) override
+    {
+        note("viewBack", b);
+        NimboMovieViewController::viewBack(b);
+    }
+    void protraitChange(Button *b) override
+    {
+        note("protraitChange", b);
+        NimboMovieViewController::protraitChange(b);
+    }
+    void lanscapeChange(Button *b) override
+    {
+        note("lanscapeChange", b);
+        NimboMovieViewController::lanscapeChange(b);
+    }
+    void airPlayClick(Button *b) override
+    {
+        note("airPlayClick", b);
+        NimboMovieViewController::airPlayClick(b);
+    }
+
+private:
+    void note(const char *action, QWidget *sender)
+    {
+        // The slider's own name, since it has no tag.
+        const QString who = sender == langscapeSlider()  ? QStringLiteral("landscape")
+                            : sender == portraitSlider() ? QStringLiteral("portrait")
+                                                         : QString::number(ui::tag(sender));
+        actions << QStringLiteral("%1 %2").arg(QLatin1String(action), who);
+    }
+};
+
 // A player as the video screen holds it: its view inside the host's, in a window of the device,
 // the band in portrait, the whole screen once turned to landscape.
 struct Stage
@@ -37,7 +110,7 @@ struct Stage
         : window(profile)
     {
         window->setRootViewController(std::make_unique<ViewController>());
-        player = std::make_unique<NimboMovieViewController>();
+        player = std::make_unique<RecordingPlayer>();
         player->movieCateType = mode;
         player->movieVideoName = QStringLiteral("星光大道");
         player->movieLiveTvName = QStringLiteral("CCTV-1");
@@ -59,7 +132,7 @@ struct Stage
     FakeMoviePlayers fakes;
     RecordingHost host;
     ViewTest::TestWindow window;
-    std::unique_ptr<NimboMovieViewController> player;
+    std::unique_ptr<RecordingPlayer> player;
 };
 
 QImage pictureOf(const QString &name)
@@ -113,6 +186,10 @@ private slots:
     void portraitTapsToggleTheBarOnly();
     void landscapeTapsClosePanelThenToggleControls();
     void landscapeTapWithoutHost();
+    void everyButtonSendsItsAction_data();
+    void everyButtonSendsItsAction();
+    void slidersSeekOnlyOnReleaseInside_data();
+    void slidersSeekOnlyOnReleaseInside();
     void tapsOnControlsChangeNothing_data();
     void tapsOnControlsChangeNothing();
     void tapFilterByExactClass_data();
@@ -328,6 +405,79 @@ void MovieControlsTest::landscapeTapWithoutHost()
     TAP(stage.player->controlView());
     QVERIFY(hidden(stage.tagged(101)));
     QCOMPARE(stage.host.calls, QStringList());
+}
+
+void MovieControlsTest::everyButtonSendsItsAction_data()
+{
+    QTest::addColumn<QString>("mode");
+    QTest::addColumn<bool>("portrait");
+    QTest::addColumn<QStringList>("actions"); // of every button on screen, top to bottom, left to right
+    const QStringList top{"viewBack 0", "topBtnClick 400", "topBtnClick 401", "topBtnClick 402"};
+    const QStringList left{"lockScreenClick 504", "airPlayClick 0"};
+    QStringList middle;
+    for (int tag = 300; tag <= 304; ++tag)
+        middle << QStringLiteral("middleBtnClick %1").arg(tag);
+    QTest::newRow("VOD portrait") << "VOD_TYPE" << true << QStringList{"playOrPause 311", "lanscapeChange 0"};
+    QTest::newRow("VOD landscape") << "VOD_TYPE" << false << top + left + middle + QStringList{"protraitChange 0"};
+    QTest::newRow("NEWS landscape") << "NEWS_TYPE" << false << top + left + middle + QStringList{"protraitChange 0"};
+    QTest::newRow("LIVE portrait") << "LIVE_TYPE" << true << QStringList{"lanscapeChange 0"};
+    QTest::newRow("LIVE landscape") << "LIVE_TYPE" << false
+                                    << top + left +
+                                           QStringList{"liveBottomBtnClick 700", "liveBottomBtnClick 701",
+                                                       "liveBottomBtnClick 702", "liveBottomBtnClick 703",
+                                                       "protraitChange 0"};
+    QTest::newRow("LOCAL landscape") << "LOCAL_TYPE" << false << QStringList{"viewBack 0"} + middle.mid(1);
+}
+
+void MovieControlsTest::everyButtonSendsItsAction()
+{
+    QFETCH(QString, mode);
+    QFETCH(bool, portrait);
+    QFETCH(QStringList, actions);
+    Stage stage(mode, portrait);
+    QWidget *window = stage.window.get();
+    QList<Button *> buttons;
+    for (Button *button : stage.player->controlView()->findChildren<Button *>()) {
+        if (button->isVisibleTo(window))
+            buttons << button;
+    }
+    const auto place = [window](QWidget *w) { return w->mapTo(window, QPoint(0, 0)); };
+    std::sort(buttons.begin(), buttons.end(), [&](Button *a, Button *b) {
+        const QPoint pa = place(a), pb = place(b);
+        return pa.y() != pb.y() ? pa.y() < pb.y() : pa.x() < pb.x();
+    });
+    for (Button *button : buttons)
+        TAP(button);
+    QCOMPARE(stage.player->actions, actions);
+    QCOMPARE(stage.host.calls, QStringList()); // the actions are the player's to fill
+}
+
+void MovieControlsTest::slidersSeekOnlyOnReleaseInside_data()
+{
+    QTest::addColumn<bool>("portrait");
+    QTest::addColumn<int>("releaseY"); // in the slider
+    QTest::addColumn<bool>("done");
+    QTest::newRow("portrait, released on the slider") << true << 10 << true;
+    QTest::newRow("portrait, released far away") << true << 200 << false;
+    QTest::newRow("landscape, released on the slider") << false << 10 << true;
+    QTest::newRow("landscape, released far away") << false << -200 << false;
+}
+
+void MovieControlsTest::slidersSeekOnlyOnReleaseInside()
+{
+    QFETCH(bool, portrait);
+    QFETCH(int, releaseY);
+    QFETCH(bool, done);
+    Stage stage("VOD_TYPE", portrait);
+    Slider *slider = portrait ? stage.player->portraitSlider() : stage.player->langscapeSlider();
+    const QString name = portrait ? "portrait" : "landscape";
+    QTest::mousePress(slider, Qt::LeftButton, {}, QPoint(30, 10));
+    QTest::mouseMove(slider, QPoint(60, releaseY));
+    QTest::mouseRelease(slider, Qt::LeftButton, {}, QPoint(60, releaseY));
+    QStringList expected{"progressSilderChanged " + name, "progressSilderChanged " + name};
+    if (done)
+        expected << "progressSilderChangedDone " + name;
+    QCOMPARE(stage.player->actions, expected);
 }
 
 void MovieControlsTest::tapsOnControlsChangeNothing_data()
