@@ -144,12 +144,129 @@ IMAGES.update({
 })
 
 
+# ---- the movie player and the video screen: controls drawn in a 24-point box, still pictures
+# at the band's (320 x 180) and the landscape screens' sizes so their tile shows once, the
+# control bar's background sized for a 568 x 320 screen.
+PLAYER_GREY = "#9a9a9a"
+IMAGES.update({
+    "Movie_portrait": (320, 180, "player_still", "#1d2a1a", "Tolva"),
+    "Movie_langscape_5": (568, 320, "player_still", "#1d2a1a", "Tolva"),
+    "Movie_langscape_4s": (480, 320, "player_still", "#1d2a1a", "Tolva"),
+    "Media_play_normal": (26, 26, "player_icon", "#ffffff", "play"),
+    "Media_vPlay_normal": (26, 26, "player_icon", "#ffffff", "pause"),
+    "Media_vPlay_press": (26, 26, "player_icon", SELECT, "pause"),
+    "Media_set_normal": (26, 26, "player_icon", "#ffffff", "set"),
+    "Media_set_press": (26, 26, "player_icon", SELECT, "set"),
+    "Media_retreat_normal": (26, 26, "player_icon", "#ffffff", "retreat"),
+    "Media_retreat_press": (26, 26, "player_icon", SELECT, "retreat"),
+    "Media_forward_normal": (26, 26, "player_icon", "#ffffff", "forward"),
+    "Media_forward_press": (26, 26, "player_icon", SELECT, "forward"),
+    "Media_voice_normal": (26, 26, "player_icon", "#ffffff", "voice"),
+    "Media_voice_press": (26, 26, "player_icon", SELECT, "voice"),
+    "Media_fullScreen": (18, 18, "player_icon", "#ffffff", "full"),
+    "Media_fullScreen_press": (18, 18, "player_icon", SELECT, "full"),
+    "Media_screenUnLock": (24, 24, "player_icon", "#ffffff", "unlock"),
+    "Media_screenLock": (24, 24, "player_icon", SELECT, "lock"),
+    "Media_airPlay_normal": (24, 24, "player_icon", "#ffffff", "airplay"),
+    "Media_airPlay_press": (24, 24, "player_icon", SELECT, "airplay"),
+    "Media_playRecommend_normal": (20, 20, "player_icon", "#ffffff", "heart"),
+    "Media_playRecommend_press": (20, 20, "player_icon", SELECT, "heart"),
+    "Media_playCollect_normal": (20, 20, "player_icon", "#ffffff", "star"),
+    "Media_playCollect_press": (20, 20, "player_icon", SELECT, "star"),
+    "Media_playShare_normal": (20, 20, "player_icon", "#ffffff", "share"),
+    "Media_playShare_press": (20, 20, "player_icon", SELECT, "share"),
+    "Media_playunRecommend_normal": (20, 20, "player_icon", PLAYER_GREY, "heart"),
+    "Media_playunCollect_normal": (20, 20, "player_icon", PLAYER_GREY, "star"),
+    "Music_progress_greenLine": (8, 3, "player_track", SELECT, ""),
+    "Media_progress_line": (8, 3, "player_track", "#d0d0d0", ""),
+    "Media_thumb": (14, 14, "player_thumb", "#ffffff", ""),
+    "Media_playSet_bg": (300, 50, "player_panel", "#000000", ""),
+    "Media_leftBar_Bg": (48, 145, "player_panel", "#000000", ""),
+    "Media_moviePlay_series_normal": (28, 28, "player_icon", "#ffffff", "list"),
+    "Media_moviePlay_series_press": (28, 28, "player_icon", SELECT, "list"),
+    "Media_movieComment_normal": (28, 28, "player_icon", "#ffffff", "bubble"),
+    "Media_movieComment_press": (28, 28, "player_icon", SELECT, "bubble"),
+    "Media_movieRecommend_normal": (28, 28, "player_icon", "#ffffff", "heart"),
+    "Media_movieRecommend_press": (28, 28, "player_icon", SELECT, "heart"),
+    # the video screen's bottom bar (four buttons of 80 x 44)
+    "Media_back_normal": (80, 44, "player_caption", GREY, "back|返回"),
+    "Media_back_press": (80, 44, "player_caption", SELECT, "back|返回"),
+    "Media_recommended_normal": (80, 44, "player_caption", GREY, "heart|推荐"),
+    "Media_recommended_press": (80, 44, "player_caption", SELECT, "heart|推荐"),
+    "Media_collection_normal": (80, 44, "player_caption", GREY, "star|收藏"),
+    "Media_collection_press": (80, 44, "player_caption", SELECT, "star|收藏"),
+    "Media_share_normal": (80, 44, "player_caption", GREY, "share|分享"),
+    "Media_share_press": (80, 44, "player_caption", SELECT, "share|分享"),
+    "Media_unrecommended_normal": (80, 44, "player_caption", LIGHT, "heart|推荐"),
+    "Media_uncollection_normal": (80, 44, "player_caption", LIGHT, "star|收藏"),
+})
+
+# Shapes in a 24 x 24 box.
+PLAYER_SHAPES = {
+    "play": '<polygon points="7,4 20,12 7,20" fill="{c}"/>',
+    "pause": '<rect x="6" y="4" width="4" height="16" fill="{c}"/><rect x="14" y="4" width="4" height="16" fill="{c}"/>',
+    "retreat": '<polygon points="12,5 3,12 12,19" fill="{c}"/><polygon points="21,5 12,12 21,19" fill="{c}"/>',
+    "forward": '<polygon points="3,5 12,12 3,19" fill="{c}"/><polygon points="12,5 21,12 12,19" fill="{c}"/>',
+    "set": ('<circle cx="12" cy="12" r="6.5" fill="none" stroke="{c}" stroke-width="3" stroke-dasharray="3.4 1.7"/>'
+            '<circle cx="12" cy="12" r="3.5" fill="none" stroke="{c}" stroke-width="2"/>'),
+    "voice": ('<polygon points="3,9 8,9 13,4 13,20 8,15 3,15" fill="{c}"/>'
+              '<path d="M16,8 Q19,12 16,16 M18.5,5.5 Q23,12 18.5,18.5" fill="none" stroke="{c}" stroke-width="1.8"/>'),
+    "full": ('<path d="M3,9 V3 H9 M15,3 H21 V9 M21,15 V21 H15 M9,21 H3 V15" fill="none" stroke="{c}" '
+             'stroke-width="2.5"/>'),
+    "lock": ('<rect x="5" y="11" width="14" height="10" rx="1.5" fill="{c}"/>'
+             '<path d="M8,11 V7.5 A4,4 0 0 1 16,7.5 V11" fill="none" stroke="{c}" stroke-width="2.2"/>'),
+    "unlock": ('<rect x="5" y="11" width="14" height="10" rx="1.5" fill="{c}"/>'
+               '<path d="M8,11 V7.5 A4,4 0 0 1 16,7.5 V8" fill="none" stroke="{c}" stroke-width="2.2"/>'),
+    "airplay": ('<path d="M6,17 H3 V4 H21 V17 H18" fill="none" stroke="{c}" stroke-width="2"/>'
+                '<polygon points="12,13 18,21 6,21" fill="{c}"/>'),
+    "heart": '<path d="M12,21 L4,13 A4.5,4.5 0 0 1 12,6.5 A4.5,4.5 0 0 1 20,13 Z" fill="{c}"/>',
+    "star": '<polygon points="12,2.5 14.8,9 21.5,9.3 16.3,13.6 18,20.5 12,16.7 6,20.5 7.7,13.6 2.5,9.3 9.2,9" fill="{c}"/>',
+    "share": ('<circle cx="18" cy="5" r="3" fill="{c}"/><circle cx="6" cy="12" r="3" fill="{c}"/>'
+              '<circle cx="18" cy="19" r="3" fill="{c}"/>'
+              '<path d="M18,5 L6,12 L18,19" fill="none" stroke="{c}" stroke-width="1.8"/>'),
+    "list": ('<path d="M4,6 H20 M4,12 H20 M4,18 H20" stroke="{c}" stroke-width="2.2"/>'),
+    "bubble": '<path d="M3,4 H21 V16 H10 L5,20 V16 H3 Z" fill="none" stroke="{c}" stroke-width="2"/>',
+    "back": '<polyline points="15,4 7,12 15,20" fill="none" stroke="{c}" stroke-width="2.5"/>',
+}
+
+
+def player_shape(shape, x, y, size, c):
+    return (f'<g transform="translate({x},{y}) scale({size / 24})">' + PLAYER_SHAPES[shape].format(c=c) + '</g>')
+
+
+def player_body(w, h, kind, c, t):
+    if kind == "player_icon":
+        return player_shape(t, 0, 0, min(w, h), c)
+    if kind == "player_caption":  # a glyph over its caption
+        shape, caption = t.split("|")
+        return player_shape(shape, w / 2 - 10, 3, 20, c) + text(w / 2, h - 10, 11, c, caption)
+    if kind == "player_track":
+        return f'<rect y="0" width="{w}" height="{h}" rx="{h/2}" fill="{c}"/>'
+    if kind == "player_thumb":
+        return (f'<circle cx="{w/2}" cy="{h/2}" r="{w/2-0.5}" fill="{c}" stroke="#7a7a7a" stroke-width="0.6"/>'
+                + f'<circle cx="{w/2}" cy="{h/2}" r="{w/6}" fill="{SELECT}"/>')
+    if kind == "player_panel":  # a translucent rounded plate under white buttons
+        return f'<rect width="{w}" height="{h}" rx="8" fill="{c}" fill-opacity="0.55"/>'
+    if kind == "player_still":  # the picture shown while nothing plays
+        return ('<defs><linearGradient id="g" x1="0" y1="0" x2="0" y2="1">'
+                f'<stop offset="0" stop-color="#3a4a36"/><stop offset="1" stop-color="{c}"/></linearGradient></defs>'
+                f'<rect width="{w}" height="{h}" fill="url(#g)"/>'
+                f'<circle cx="{w/2}" cy="{h*0.38}" r="{h*0.16}" fill="none" stroke="#ffffff" stroke-opacity="0.35" '
+                'stroke-width="3"/>'
+                + player_shape("play", w / 2 - h * 0.1, h * 0.38 - h * 0.1, h * 0.2, "#ffffff")
+                + text(w / 2, h * 0.64, h * 0.08, "#ffffff", t, "bold").replace('fill="#ffffff"',
+                                                                                 'fill="#ffffff" fill-opacity="0.6"'))
+    return None
+
+
 def text(x, y, size, colour, content, weight="normal"):
     return (f'<text x="{x}" y="{y}" font-family="{FONT}" font-size="{size}" font-weight="{weight}" '
             f'fill="{colour}" text-anchor="middle" dominant-baseline="central">{html.escape(content)}</text>')
 
 
 def body(w, h, kind, c, t):
+    if kind.startswith("player_"):
+        return player_body(w, h, kind, c, t)
     m = min(w, h)
     if kind == "fill":
         return f'<rect width="{w}" height="{h}" fill="{c}"/>'

@@ -10,6 +10,7 @@
 #include "DeviceProfile.h"
 #include "HistoryViewController.h"
 #include "IntroViewController.h"
+#include "NimboMovieViewController.h"
 #include "OrderViewController.h"
 #include "ParsonalViewController.h"
 #include "RecommendForYouViewController.h"
@@ -92,6 +93,53 @@ void signInDemoAccountWithHistory()
         recordHistory(featured.at(i));
 }
 
+// The movie player as the video screen holds it, before anything plays: its band under the
+// status bar's strip over the still picture. The landscape stage turns the window while it is
+// shown and back when it goes, as the phone would be turned.
+class PlayerStage : public ViewController
+{
+public:
+    explicit PlayerStage(bool landscape)
+        : m_landscape(landscape)
+    {}
+
+    void viewDidLoad() override
+    {
+        ui::setBackgroundColor(view(), Qt::white);
+        // The video screen's strip under the status bar.
+        auto *strip = new View(QRectF(0, 0, view()->width(), NimboMovieViewController::kPortraitTop), view());
+        ui::setBackgroundColor(strip, Qt::black);
+        m_player = std::make_unique<NimboMovieViewController>();
+        m_player->movieCateType = MovieType::kVod;
+        const QList<MovieListModel> featured = AppManager::instance().cateListDict.values();
+        if (!featured.isEmpty())
+            m_player->movieVideoName = featured.constFirst().title.toString();
+        ui::addSubview(view(), m_player->view());
+        m_player->isPortrait = true;
+        m_player->resetControlFrame();
+    }
+    void viewDidAppear(bool) override
+    {
+        if (m_landscape && window())
+            window()->rotateTo(Orientation::LandscapeRight);
+    }
+    void viewWillDisappear(bool) override
+    {
+        if (window())
+            window()->rotateTo(Orientation::Portrait);
+    }
+    void didRotateFromInterfaceOrientation(Orientation from) override
+    {
+        ViewController::didRotateFromInterfaceOrientation(from);
+        m_player->isPortrait = !window() || !isLandscape(window()->orientation());
+        m_player->resetControlFrame();
+    }
+
+private:
+    bool m_landscape;
+    std::unique_ptr<NimboMovieViewController> m_player;
+};
+
 } // namespace
 
 void registerTourScreens(Tour &tour)
@@ -168,4 +216,7 @@ void registerTourScreens(Tour &tour)
         nav->pushViewController(std::move(profile), false);
         return nav;
     });
+    // The movie player over its still picture, in its band and full screen.
+    tour.registerScreen(QStringLiteral("moviePlayer"), [] { return std::make_unique<PlayerStage>(false); });
+    tour.registerScreen(QStringLiteral("moviePlayerLandscape"), [] { return std::make_unique<PlayerStage>(true); });
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "MovieType.h"
 #include "RemoteModel.h"
 #include "View.h"
 #include "ViewController.h"
@@ -27,8 +28,8 @@ class VideoPlayViewController : public ViewController
 {
     Q_OBJECT
 public:
-    static inline const QString kVodType = QStringLiteral("VOD_TYPE");
-    static inline const QString kNewsType = QStringLiteral("NEWS_TYPE");
+    static inline const QString kVodType = MovieType::kVod;
+    static inline const QString kNewsType = MovieType::kNews;
 
     // initWithMovieType:
     explicit VideoPlayViewController(const QString &movieType, QObject *parent = nullptr);

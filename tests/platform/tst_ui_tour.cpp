@@ -80,7 +80,8 @@ void UiTourTest::badLinesAreNamed()
 
 namespace {
 
-// Runs the script in the window; every picture is a whole screen with something on it.
+// Runs the script in the window; every picture is a whole screen, held upright or turned
+// (the full-screen player), with something on it.
 void runTour(Tour &tour, const QString &script, Window &window, const QString &outDir)
 {
     QString error;
@@ -91,7 +92,8 @@ void runTour(Tour &tour, const QString &script, Window &window, const QString &o
     QCOMPARE(files.size(), int(steps->size()) + 1);
     const DeviceProfile &screen = window.profile();
     for (int i = 0; i < files.size() - 1; ++i) {
-        QCOMPARE(QImage(files[i]).size(), QSize(screen.width, screen.height));
+        const QSize size = QImage(files[i]).size();
+        QVERIFY2(size == screen.pointSize() || size == screen.pointSize().transposed(), qPrintable(files[i]));
         QVERIFY(QFileInfo(files[i]).size() > 1000);
     }
 }

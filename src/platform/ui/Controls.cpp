@@ -557,22 +557,61 @@ void Slider::setThumbImage(const QPixmap &image)
     update();
 }
 
+void Slider::setMinimumTrackImage(const QPixmap &image)
+{
+    m_minimumTrack = image;
+    update();
+}
+
+void Slider::setMaximumTrackImage(const QPixmap &image)
+{
+    m_maximumTrack = image;
+    update();
+}
+
+qreal Slider::thumbWidth() const
+{
+    if (!m_thumb.isNull())
+        return Images::pointSize(m_thumb).width();
+    return qMin<qreal>(height() - 2, 28);
+}
+
 float Slider::valueAt(qreal x) const
 {
-    const qreal t = width() > 0 ? std::clamp(x / width(), 0.0, 1.0) : 0;
+    // The finger holds the thumb's centre, which never leaves the slider.
+    const qreal inset = qMin(thumbWidth(), qreal(width())) / 2;
+    const qreal travel = width() - 2 * inset;
+    const qreal t = travel > 0 ? std::clamp((x - inset) / travel, 0.0, 1.0) : 0;
     return float(minimumValue + (maximumValue - minimumValue) * t);
+}
+
+qreal Slider::thumbCenterX() const
+{
+    const qreal inset = qMin(thumbWidth(), qreal(width())) / 2;
+    const qreal span = maximumValue - minimumValue;
+    const qreal t = span > 0 ? (m_value - minimumValue) / span : 0;
+    return inset + t * (width() - 2 * inset);
 }
 
 void Slider::paintEvent(QPaintEvent *)
 {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
-    const qreal span = maximumValue - minimumValue;
-    const qreal t = span > 0 ? (m_value - minimumValue) / span : 0;
+    p.setRenderHint(QPainter::SmoothPixmapTransform);
     const qreal cy = height() / 2.0;
-    const qreal x = t * width();
-    p.fillRect(QRectF(0, cy - 1, x, 2), minimumTrackTintColor);
-    p.fillRect(QRectF(x, cy - 1, width() - x, 2), maximumTrackTintColor);
+    const qreal x = thumbCenterX();
+    const auto track = [&](const QPixmap &picture, const QColor &tint, qreal from, qreal to) {
+        if (to <= from)
+            return;
+        if (picture.isNull()) {
+            p.fillRect(QRectF(from, cy - 1, to - from, 2), tint);
+            return;
+        }
+        const qreal h = Images::pointSize(picture).height();
+        p.drawPixmap(QRectF(from, cy - h / 2, to - from, h), picture, QRectF(QPointF(0, 0), picture.size()));
+    };
+    track(m_minimumTrack, minimumTrackTintColor, 0, x);
+    track(m_maximumTrack, maximumTrackTintColor, x, width());
     if (!m_thumb.isNull()) {
         const QSizeF s = Images::pointSize(m_thumb);
         p.drawPixmap(QRectF(x - s.width() / 2, cy - s.height() / 2, s.width(), s.height()), m_thumb,
@@ -580,13 +619,14 @@ void Slider::paintEvent(QPaintEvent *)
     } else {
         p.setBrush(Qt::white);
         p.setPen(QPen(QColor(200, 200, 200), 0.5));
-        const qreal d = qMin<qreal>(height() - 2, 28);
+        const qreal d = thumbWidth();
         p.drawEllipse(QRectF(x - d / 2, cy - d / 2, d, d));
     }
 }
 
 void Slider::mousePressEvent(QMouseEvent *event)
 {
+    m_tracking = true;
     setValue(valueAt(event->position().x()));
     if (continuous)
         emit valueChanged(m_value);
@@ -594,6 +634,8 @@ void Slider::mousePressEvent(QMouseEvent *event)
 
 void Slider::mouseMoveEvent(QMouseEvent *event)
 {
+    if (!m_tracking)
+        return;
     setValue(valueAt(event->position().x()));
     if (continuous)
         emit valueChanged(m_value);
@@ -601,10 +643,26 @@ void Slider::mouseMoveEvent(QMouseEvent *event)
 
 void Slider::mouseReleaseEvent(QMouseEvent *event)
 {
+    if (!m_tracking)
+        return;
+    m_tracking = false;
     setValue(valueAt(event->position().x()));
     if (!continuous)
         emit valueChanged(m_value);
+    const QRectF inside =
+        QRectF(rect()).adjusted(-kTouchInsideMargin, -kTouchInsideMargin, kTouchInsideMargin, kTouchInsideMargin);
+    if (inside.contains(event->position()))
+        emit touchUpInside();
+    else
+        emit touchUpOutside();
     emit touchUp();
+}
+
+void Slider::hideEvent(QHideEvent *event)
+{
+    // A slider taken off screen under the finger gets no release: its touch is over.
+    m_tracking = false;
+    View::hideEvent(event);
 }
 
 // ---------------------------------------------------------------- PageControl

@@ -197,12 +197,17 @@ protected:
     void paintEvent(QPaintEvent *event) override;
 };
 
-// A horizontal slider of a real value. valueChanged while dragging (when continuous) and
-// touchUp when the finger leaves.
+// A horizontal slider of a real value. valueChanged while dragging (when continuous); on
+// release touchUpInside or touchUpOutside, then touchUp. Inside is the slider's frame widened
+// by kTouchInsideMargin on every side, the room a finger is given around a control. The
+// track pictures stretch along the track at their own height; without them the track is
+// drawn in the tint colours. The thumb's centre travels inside the slider by half its width.
 class Slider : public View
 {
     Q_OBJECT
 public:
+    static constexpr qreal kTouchInsideMargin = 70;
+
     explicit Slider(QWidget *parent = nullptr);
 
     float value() const { return m_value; }
@@ -213,9 +218,19 @@ public:
     QColor minimumTrackTintColor = ui::theme().tintColor;
     QColor maximumTrackTintColor = QColor(182, 182, 182);
     void setThumbImage(const QPixmap &image);
+    QPixmap thumbImage() const { return m_thumb; }
+    // The track left of the thumb, and right of it.
+    void setMinimumTrackImage(const QPixmap &image);
+    QPixmap minimumTrackImage() const { return m_minimumTrack; }
+    void setMaximumTrackImage(const QPixmap &image);
+    QPixmap maximumTrackImage() const { return m_maximumTrack; }
+    // A finger is on the slider: from its press to its release.
+    bool isTracking() const { return m_tracking; }
 
 signals:
     void valueChanged(float value);
+    void touchUpInside();
+    void touchUpOutside();
     void touchUp();
 
 protected:
@@ -223,11 +238,15 @@ protected:
     void mousePressEvent(QMouseEvent *event) override;
     void mouseMoveEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
+    void hideEvent(QHideEvent *event) override;
 
 private:
+    qreal thumbWidth() const;
     float valueAt(qreal x) const;
+    qreal thumbCenterX() const;
     float m_value = 0;
-    QPixmap m_thumb;
+    bool m_tracking = false;
+    QPixmap m_thumb, m_minimumTrack, m_maximumTrack;
 };
 
 // Dots for pages; a tap on either side of the current dot moves one page.

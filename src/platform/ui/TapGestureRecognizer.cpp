@@ -1,5 +1,6 @@
 #include "TapGestureRecognizer.h"
 
+#include "ScrollView.h"
 #include "TouchRouter.h"
 
 #include <QApplication>
@@ -20,6 +21,13 @@ TapGestureRecognizer::~TapGestureRecognizer()
         qApp->removeEventFilter(this);
 }
 
+void TapGestureRecognizer::setEnabled(bool enabled)
+{
+    m_enabled = enabled;
+    if (!enabled)
+        m_state = State::Idle;
+}
+
 bool TapGestureRecognizer::eventFilter(QObject *watched, QEvent *event)
 {
     const auto type = event->type();
@@ -37,17 +45,24 @@ bool TapGestureRecognizer::eventFilter(QObject *watched, QEvent *event)
             return false;
         // The same press comes by again for each parent it propagates to: the first one, on
         // the innermost view, decides.
-        if (m_state != State::Idle && me->timestamp() == m_pressStamp && global == m_pressGlobal)
+        if (m_state != State::Idle && me->timestamp() == m_pressStamp)
             return false;
         m_state = State::Idle;
         if (widget != m_view && !m_view->isAncestorOf(widget))
             return false;
-        if (!m_view->isVisible() || !m_view->isEnabled())
+        if (!m_enabled || !m_view->isVisible() || !m_view->isEnabled())
             return false;
         m_pressStamp = me->timestamp();
         m_pressGlobal = global;
+        QWidget *touched = widget;
+        QPointF point = me->position();
+        if (auto *scroll = qobject_cast<ScrollView *>(widget->parentWidget());
+            scroll && scroll->contentView() == widget) {
+            touched = scroll;
+            point = scroll->mapFromGlobal(global);
+        }
         TapGestureRecognizerDelegate *d = m_delegate.get();
-        const bool receives = !d || d->gestureRecognizerShouldReceiveTouch(this, widget, me->position());
+        const bool receives = !d || d->gestureRecognizerShouldReceiveTouch(this, touched, point);
         m_state = receives ? State::Tracking : State::Refused;
         return false;
     }
@@ -64,7 +79,10 @@ bool TapGestureRecognizer::eventFilter(QObject *watched, QEvent *event)
     m_state = State::Idle;
     if (!withinSlop)
         return false;
-    m_location = m_view->mapFromGlobal(global);
+    const QPointF location = m_view->mapFromGlobal(global);
+    if (!QRectF(m_view->rect()).contains(location))
+        return false;
+    m_location = location;
     // Before the view under the finger has its release, as the platform's recognisers act; the
     // action may remove views, but only later (removeFromSuperview), never the touched one now.
     emit tapped();

@@ -14,7 +14,8 @@ class TapGestureRecognizerDelegate
 public:
     virtual ~TapGestureRecognizerDelegate() = default;
     // touchedView is the innermost view under the finger (the recogniser's view or one of its
-    // sub-views) and point the touch in that view's own coordinates. Refused touches never tap.
+    // sub-views; a scroll view's inner content counts as the scroll view itself) and point the
+    // touch in that view's own coordinates. Refused touches never tap.
     virtual bool gestureRecognizerShouldReceiveTouch(TapGestureRecognizer *recognizer, QWidget *touchedView,
                                                      const QPointF &point)
     {
@@ -25,8 +26,8 @@ public:
     }
 };
 
-// Recognises a tap (down and up without moving past the drag slop) anywhere on a view or its
-// sub-views. It only watches: the views under the finger still get the touch, so a button or
+// Recognises a tap (down and up without moving past the drag slop, ending inside the view)
+// anywhere on a view or its sub-views. It only watches: the views under the finger still get the touch, so a button or
 // row under it works as before. It lives as long as its view.
 class TapGestureRecognizer : public QObject
 {
@@ -38,6 +39,9 @@ public:
     QWidget *view() const { return m_view; }
     void setDelegate(TapGestureRecognizerDelegate *delegate) { m_delegate.set(delegate); }
     TapGestureRecognizerDelegate *delegate() const { return m_delegate.get(); }
+    bool isEnabled() const { return m_enabled; }
+    // A disabled recogniser forgets the touch it was following.
+    void setEnabled(bool enabled);
     // Where the last tap was, in the view's coordinates.
     QPointF locationInView() const { return m_location; }
 
@@ -55,6 +59,7 @@ private:
     QPointer<QWidget> m_view;
     WeakDelegate<TapGestureRecognizerDelegate> m_delegate;
     State m_state = State::Idle;
+    bool m_enabled = true;
     ulong m_pressStamp = 0;
     QPointF m_pressGlobal;
     QPointF m_location;

@@ -1,0 +1,213 @@
+#pragma once
+
+#include "Controls.h"
+#include "MovieModel.h"
+#include "MoviePlayer.h"
+#include "MovieType.h"
+#include "NimboMovieDelegate.h"
+#include "PlayModels.h"
+#include "TapGestureRecognizer.h"
+#include "TopicModels.h"
+#include "ViewController.h"
+
+#include <QList>
+#include <QPointer>
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+
+class AKAirplayManager;
+class RepeatingTimer;
+class SharePanelView;
+
+// The app's own movie player: a back-end (MoviePlayer) with its picture, and the app's
+// controls laid over the picture in a control layer. Embedded in the video screen's band in
+// portrait, full screen in landscape; a local file plays full screen only.
+//
+// A host sets movieCateType and movieVideoName (in live mode also movieLiveTvName) before it
+// loads the view, since the controls are built per mode; it then sets isPortrait and asks for
+// resetControlFrame whenever the orientation changes.
+//
+// The controls are found again by tag (the k…Tag constants); handlers look them up, so the
+// tags are part of the behaviour. Every button sends its action slot; actions that belong to
+// playback, the panels, casting and sharing are empty until those parts are built.
+class NimboMovieViewController : public ViewController, public TapGestureRecognizerDelegate
+{
+    Q_OBJECT
+public:
+    // Tags under the control layer.
+    static constexpr int kTopBarTag = 100;
+    static constexpr int kControlBarTag = 101; // the floating bar of five (a local file: four) buttons
+    static constexpr int kLeftBarTag = 103;
+    static constexpr int kRightBarTag = 104;
+    static constexpr int kSetBtnTag = 300; // control bar 300…304: settings, back, play/pause, forward, volume
+    static constexpr int kRetreatBtnTag = 301;
+    static constexpr int kMiddlePlayBtnTag = 302;
+    static constexpr int kForwardBtnTag = 303;
+    static constexpr int kVoiceBtnTag = 304;
+    static constexpr int kPortraitPlayBtnTag = 311;
+    static constexpr int kLiveTvNameTag = 312;
+    static constexpr int kRecommendBtnTag = 400; // top bar 400…402: recommend, favourite, share
+    static constexpr int kCollectBtnTag = 401;
+    static constexpr int kShareBtnTag = 402;
+    static constexpr int kTotalTimeTag = 500;
+    static constexpr int kSettingPanelTag = 501;
+    static constexpr int kVolumePanelTag = 502;
+    static constexpr int kTitleTag = 503;
+    static constexpr int kLockBtnTag = 504;
+    static constexpr int kRightBarBtnTag = 550; // right bar 550…553
+    static constexpr int kLiveRightBarBtnTag = 553;
+    static constexpr int kLiveBottomBtnTag = 700; // live bottom bar 700…703: settings, previous, next, volume
+
+    // The band the player fills in portrait, under the status bar's strip.
+    static constexpr int kPortraitTop = 20;
+    static constexpr int kPortraitHeight = 180;
+    // The bars' look: black at 60 %.
+    static QColor barColor() { return QColor::fromRgbF(0, 0, 0, 0.6); }
+
+    explicit NimboMovieViewController(QObject *parent = nullptr);
+    // initWithContentURL: a local file, played full screen.
+    explicit NimboMovieViewController(const QString &contentUrl, QObject *parent = nullptr);
+    ~NimboMovieViewController() override;
+
+    // The back-end, made with the player; the host drives it (stop, address, prepare, play).
+    MoviePlayer *moviePlayer() const { return m_moviePlayer.get(); }
+
+    void setNimboMovieDelegate(NimboMovieDelegate *delegate) { m_delegate.set(delegate); }
+    NimboMovieDelegate *nimboMovieDelegate() const { return m_delegate.get(); }
+
+    // What the hosts set (see the class comment for the order).
+    QString movieCateType = MovieType::kVod;
+    QString movieVideoName;  // the top bar's first title; later titles change only the label
+    QString movieLiveTvName; // live mode: the channel's name in the portrait bar
+    bool isPortrait = false;
+    bool isFirstLoad = false;
+    QList<MoviePlayDetailModel> movieSourceArr; // on-demand: the video's play sources
+    QStringList movieLiveSourceArr;             // live mode: the channel's play addresses instead
+    QList<MoviePlayDetailModel> movieSeriesArr; // the episodes of the current source
+    QList<MoviePlayUrlListModel> movieUrlArr;   // the current episode's definitions
+    QString movieClassIds;                      // the category word of the requests
+    QString movieVideoIds;
+    MovieListModel movieShareModel;
+    InformationListModel movieNewsShareModel;
+    int movieSourceIndex = 0;
+    int movieSectionIndex = 0;
+    int movieSeriesIndex = 0;
+    int movieClearIndex = 0;
+
+    // The controls (null until the view is built, and those a mode has not).
+    View *controlView() const { return m_controlView; }
+    ImageView *bottomBar() const { return m_bottomBar; }
+    ImageView *portraitBarView() const { return m_portraitBarView; }
+    ImageView *rightBarView() const { return m_rightBarView; }
+    Label *currentTimeLbl() const { return m_currentTimeLbl; }
+    Label *portraitTimeLbl() const { return m_portraitTimeLbl; }
+    Slider *langscapeSlider() const { return m_langscapeSlider; }
+    Slider *portraitSlider() const { return m_portraitSlider; }
+    TapGestureRecognizer *tapRecognizer() const { return m_tap; }
+    // True while a tap has hidden the portrait bar, or the landscape controls.
+    bool isPortraitControlShow() const { return m_isPortraitControlShow; }
+    bool isLangscapeControlShow() const { return m_isLangscapeControlShow; }
+    // The tag of the right-bar tab whose panel is open, 0 when none.
+    int currentRightBarIndex() const { return m_currentRightBarIndex; }
+
+    void viewDidLoad() override;
+    // Its own answers; the rotation rule of the app's root decides while it is embedded.
+    bool shouldAutorotate() const override { return false; }
+    int supportedInterfaceOrientations() const override { return OrientationMask::Portrait; }
+    Orientation preferredInterfaceOrientationForPresentation() const override { return Orientation::LandscapeRight; }
+
+    // Lays the controls out for isPortrait: the band in portrait, the whole screen in
+    // landscape. It shows that orientation's controls and hides the others; the tap flags stay.
+    void resetControlFrame();
+    // The control layer shows the still picture unless the back-end plays or is paused.
+    void setMoviePlaygroundView();
+    // Hides (true) or shows (false) the portrait bar, or the landscape controls.
+    void showPortraitControls(bool hidden);
+    void showLangscapeControls(bool hidden);
+    // Hidden with alpha 0, or shown with alpha 1; a missing view is ignored.
+    static void setControlVisible(QWidget *view, bool hidden);
+    // Closes one open panel (settings, volume, then a side panel); true when it closed one.
+    bool checkAndRemoveSubView();
+    // The title of what plays (top bar) and, live, the channel's name (portrait bar).
+    void updateMovieNameWithTitle(const QString &title);
+    void updateLiveTvNameWithTitle(const QString &title);
+
+    // The tap filter: taps on buttons, sliders, bars (image views), collections and list cells
+    // are theirs. By exact class, so a view of a subclass still reaches the control layer.
+    bool gestureRecognizerShouldReceiveTouch(TapGestureRecognizer *recognizer, QWidget *touchedView,
+                                            const QPointF &point = {}) override;
+
+public slots:
+    void viewTapGesture(TapGestureRecognizer *recognizer);
+
+    // The actions the buttons and sliders send (virtual, so a test can see which one a control
+    // sends). Those of playback, the panels, casting and sharing are empty until those parts
+    // are built.
+    virtual void lockScreenClick(Button *lock);
+    virtual void playOrPause(Button *sender);
+    virtual void playPrevious(Button *sender);
+    virtual void playNext(Button *sender);
+    virtual void progressSilderChanged(Slider *slider);
+    virtual void progressSilderChangedDone(Slider *slider);
+    virtual void topBtnClick(Button *sender);
+    virtual void rightBarBtnClick(Button *sender);
+    virtual void middleBtnClick(Button *sender);
+    virtual void liveBottomBtnClick(Button *sender);
+    virtual void viewBack(Button *sender);
+    virtual void protraitChange(Button *sender);
+    virtual void lanscapeChange(Button *sender);
+    virtual void airPlayClick(Button *sender);
+    virtual void hideVisibleRightBarView();
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+    // Builders of the controls, from the screen's portrait bounds. A builder that returns a
+    // view leaves adding it to the caller.
+    View *createControlView();
+    ImageView *createTopBarView();
+    ImageView *createBottomBarView();
+    ImageView *createPortraitBarView();
+    void setPortraitPlayBtn();
+    void setPortraitProgressSlider();
+    void createPortraitTimeLbl();
+    void createLivePortraitTVLbl();
+    void setPortraitToLanscapeChangeBtn();
+    void createCurrentTimeLbl();
+    void createTotalTimeLbl();
+    void createProgressSilder();
+    void setLanscapeToPortraitChangeBtn();
+    void createBottomAirPlayView();
+    void createLiveBottomBarControls();
+    ImageView *createMeiddleBarView();
+    ImageView *createLeftBarView();
+
+    // Sends a message the host may not implement (an interface of NimboMovieDelegate).
+    template<class Message, class Send>
+    void tellDelegate(Send send)
+    {
+        if (auto *message = dynamic_cast<Message *>(m_delegate.get()))
+            send(message);
+    }
+
+    bool isLocal() const { return movieCateType == MovieType::kLocal; }
+
+    std::unique_ptr<MoviePlayer> m_moviePlayer;
+    WeakDelegate<NimboMovieDelegate> m_delegate;
+    QPointer<QWidget> m_picture;
+    QPointer<View> m_controlView;
+    QPointer<ImageView> m_bottomBar, m_portraitBarView, m_rightBarView;
+    QPointer<Label> m_currentTimeLbl, m_portraitTimeLbl;
+    QPointer<Slider> m_langscapeSlider, m_portraitSlider;
+    QPointer<TapGestureRecognizer> m_tap;
+    // Made by the parts that use them: the progress timer (playback), the receiver finder
+    // (casting) and the share panel (sharing).
+    std::unique_ptr<RepeatingTimer> progressTimer;
+    QPointer<AKAirplayManager> airManager;
+    QPointer<SharePanelView> activityView;
+    int m_currentRightBarIndex = 0;
+    bool m_isPortraitControlShow = false;
+    bool m_isLangscapeControlShow = false;
+};
