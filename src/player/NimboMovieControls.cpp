@@ -361,7 +361,7 @@ void NimboMovieViewController::showLangscapeControls(bool hidden)
 // ------------------------------------------------------------------ taps
 
 bool NimboMovieViewController::gestureRecognizerShouldReceiveTouch(TapGestureRecognizer *, QWidget *touchedView,
-                                                                  const QPointF &)
+                                                                   const QPointF &)
 {
     if (!touchedView)
         return false;

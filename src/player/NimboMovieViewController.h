@@ -137,7 +137,7 @@ public:
     // The tap filter: taps on buttons, sliders, bars (image views), collections and list cells
     // are theirs. By exact class, so a view of a subclass still reaches the control layer.
     bool gestureRecognizerShouldReceiveTouch(TapGestureRecognizer *recognizer, QWidget *touchedView,
-                                            const QPointF &point = {}) override;
+                                             const QPointF &point = {}) override;
 
 public slots:
     void viewTapGesture(TapGestureRecognizer *recognizer);
