@@ -5,8 +5,8 @@
 #include "ActivityViewController.h"
 #include "AppSettings.h"
 #include "AppTheme.h"
-#include "CustomNavigationController.h"
 #include "CustomNaviBarView.h"
+#include "CustomNavigationController.h"
 #include "HttpServer.h"
 #include "ProgressHUD.h"
 #include "RecordingShareKit.h"
@@ -240,8 +240,7 @@ void ActivityTest::pageAddressCarriesDeviceAndDay()
     QCOMPARE(request.param(u"type"_s), u"1"_s);
     QCOMPARE(request.param(u"id"_s), u"9"_s);
     QCOMPARE(request.param(u"time"_s), time);
-    static const QRegularExpression vendorId(
-        u"^[0-9A-F]{8}_[0-9A-F]{4}_[0-9A-F]{4}_[0-9A-F]{4}_[0-9A-F]{12}$"_s);
+    static const QRegularExpression vendorId(u"^[0-9A-F]{8}_[0-9A-F]{4}_[0-9A-F]{4}_[0-9A-F]{4}_[0-9A-F]{12}$"_s);
     QVERIFY2(vendorId.match(request.param(u"wecha_id"_s)).hasMatch(), qPrintable(request.param(u"wecha_id"_s)));
     waitForLoadEnd();
 }
@@ -370,11 +369,14 @@ void ActivityTest::loadWithoutAnswerEndsAtTheTimeOut()
 void ActivityTest::scriptRedirectShowsOneIndicator()
 {
     FixedReplyServer site;
-    site.setReply(kPagePath, HttpReply::text(200,
-                                             "<html><head><script>location.replace('/landing.html');</script>"
-                                             "</head><body>moving</body></html>",
-                                             "text/html"));
-    HttpReply landing = HttpReply::text(200, "<html><body style='background:#00ff00'>landed</body></html>", "text/html");
+    site.setReply(kPagePath,
+                  HttpReply::text(200,
+                                  "<html><head><script>window.onload=function(){"
+                                  "setTimeout(function(){location.replace('/landing.html');},100);};</script>"
+                                  "</head><body>moving</body></html>",
+                                  "text/html"));
+    HttpReply landing =
+        HttpReply::text(200, "<html><body style='background:#00ff00'>landed</body></html>", "text/html");
     landing.fault.delayMs = 300;
     site.setReply(u"/landing.html"_s, landing);
     UserDefaults::standard().setObject(u"promotionSite"_s, site.url(u"/"_s).toString());
@@ -382,8 +384,9 @@ void ActivityTest::scriptRedirectShowsOneIndicator()
     HudWatch watch(screenView());
 
     QTRY_COMPARE_WITH_TIMEOUT(site.requestCount(u"/landing.html"_s), 1, 20000);
-    QTRY_VERIFY_WITH_TIMEOUT(!page->webView()->isLoading() && page->webView()->isShowingPage(), 20000);
-    QTRY_VERIFY_WITH_TIMEOUT(page->webView()->url().path() == u"/landing.html"_s, 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(page->webView()->url().path() == u"/landing.html"_s && !page->webView()->isLoading(),
+                             20000);
+    QVERIFY(page->webView()->isShowingPage());
     QVERIFY(watch.added >= 1);
     QCOMPARE(watch.mostShownAtOnce, 0);
     QVERIFY(shownHUDs(screenView(), ProgressHUD::Mode::Indeterminate).isEmpty());

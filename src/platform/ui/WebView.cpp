@@ -121,36 +121,37 @@ public:
         page->settings()->setAttribute(QWebEngineSettings::AutoLoadIconsForPage, false);
         view->setPage(page);
         view->setGeometry(owner->rect());
-        QObject::connect(page, &QWebEnginePage::loadingChanged, owner, [owner, page](const QWebEngineLoadingInfo &info) {
-            qCDebug(lcUi) << "web view: status" << info.status() << info.errorDomain() << info.errorCode()
-                          << "engine loading" << page->isLoading();
-            switch (info.status()) {
-            case QWebEngineLoadingInfo::LoadStartedStatus:
-                owner->loadStarted();
-                break;
-            case QWebEngineLoadingInfo::LoadSucceededStatus:
-                owner->loadEnded(true, {});
-                break;
-            case QWebEngineLoadingInfo::LoadFailedStatus:
-                if (info.errorCode() != kAborted) {
-                    owner->loadEnded(false, errorOf(info));
+        QObject::connect(
+            page, &QWebEnginePage::loadingChanged, owner, [owner, page](const QWebEngineLoadingInfo &info) {
+                qCDebug(lcUi) << "web view: status" << info.status() << info.errorDomain() << info.errorCode()
+                              << "engine loading" << page->isLoading();
+                switch (info.status()) {
+                case QWebEngineLoadingInfo::LoadStartedStatus:
+                    owner->loadStarted();
+                    break;
+                case QWebEngineLoadingInfo::LoadSucceededStatus:
+                    owner->loadEnded(true, {});
+                    break;
+                case QWebEngineLoadingInfo::LoadFailedStatus:
+                    if (info.errorCode() != kAborted) {
+                        owner->loadEnded(false, errorOf(info));
+                        break;
+                    }
+                    [[fallthrough]];
+                case QWebEngineLoadingInfo::LoadStoppedStatus:
+                    // Cancelled: replaced by a newer navigation, or refused by the delegate. Once the
+                    // engine has nothing else in flight, the load ends with what the view shows.
+                    QMetaObject::invokeMethod(
+                        owner,
+                        [owner, page] {
+                            if (owner->m_loading && !page->isLoading())
+                                owner->loadEnded(owner->m_engine->showingPage,
+                                                 {WebError::Domain::Internal, kAborted, QStringLiteral("cancelled")});
+                        },
+                        Qt::QueuedConnection);
                     break;
                 }
-                [[fallthrough]];
-            case QWebEngineLoadingInfo::LoadStoppedStatus:
-                // Cancelled: replaced by a newer navigation, or refused by the delegate. Once the
-                // engine has nothing else in flight, the load ends with what the view shows.
-                QMetaObject::invokeMethod(
-                    owner,
-                    [owner, page] {
-                        if (owner->m_loading && !page->isLoading())
-                            owner->loadEnded(owner->m_engine->showingPage, {WebError::Domain::Internal, kAborted,
-                                                                            QStringLiteral("cancelled")});
-                    },
-                    Qt::QueuedConnection);
-                break;
-            }
-        });
+            });
     }
 
     QPointer<QWebEngineView> view;
