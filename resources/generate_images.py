@@ -80,7 +80,7 @@ IMAGES = {
     "Parsonal_DongleSet": (30, 30, "glyph", SELECT, "▣"),
     "Parsonal_Setting": (30, 30, "glyph", SELECT, "⚙"),
     "Parsonal_agon": (30, 30, "glyph", SELECT, "♛"),
-    "Parsonal_shareBtn": (30, 30, "glyph", SELECT, "⇪"),
+    "Parsonal_shareBtn": (30, 30, "glyph", "#ffffff", "⇪"),
     "Parsonal_mediaImage": (50, 50, "icon", "#6fa8dc", "图"),
     "Parsonal_mediaImage_press": (50, 50, "icon", SELECT, "图"),
     "Parsonal_mediaVideo": (50, 50, "icon", "#e06666", "视"),
