@@ -123,8 +123,6 @@ public:
         view->setGeometry(owner->rect());
         QObject::connect(
             page, &QWebEnginePage::loadingChanged, owner, [owner, page](const QWebEngineLoadingInfo &info) {
-                qCDebug(lcUi) << "web view: status" << info.status() << info.errorDomain() << info.errorCode()
-                              << "engine loading" << page->isLoading();
                 switch (info.status()) {
                 case QWebEngineLoadingInfo::LoadStartedStatus:
                     owner->loadStarted();
