@@ -80,7 +80,7 @@ IMAGES = {
     "Parsonal_DongleSet": (30, 30, "glyph", SELECT, "▣"),
     "Parsonal_Setting": (30, 30, "glyph", SELECT, "⚙"),
     "Parsonal_agon": (30, 30, "glyph", SELECT, "♛"),
-    "Parsonal_shareBtn": (30, 30, "glyph", SELECT, "⇪"),
+    "Parsonal_shareBtn": (30, 30, "glyph", "#ffffff", "⇪"),
     "Parsonal_mediaImage": (50, 50, "icon", "#6fa8dc", "图"),
     "Parsonal_mediaImage_press": (50, 50, "icon", SELECT, "图"),
     "Parsonal_mediaVideo": (50, 50, "icon", "#e06666", "视"),
@@ -136,6 +136,12 @@ IMAGES = {
     "Parsonal_arrow": (8, 13, "chevronright", "#c7c7cc", ""),
     "Parsonal_logout_normal": (292, 41, "titled", "#e5412d", "退出登录"),
     "Parsonal_logout_press": (292, 41, "titled", "#b83424", "退出登录"),
+    # the share services' icons, in the bundle "Resource" (the share panels of the prize page
+    # and the players)
+    "Resource.bundle/Icon_7/sns_icon_1": (50, 50, "icon", "#e6162d", "微博"),
+    "Resource.bundle/Icon_7/sns_icon_6": (50, 50, "icon", "#f5b700", "空间"),
+    "Resource.bundle/Icon_7/sns_icon_22": (50, 50, "icon", "#1aad19", "微信"),
+    "Resource.bundle/Icon_7/sns_icon_23": (50, 50, "icon", "#5abe3c", "朋友圈"),
 }
 
 # the search screen's suggestion rows: the arrow at the right end of each row
@@ -334,13 +340,16 @@ def main():
     here = os.path.dirname(os.path.abspath(__file__))
     out = os.path.join(here, "images")
     os.makedirs(out, exist_ok=True)
-    for old in os.listdir(out):
-        if old.endswith(".svg"):
-            os.remove(os.path.join(out, old))
+    for folder, _, names in os.walk(out):
+        for old in names:
+            if old.endswith(".svg"):
+                os.remove(os.path.join(folder, old))
     files = []
     for name, (w, h, kind, c, t) in sorted(IMAGES.items()):
         svg = (f'<svg xmlns="http://www.w3.org/2000/svg" width="{w}" height="{h}" viewBox="0 0 {w} {h}">'
                + body(w, h, kind, c, t) + '</svg>\n')
+        # A bundle's pictures keep its folders ("Resource.bundle/Icon_7/...").
+        os.makedirs(os.path.dirname(os.path.join(out, name)), exist_ok=True)
         with open(os.path.join(out, name + ".svg"), "w", encoding="utf-8") as f:
             f.write(svg)
         files.append(f"images/{name}.svg")

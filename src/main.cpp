@@ -19,6 +19,7 @@
 #include <cstdio>
 #include <memory>
 #include <optional>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -72,6 +73,11 @@ std::optional<QUrl> serverOption(const QCommandLineParser &parser, const QComman
 int main(int argc, char **argv)
 {
     qputenv("LC_NUMERIC", "C");
+    // The web engine's sandbox cannot start as root; a normal user keeps it.
+    if (geteuid() == 0)
+        qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
+    // The web view's engine shares its contexts with the app's; this must precede the app object.
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Tolva"));
     QApplication::setApplicationVersion(QStringLiteral(TOLVA_VERSION));

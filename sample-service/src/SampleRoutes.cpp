@@ -482,12 +482,50 @@ HttpReply SampleService::Private::searchVideos(const ServerRequest &request)
         request, 30);
 }
 
-HttpReply SampleService::Private::prizePage(const ServerRequest &)
+HttpReply SampleService::Private::prizePage(const ServerRequest &request)
 {
-    HttpReply reply =
-        HttpReply::text(200, htmlPage(QStringLiteral("幸运大抽奖"), QStringLiteral("每天都有机会抽中会员卡！")),
-                        "text/html; charset=utf-8");
-    return reply;
+    // The lottery of the day: a wheel of prizes on the activity's orange; the query's day is shown.
+    static const QStringList prizes{QStringLiteral("会员月卡"), QStringLiteral("观影券"),   QStringLiteral("谢谢参与"),
+                                    QStringLiteral("积分×50"),  QStringLiteral("抽奖"),     QStringLiteral("周边礼包"),
+                                    QStringLiteral("谢谢参与"), QStringLiteral("会员年卡"), QStringLiteral("积分×10")};
+    QString cells;
+    for (const QString &prize : prizes) {
+        const bool draw = prize == QLatin1String("抽奖");
+        cells += QStringLiteral("<div class=\"%1\">%2</div>")
+                     .arg(draw ? QStringLiteral("cell draw") : QStringLiteral("cell"), prize.toHtmlEscaped());
+    }
+    const QString day = request.param(QStringLiteral("time")).toHtmlEscaped();
+    const QString page =
+        QStringLiteral("<!DOCTYPE html><html><head><meta charset=\"utf-8\">"
+                       "<meta name=\"viewport\" content=\"width=device-width\"><title>幸运大抽奖</title><style>"
+                       "body{margin:0;background:#f08a3c;font-family:'WenQuanYi Micro Hei',sans-serif;"
+                       "color:#fff;text-align:center}h1{margin:24px 0 6px;font-size:30px}p{margin:4px 0}"
+                       ".grid{display:grid;grid-template-columns:repeat(3,80px);gap:8px;justify-content:center;"
+                       "margin:18px 0}.cell{height:80px;line-height:80px;background:#fff3e0;color:#c0501c;"
+                       "border-radius:10px;font-size:15px}.draw{background:#e6162d;color:#fff;font-size:22px;"
+                       "font-weight:bold}</style></head><body><h1>幸运大抽奖</h1>"
+                       "<p>每天都有机会抽中会员卡！</p><div class=\"grid\">%1</div>"
+                       "<p>本月 %2 日 · 今日剩余 3 次抽奖机会</p></body></html>")
+            .arg(cells, day);
+    return HttpReply::text(200, page.toUtf8(), "text/html; charset=utf-8");
+}
+
+HttpReply SampleService::Private::sharePage(const ServerRequest &request)
+{
+    // Stand-ins of the services' web share pages: they show what was shared.
+    const QString service = request.path.mid(QStringLiteral("/share/").size());
+    const QString name = service == QLatin1String("weibo")   ? QStringLiteral("新浪微博")
+                         : service == QLatin1String("qzone") ? QStringLiteral("QQ空间")
+                                                             : QString();
+    if (name.isEmpty())
+        return HttpReply::text(404, "not found\n");
+    QString text = request.param(QStringLiteral("title"));
+    for (const char *key : {"summary", "url"}) {
+        const QString value = request.param(QString::fromLatin1(key));
+        if (!value.isEmpty())
+            text += u' ' + value;
+    }
+    return HttpReply::text(200, htmlPage(QStringLiteral("分享到") + name, text), "text/html; charset=utf-8");
 }
 
 // --- playback, comments and live ---------------------------------------------------------

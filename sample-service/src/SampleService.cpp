@@ -38,7 +38,7 @@ bool servedHere(const QString &server)
 // replies (pictures, avatars, media and site pages) and the social services' sign-in.
 bool ownResource(const QString &path)
 {
-    for (const char *prefix : {"/img/", "/avatar/", "/media/", "/site/"})
+    for (const char *prefix : {"/img/", "/avatar/", "/media/", "/site/", "/share/", "/WeiXin/"})
         if (path.startsWith(QLatin1String(prefix)))
             return true;
     return SocialProviders::handles(path);
@@ -212,8 +212,10 @@ HttpReply SampleService::Private::route(const ServerRequest &request, const Cont
             return avatar(request);
         if (path.startsWith(QLatin1String("/media/")))
             return media(request);
-        if (path.startsWith(QLatin1String("/site/")))
+        if (path.startsWith(QLatin1String("/site/")) || path.startsWith(QLatin1String("/WeiXin/")))
             return sitePage(request);
+        if (path.startsWith(QLatin1String("/share/")))
+            return sharePage(request);
         if (SocialProviders::handles(path))
             return social.handle(request, base());
         return HttpReply::text(404, "not found\n");

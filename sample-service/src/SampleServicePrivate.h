@@ -117,6 +117,7 @@ struct SampleService::Private
     HttpReply recommendMix(const ServerRequest &);
     HttpReply searchVideos(const ServerRequest &);
     HttpReply prizePage(const ServerRequest &);
+    HttpReply sharePage(const ServerRequest &);
     HttpReply videoDetail(const ServerRequest &);
     HttpReply videoDrama(const ServerRequest &);
     HttpReply videoComments(const ServerRequest &);

@@ -244,15 +244,25 @@ void AppDelegate::initializeSharePlat()
     const QString qqId = AppSettings::qqAppId();
     const QString qqScheme = QStringLiteral("tencent") + qqId;
     const QStringList qqClasses{QStringLiteral("qq-api"), QStringLiteral("qq-oauth")};
-    kit.connect(
-        signingIn(connection(ShareKit::SinaWeibo, weiboKey, weiboSecret, weiboRedirect, {}, weiboScheme), weibo));
+    // Shares go to the services' web share pages.
+    auto sharing = [](ShareKit::Connector c, const QUrl &page) {
+        c.sharePage = page;
+        return c;
+    };
+    const QUrl weiboShare = AppSettings::sinaWeiboSharePage();
+    kit.connect(sharing(
+        signingIn(connection(ShareKit::SinaWeibo, weiboKey, weiboSecret, weiboRedirect, {}, weiboScheme), weibo),
+        weiboShare));
     kit.connect(connection(ShareKit::QQ, qqId, {}, {}, qqClasses, qqScheme));
-    kit.connect(signingIn(connection(ShareKit::SinaWeibo, weiboKey, weiboSecret, weiboRedirect,
-                                     {QStringLiteral("weibo-client")}, weiboScheme),
-                          weibo));
+    kit.connect(sharing(signingIn(connection(ShareKit::SinaWeibo, weiboKey, weiboSecret, weiboRedirect,
+                                             {QStringLiteral("weibo-client")}, weiboScheme),
+                                  weibo),
+                        weiboShare));
     // QZone takes the QQ application id and an application key of its own; QQ signs in through it.
-    kit.connect(signingIn(connection(ShareKit::QZone, qqId, AppSettings::qzoneAppKey(), {}, qqClasses, qqScheme),
-                          AppSettings::qqSignIn()));
+    kit.connect(
+        sharing(signingIn(connection(ShareKit::QZone, qqId, AppSettings::qzoneAppKey(), {}, qqClasses, qqScheme),
+                          AppSettings::qqSignIn()),
+                AppSettings::qzoneSharePage()));
     const QString wechatId = AppSettings::wechatAppId();
     kit.connect(connection(ShareKit::WeChatSession, wechatId, {}, {}, {QStringLiteral("wechat-api")}, wechatId));
 }

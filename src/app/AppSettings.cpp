@@ -2,6 +2,7 @@
 
 #include "LocalSpeechRecognizer.h"
 #include "ServiceConstants.h"
+#include "Text.h"
 #include "UserDefaults.h"
 
 namespace AppSettings {
@@ -41,6 +42,15 @@ SignInAddresses signInAddresses(const QString &settingPrefix, const QString &sam
     return {address(QStringLiteral("AuthorizeUrl"), QStringLiteral("authorize")),
             address(QStringLiteral("TokenUrl"), QStringLiteral("token")),
             address(QStringLiteral("UserInfoUrl"), QStringLiteral("userinfo"))};
+}
+
+// A stored address, else the sample service with the path (none without it).
+QUrl siteOrSample(const QString &key, const QString &samplePath)
+{
+    const QUrl stored = storedUrl(key);
+    if (!stored.isEmpty() || current().sample.isEmpty())
+        return stored;
+    return withPath(current().sample, samplePath);
 }
 
 } // namespace
@@ -194,6 +204,50 @@ SignInAddresses qqSignIn()
 SignInAddresses sinaWeiboSignIn()
 {
     return signInAddresses(QStringLiteral("sinaWeibo"), QStringLiteral("weibo"));
+}
+
+QUrl sinaWeiboSharePage()
+{
+    return siteOrSample(QStringLiteral("sinaWeiboSharePage"), QStringLiteral("/share/weibo"));
+}
+
+QUrl qzoneSharePage()
+{
+    return siteOrSample(QStringLiteral("qzoneSharePage"), QStringLiteral("/share/qzone"));
+}
+
+QUrl promotionSite()
+{
+    return siteOrSample(QStringLiteral("promotionSite"), QString());
+}
+
+QUrl mobilePromotionSite()
+{
+    return siteOrSample(QStringLiteral("mobilePromotionSite"), QString());
+}
+
+QString activityToken()
+{
+    return text(QStringLiteral("activityToken"), QStringLiteral("pzeuxa7063528491"));
+}
+
+double activityPageTimeout()
+{
+    bool ok = false;
+    const double seconds = UserDefaults::standard().stringForKey(QStringLiteral("activityPageTimeout")).toDouble(&ok);
+    return ok && seconds > 0 ? seconds : 60;
+}
+
+QString vendorIdentifier()
+{
+    static const QString key = QStringLiteral("vendorIdentifier");
+    QString id = UserDefaults::standard().stringForKey(key);
+    if (id.isEmpty()) {
+        id = Text::uuid().toUpper();
+        UserDefaults::standard().setObject(key, id);
+        UserDefaults::standard().synchronize();
+    }
+    return id;
 }
 
 QString socialLoginPassword()

@@ -78,6 +78,24 @@ struct SignInAddresses
 SignInAddresses qqSignIn();
 SignInAddresses sinaWeiboSignIn();
 
+// The web pages that take a share ("sinaWeiboSharePage", "qzoneSharePage"), by default the
+// sample service's stand-ins under /share/; empty when neither is there.
+QUrl sinaWeiboSharePage();
+QUrl qzoneSharePage();
+
+// The prize-activity page: the promotion site that serves it ("promotionSite"), the mobile
+// promotion site whose page the shares link to ("mobilePromotionSite"), both by default the
+// sample service, the activity's token ("activityToken") and how long the page may take to
+// load ("activityPageTimeout", seconds).
+QUrl promotionSite();
+QUrl mobilePromotionSite();
+QString activityToken();
+double activityPageTimeout();
+
+// This install's vendor identifier: an upper-case UUID made on first use and kept in the
+// settings ("vendorIdentifier").
+QString vendorIdentifier();
+
 // The password the automatic sign-in sends for an account made by a social sign-in.
 QString socialLoginPassword();
 

@@ -502,7 +502,12 @@ void StartupTest::outsideComponentsGetTheirKeysInOrder()
     QCOMPARE(c[3].appKey, u"5827140386"_s);
     QCOMPARE(c[3].appSecret, u"tWq3Lm8XbN2vHs6K"_s);
     QCOMPARE(c[3].connectorClasses, c[1].connectorClasses);
-    QCOMPARE(c[4].platform, ShareKit::WeChatSession);
+    QCOMPARE(qint64(c[4].platform), qint64(22)); // the component's number of WeChat friends
+    // Sina Weibo and QZone share through their web pages, by default the sample service's.
+    QCOMPARE(c[0].sharePage.path(), u"/share/weibo"_s);
+    QCOMPARE(c[2].sharePage, c[0].sharePage);
+    QCOMPARE(c[3].sharePage.path(), u"/share/qzone"_s);
+    QVERIFY(c[4].sharePage.isEmpty());
     QCOMPARE(c[4].appKey, u"wxe41b7c08af52d6f9"_s);
 }
 

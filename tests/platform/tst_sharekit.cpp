@@ -52,17 +52,19 @@ private slots:
     void cancelEndsARunningSignIn();
     void unconnectedOrUnauthorisedFetchOpensNothing_data();
     void unconnectedOrUnauthorisedFetchOpensNothing();
+    void shareOpensTheServicePage_data();
+    void shareOpensTheServicePage();
 };
 
 void ShareKitTest::connectedPlatforms_data()
 {
     QTest::addColumn<QList<int>>("platforms"); // a negative number: that platform without addresses
     QTest::addColumn<QList<qint64>>("connected");
-    QTest::newRow("the two that sign in, in order") << QList<int>{1, -30, 6, -40} << QList<qint64>{1, 6};
+    QTest::newRow("the two that sign in, in order") << QList<int>{1, -30, 6, -22} << QList<qint64>{1, 6};
     QTest::newRow("no addresses, not connected") << QList<int>{-1, -6} << QList<qint64>{};
     // A later connection replaces the keys but keeps the first place.
     QTest::newRow("connected again") << QList<int>{-1, 6, 1} << QList<qint64>{1, 6};
-    QTest::newRow("a platform it cannot read") << QList<int>{30, 40} << QList<qint64>{};
+    QTest::newRow("a platform it cannot read") << QList<int>{30, 22} << QList<qint64>{};
 }
 
 void ShareKitTest::connectedPlatforms()
@@ -175,6 +177,78 @@ void ShareKitTest::unconnectedOrUnauthorisedFetchOpensNothing()
     QCOMPARE(Application::shared().lastOpenedURL(), before);
     QTRY_COMPARE(answers.results.size(), 1);
     QCOMPARE(int(answers.results.first().errorCode), error);
+}
+
+void ShareKitTest::shareOpensTheServicePage_data()
+{
+    QTest::addColumn<qint64>("platform");
+    QTest::addColumn<bool>("throughClient");
+    QTest::addColumn<bool>("askerStays");
+    QTest::addColumn<QString>("opened"); // empty: nothing opens
+    QTest::addColumn<int>("state");      // -1: no answer
+    const QString share = u"http://127.0.0.1:9/share/"_s;
+    // "&" and blanks inside a value are escaped once, so they cannot add keys.
+    QTest::newRow("QZone") << qint64(ShareKit::QZone) << false << true
+                           << share +
+                                  u"qzone?url=http%3A%2F%2Fm.test%2Fa%3Fb%3D1%26c&title=T%20%26%20U&summary=%E5%88%86"_s
+                           << int(ShareKit::ShareBegin);
+    QTest::newRow("Sina Weibo, client") << qint64(ShareKit::SinaWeibo) << true << true
+                                        << share + u"weibo?title=T%20%0D%0Ahttp%3A%2F%2Fm.test%2F"_s
+                                        << int(ShareKit::ShareBegin);
+    QTest::newRow("WeChat has no page") << qint64(ShareKit::WeChatSession) << false << true << QString()
+                                        << int(ShareKit::ShareFail);
+    QTest::newRow("asker gone") << qint64(ShareKit::QZone) << false << false << share + u"qzone"_s << -1;
+}
+
+void ShareKitTest::shareOpensTheServicePage()
+{
+    QFETCH(qint64, platform);
+    QFETCH(bool, throughClient);
+    QFETCH(bool, askerStays);
+    QFETCH(QString, opened);
+    QFETCH(int, state);
+    OAuthShareKit kit;
+    for (ShareKit::Platform p : {ShareKit::SinaWeibo, ShareKit::QZone, ShareKit::WeChatSession}) {
+        ShareKit::Connector c = connector(p, false);
+        if (p == ShareKit::SinaWeibo)
+            c.sharePage = QUrl(u"http://127.0.0.1:9/share/weibo"_s);
+        else if (p == ShareKit::QZone)
+            c.sharePage = QUrl(u"http://127.0.0.1:9/share/qzone"_s);
+        kit.connect(c);
+    }
+    ShareKit::ShareContent content;
+    content.defaultContent = u"分"_s;
+    content.title = u"T & U"_s;
+    if (throughClient)
+        content.content = u"T \r\nhttp://m.test/"_s;
+    else
+        content.url = u"http://m.test/a?b=1&c"_s;
+    const QUrl before(u"about:blank"_s);
+    Application::shared().openURL(before);
+    auto asker = std::make_unique<QObject>();
+    QList<int> states;
+    auto handler = [&](qint64 answered, ShareKit::ShareState s) {
+        QCOMPARE(answered, platform);
+        states << int(s);
+    };
+
+    if (throughClient)
+        kit.clientShareContent(platform, content, false, asker.get(), handler);
+    else
+        kit.shareContent(platform, content, kit.authOptions(true, true, 2), false, asker.get(), handler);
+    QVERIFY(states.isEmpty());
+    if (!askerStays)
+        asker.reset();
+    QCoreApplication::processEvents();
+
+    const QUrl page = Application::shared().lastOpenedURL();
+    if (opened.isEmpty())
+        QCOMPARE(page, before);
+    else if (askerStays)
+        QCOMPARE(page.toString(QUrl::FullyEncoded), opened);
+    else
+        QCOMPARE(page.adjusted(QUrl::RemoveQuery).toString(), opened);
+    QCOMPARE(states, state < 0 ? QList<int>() : QList<int>{state});
 }
 
 QTEST_MAIN(ShareKitTest)

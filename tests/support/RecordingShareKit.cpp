@@ -45,6 +45,22 @@ void RecordingShareKit::getUserInfo(qint64 platform, const AuthOptions &options,
            scripted.value(platform, failed(Failed, QStringLiteral("nothing scripted"))));
 }
 
+void RecordingShareKit::shareContent(qint64 platform, const ShareContent &content, const AuthOptions &options,
+                                     bool statusBarTips, const QObject *asker, ShareHandler handler)
+{
+    calls << QStringLiteral("shareContent %1").arg(platform);
+    shares.push_back({platform, content, options, statusBarTips});
+    answerShare(platform, asker, std::move(handler), shareState);
+}
+
+void RecordingShareKit::clientShareContent(qint64 platform, const ShareContent &content, bool statusBarTips,
+                                           const QObject *asker, ShareHandler handler)
+{
+    calls << QStringLiteral("clientShareContent %1").arg(platform);
+    shares.push_back({platform, content, std::nullopt, statusBarTips});
+    answerShare(platform, asker, std::move(handler), shareState);
+}
+
 ShareKit::UserResult RecordingShareKit::signedIn(const QString &uid, const QString &nickname,
                                                  const QVariantMap &sourceData)
 {

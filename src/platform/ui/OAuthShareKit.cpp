@@ -1,6 +1,7 @@
 #include "OAuthShareKit.h"
 
 #include "Scheduler.h"
+#include "Text.h"
 #include "Window.h"
 
 #include <QJsonDocument>
@@ -332,6 +333,53 @@ void OAuthShareKit::finished(Session *session, const UserResult &result)
     qCInfo(lcShare) << "sign-in of platform" << platform << (result.success ? "done" : "ended:")
                     << result.errorDescription;
     answer(platform, session->asker, session->handler, result);
+}
+
+QUrl OAuthShareKit::sharePageFor(qint64 platform, const ShareContent &content) const
+{
+    QUrl page;
+    for (const Connector &c : connectors) {
+        if (c.platform == platform)
+            page = c.sharePage;
+    }
+    if (page.isEmpty())
+        return {};
+    // Sina Weibo's page takes the whole text as its title; the others a title and a summary.
+    const QString text = content.content.isEmpty() ? content.defaultContent : content.content;
+    QList<std::pair<QString, QString>> pairs;
+    if (!content.url.isEmpty())
+        pairs.append({QStringLiteral("url"), content.url});
+    if (platform == SinaWeibo) {
+        pairs.append({QStringLiteral("title"), text});
+    } else {
+        pairs.append({QStringLiteral("title"), content.title});
+        pairs.append({QStringLiteral("summary"), text});
+    }
+    if (!content.description.isEmpty())
+        pairs.append({QStringLiteral("desc"), content.description});
+    QStringList query;
+    for (const auto &[key, value] : pairs)
+        query << Text::escapeComponent(key) + u'=' + Text::escapeComponent(value);
+    page.setQuery(query.join(u'&'), QUrl::StrictMode);
+    return page;
+}
+
+void OAuthShareKit::shareContent(qint64 platform, const ShareContent &content, const AuthOptions &options,
+                                 bool statusBarTips, const QObject *asker, ShareHandler handler)
+{
+    Q_UNUSED(options);
+    Q_UNUSED(statusBarTips);
+    const QUrl page = sharePageFor(platform, content);
+    const bool opened = !page.isEmpty() && Application::shared().openURL(page);
+    qCInfo(lcShare) << "share to platform" << platform << (opened ? "opened its page" : "has no share page");
+    answerShare(platform, asker, std::move(handler), opened ? ShareBegin : ShareFail);
+}
+
+void OAuthShareKit::clientShareContent(qint64 platform, const ShareContent &content, bool statusBarTips,
+                                       const QObject *asker, ShareHandler handler)
+{
+    // No service's client application is here: its web page stands in for it.
+    shareContent(platform, content, {}, statusBarTips, asker, std::move(handler));
 }
 
 quint16 OAuthShareKit::listeningPort(qint64 platform) const

@@ -27,6 +27,15 @@ public:
     void cancelAuth(qint64 platform) override;
     void getUserInfo(qint64 platform, const AuthOptions &options, const QObject *asker, UserHandler handler) override;
 
+    // A share opens the platform's web share page in the system browser and reports ShareBegin:
+    // nothing comes back to confirm it. A platform without a share page (WeChat) reports ShareFail.
+    void shareContent(qint64 platform, const ShareContent &content, const AuthOptions &options, bool statusBarTips,
+                      const QObject *asker, ShareHandler handler) override;
+    void clientShareContent(qint64 platform, const ShareContent &content, bool statusBarTips, const QObject *asker,
+                            ShareHandler handler) override;
+    // The page a share of the content opens; empty when the platform has none.
+    QUrl sharePageFor(qint64 platform, const ShareContent &content) const;
+
     // The loopback port a running sign-in of the platform listens on; 0 when none runs.
     quint16 listeningPort(qint64 platform) const;
 

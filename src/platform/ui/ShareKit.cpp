@@ -61,6 +61,18 @@ void ShareKit::answer(qint64 platform, const QObject *asker, UserHandler handler
         Qt::QueuedConnection);
 }
 
+void ShareKit::answerShare(qint64 platform, const QObject *asker, ShareHandler handler, ShareState state)
+{
+    QPointer<const QObject> guard(asker);
+    QMetaObject::invokeMethod(
+        answers.get(),
+        [platform, guard, handler = std::move(handler), state] {
+            if (guard && handler)
+                handler(platform, state);
+        },
+        Qt::QueuedConnection);
+}
+
 QList<qint64> ShareKit::platformsInOrder(const std::vector<Connector> &connectors)
 {
     QList<qint64> platforms;

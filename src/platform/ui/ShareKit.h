@@ -33,9 +33,9 @@ public:
     enum Platform : qint64 {
         SinaWeibo = 1,
         QZone = 6,
+        WeChatSession = 22,
+        WeChatTimeline = 23,
         QQ = 30,
-        WeChatSession = 40,
-        WeChatTimeline = 41,
     };
 
     // One connection as the app makes it.
@@ -49,6 +49,8 @@ public:
         QString urlScheme;            // the scheme of the URLs the service sends back
         // Where the service signs users in; a connection without all three cannot sign in.
         QUrl authorizeUrl, tokenUrl, userInfoUrl;
+        // The service's web page that takes a share; none: the platform cannot share that way.
+        QUrl sharePage;
 
         bool canSignIn() const { return !authorizeUrl.isEmpty() && !tokenUrl.isEmpty() && !userInfoUrl.isEmpty(); }
     };
@@ -93,6 +95,27 @@ public:
     };
     using UserHandler = std::function<void(const UserResult &result)>;
 
+    // What a share carries.
+    struct ShareContent
+    {
+        QString content;
+        QString defaultContent;    // what the service shows when the content is empty
+        QString image;             // the app picture's name
+        double imageQuality = 1.0; // the picture goes out as JPEG at this quality
+        QString title;
+        QString url;
+        QString description;
+        int mediaType = 0; // 2: news
+    };
+    // The state a share ends in.
+    enum ShareState {
+        ShareBegin = 0,
+        ShareSuccess = 1,
+        ShareFail = 2,
+        ShareCancel = 3,
+    };
+    using ShareHandler = std::function<void(qint64 platform, ShareState state)>;
+
     ShareKit();
     virtual ~ShareKit();
     ShareKit(const ShareKit &) = delete;
@@ -118,6 +141,14 @@ public:
     virtual void getUserInfo(qint64 platform, const AuthOptions &options, const QObject *asker,
                              UserHandler handler) = 0;
 
+    // Shares the content to the platform through the service's interface. The state comes back
+    // once, on a later turn of the main thread, only while the asker exists.
+    virtual void shareContent(qint64 platform, const ShareContent &content, const AuthOptions &options,
+                              bool statusBarTips, const QObject *asker, ShareHandler handler) = 0;
+    // Shares through the service's own client application; answered like shareContent.
+    virtual void clientShareContent(qint64 platform, const ShareContent &content, bool statusBarTips,
+                                    const QObject *asker, ShareHandler handler) = 0;
+
     // The handler runs for every account event while the context exists.
     void addAccountUpdateHandler(const QObject *context, AccountHandler handler);
     // Raised by the component when a service reported the account (sign-in, profile fetch).
@@ -132,6 +163,8 @@ protected:
     // first on success, then the asker's handler while the asker exists. Nothing is delivered
     // once this component is gone.
     void answer(qint64 platform, const QObject *asker, UserHandler handler, const UserResult &result);
+    // The one way a share is answered: on a later turn of the main thread, while the asker exists.
+    void answerShare(qint64 platform, const QObject *asker, ShareHandler handler, ShareState state);
     // The platforms of the connections, each once, in the order of the first connection.
     static QList<qint64> platformsInOrder(const std::vector<Connector> &connectors);
     // Lives as long as this component: the parent and context of its pending work.

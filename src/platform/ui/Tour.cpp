@@ -1,12 +1,14 @@
 #include "Tour.h"
 
 #include "FileUtil.h"
+#include "HttpClient.h"
 #include "ImageLoader.h"
 #include "Scheduler.h"
 #include "Touch.h"
 #include "UiLog.h"
 #include "View.h"
 #include "ViewController.h"
+#include "WebView.h"
 #include "Window.h"
 
 #include <QCoreApplication>
@@ -186,8 +188,19 @@ bool Tour::run(const std::vector<Step> &steps, Window &window, const QString &ou
             QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
         }
         clock.advance(std::max(0.0, end - clock.now()) + 1e-9);
-        while (ImageLoader::shared().pendingCount() > 0 && real.elapsed() < 3000)
+        // Replies the screen waits for, too: a slow build would otherwise show it still empty.
+        while ((ImageLoader::shared().pendingCount() > 0 || HttpClient::shared().pendingCount() > 0) &&
+               real.elapsed() < 3000)
             QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        // Web pages load in real time, and the engine paints a little after the finish.
+        if (WebView::loadsInProgress() > 0) {
+            while (WebView::loadsInProgress() > 0 && real.elapsed() < 15000)
+                QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+            QElapsedTimer painting;
+            painting.start();
+            while (painting.elapsed() < 800)
+                QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        }
         QCoreApplication::processEvents();
     };
     for (size_t i = 0; i < steps.size(); ++i) {
