@@ -631,17 +631,15 @@ void BehaviorListsTest::deletingTheSelection()
         videoIds << RecordJson::keyText(item.videoId);
         ids << RecordJson::keyText(item.ids);
     }
-    QCOMPARE(classIds.removeDuplicates(), 1); // two classes among the three
+    QCOMPARE(QStringList(classIds).removeDuplicates(), 1); // two classes among the three
     TAP(s.button(334));
     QVERIFY(busy(s.view()));
     const ServerRequest request = waitForRequest(deletePath, 1);
     QCOMPARE(keysOf(request),
              (QStringList{u"appKey"_s, u"appScrect"_s, u"token"_s, u"behaviorType"_s, u"classId"_s, u"videoId"_s}));
     QCOMPARE(request.param(u"behaviorType"_s), sent);
-    // Matching positions: class i goes with video i.
-    classIds.clear();
-    for (const IndexPath &p : picked)
-        classIds << RecordJson::keyText(s.screen->list(p.section).at(p.item()).classId);
+    // Matching positions: class i goes with video i (read before the tap: the reply may already
+    // have changed the lists).
     QCOMPARE(request.param(u"classId"_s), classIds.join(u','));
     QCOMPARE(request.param(u"videoId"_s), videoIds.join(u','));
     QCOMPARE(rawValue(request, u"videoId"_s), videoIds.join(u"%2C"_s));

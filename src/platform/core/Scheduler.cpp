@@ -80,8 +80,22 @@ void Scheduler::cancel(quint64 id)
 void Scheduler::cancelAll(const QObject *context)
 {
     Scheduler &s = instance();
-    std::erase_if(s.queue, [context](const auto &item) { return item.second.context == context; });
+    s.dropIf([context](const Entry &entry) { return entry.context == context; });
     s.arm();
+}
+
+// Dropped calls are taken out of the queue before they are destroyed: a call may own objects
+// (a controller released later) whose destructors cancel their own calls, re-entering here.
+void Scheduler::dropIf(const std::function<bool(const Entry &)> &pred)
+{
+    std::vector<decltype(queue)::node_type> dropped;
+    for (auto it = queue.begin(); it != queue.end();) {
+        auto next = std::next(it);
+        if (pred(it->second))
+            dropped.push_back(queue.extract(it));
+        it = next;
+    }
+    // `dropped` dies here, with the queue already consistent.
 }
 
 int Scheduler::pendingCount(const QObject *context)
@@ -95,7 +109,7 @@ int Scheduler::pendingCount(const QObject *context)
 void Scheduler::arm()
 {
     // Drop calls whose context died, so the queue never holds dead work.
-    std::erase_if(queue, [](const auto &item) { return item.second.context.isNull(); });
+    dropIf([](const Entry &entry) { return entry.context.isNull(); });
     if (virtualTime || queue.empty()) {
         timer->stop();
         return;
@@ -129,7 +143,11 @@ TestClock::TestClock()
 TestClock::~TestClock()
 {
     Scheduler &s = Scheduler::instance();
-    s.queue.clear(); // what a test left pending must not fire in the next test
+    // What a test left pending must not fire in the next test. Moved out first: destroying a
+    // call may cancel others.
+    auto left = std::move(s.queue);
+    s.queue.clear();
+    left.clear();
     s.virtualTime = false;
     s.arm();
 }

@@ -43,6 +43,7 @@ private:
     };
 
     void arm();
+    void dropIf(const std::function<bool(const Entry &)> &pred);
     void runDue(double upTo);
     double realNow() const;
 

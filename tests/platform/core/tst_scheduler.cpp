@@ -15,6 +15,8 @@ private slots:
     void realTimeCallRunsFromTheEventLoop();
     void repeatingTimerPauseAndResume();
     void advancingInStepsReachesTheDueTime();
+    void droppedCallMayOwnWhatCancelsOtherCalls_data();
+    void droppedCallMayOwnWhatCancelsOtherCalls();
 };
 
 void SchedulerTest::runsCallsInDueOrder()
@@ -120,6 +122,60 @@ void SchedulerTest::advancingInStepsReachesTheDueTime()
         for (int step = 0; step < 10; ++step)
             clock.advance(0.1);
         QVERIFY2(ran, qPrintable(QString::number(i)));
+    }
+}
+
+namespace {
+// Owned by a pending call, as a released screen is: going, it cancels the calls of its parts.
+struct PartsCanceller
+{
+    std::vector<QObject *> parts;
+    ~PartsCanceller()
+    {
+        for (QObject *part : parts)
+            Scheduler::cancelAll(part);
+    }
+};
+} // namespace
+
+void SchedulerTest::droppedCallMayOwnWhatCancelsOtherCalls_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::newRow("its context cancelled") << "cancelAll";
+    QTest::newRow("its context gone") << "contextGone";
+    QTest::newRow("the test clock ended") << "clockEnded";
+}
+
+void SchedulerTest::droppedCallMayOwnWhatCancelsOtherCalls()
+{
+    QFETCH(QString, how);
+    auto clock = std::make_unique<TestClock>();
+    auto holder = std::make_unique<QObject>();
+    QObject parts[4], bystander;
+    int partCalls = 0, bystanderCalls = 0;
+    // The parts' calls sit on both sides of the owning call in the queue.
+    for (int i = 0; i < 12; ++i)
+        Scheduler::after(0.1 * i, &parts[i % 4], [&] { ++partCalls; });
+    auto canceller = std::make_shared<PartsCanceller>();
+    for (QObject &part : parts)
+        canceller->parts.push_back(&part);
+    Scheduler::after(0.55, holder.get(), [canceller] {});
+    canceller.reset();
+    for (int i = 0; i < 3; ++i)
+        Scheduler::after(0.2 * i + 0.05, &bystander, [&] { ++bystanderCalls; });
+
+    if (how == "cancelAll")
+        Scheduler::cancelAll(holder.get());
+    else if (how == "contextGone") {
+        holder.reset();
+        Scheduler::after(10, &bystander, [] {}); // every change of the queue drops dead calls
+    } else
+        clock.reset();
+    if (how != "clockEnded") {
+        QCOMPARE(Scheduler::pendingCount(&parts[0]), 0);
+        clock->advance(2);
+        QCOMPARE(partCalls, 0);
+        QCOMPARE(bystanderCalls, 3);
     }
 }
 
