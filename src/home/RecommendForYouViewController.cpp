@@ -71,9 +71,6 @@ void RecommendForYouViewController::createCollectionView()
 void RecommendForYouViewController::setupRefresh()
 {
     m_refreshHeader = RefreshControl::addHeader(m_collectionView);
-    m_refreshHeader->setTitle(QStringLiteral("下拉可以刷新"), RefreshControl::State::Idle);
-    m_refreshHeader->setTitle(QStringLiteral("松开即可刷新..."), RefreshControl::State::Pulling);
-    m_refreshHeader->setTitle(QStringLiteral("加载中..."), RefreshControl::State::Refreshing);
     connect(m_refreshHeader, &RefreshControl::refreshing, this, &RecommendForYouViewController::headRefreshing);
 }
 
@@ -146,12 +143,7 @@ void RecommendForYouViewController::didSelectItem(CollectionView *, const IndexP
     if (indexPath.item() < 0 || indexPath.item() >= recommendForYouArr.size())
         return;
     const MovieListModel &item = recommendForYouArr.at(indexPath.item());
-    auto video = std::make_unique<VideoPlayViewController>(VideoPlayViewController::kVodType);
-    video->setVideoPlayDelegate(this);
-    video->setPlayVideoName(item.title);
-    video->setPlayIds(item.ids);
-    video->setPlayVideoIds(item.videoId);
-    video->setPlayClassIds(item.classId);
+    auto video = VideoPlayViewController::forListItem(item, this);
     push(std::move(video));
 }
 

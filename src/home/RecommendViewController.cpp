@@ -597,12 +597,7 @@ void RecommendViewController::showBeamoControlViewWithData(const QVariantMap &vi
 
 void RecommendViewController::openOnDemandVideo(const MovieListModel &item)
 {
-    auto video = std::make_unique<VideoPlayViewController>(VideoPlayViewController::kVodType);
-    video->setVideoPlayDelegate(this);
-    video->setPlayVideoName(item.title);
-    video->setPlayIds(item.ids);
-    video->setPlayVideoIds(item.videoId);
-    video->setPlayClassIds(item.classId);
+    auto video = VideoPlayViewController::forListItem(item, this);
     push(std::move(video));
 }
 

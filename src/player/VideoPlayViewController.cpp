@@ -4,6 +4,18 @@
 #include "DeviceProfile.h"
 #include "Images.h"
 
+std::unique_ptr<VideoPlayViewController> VideoPlayViewController::forListItem(const MovieListModel &item,
+                                                                              VideoPlayDelegate *delegate)
+{
+    auto video = std::make_unique<VideoPlayViewController>(kVodType);
+    video->setVideoPlayDelegate(delegate);
+    video->setPlayVideoName(item.title);
+    video->setPlayIds(item.ids);
+    video->setPlayVideoIds(item.videoId);
+    video->setPlayClassIds(item.classId);
+    return video;
+}
+
 VideoPlayViewController::VideoPlayViewController(const QString &movieType, QObject *parent)
     : ViewController(parent)
     , m_movieType(movieType)

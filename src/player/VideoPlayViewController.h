@@ -1,5 +1,6 @@
 #pragma once
 
+#include "MovieModel.h"
 #include "MovieType.h"
 #include "RemoteModel.h"
 #include "View.h"
@@ -8,6 +9,8 @@
 #include <QPointer>
 #include <QString>
 #include <QVariantMap>
+
+#include <memory>
 
 // Told by the video screen, once it has closed itself, that the dongle took over the video.
 class VideoPlayDelegate
@@ -36,6 +39,10 @@ public:
     // initWithMovieType:withCateType:withItemType: (news mode, with no news items yet)
     VideoPlayViewController(const QString &movieType, const QString &cateType, const QString &itemType,
                             QObject *parent = nullptr);
+
+    // The on-demand screen of a list's item, as every list and grid opens it.
+    static std::unique_ptr<VideoPlayViewController> forListItem(const MovieListModel &item,
+                                                                VideoPlayDelegate *delegate);
 
     void viewDidLoad() override;
     int supportedInterfaceOrientations() const override { return OrientationMask::Portrait; }

@@ -156,15 +156,9 @@ void SearchResultViewController::createCollectionView()
 void SearchResultViewController::setupRefresh()
 {
     m_headControl = RefreshControl::addHeader(m_collectionView);
-    m_headControl->setTitle(QStringLiteral("下拉可以刷新"), RefreshControl::State::Idle);
-    m_headControl->setTitle(QStringLiteral("松开即可刷新..."), RefreshControl::State::Pulling);
-    m_headControl->setTitle(QStringLiteral("加载中..."), RefreshControl::State::Refreshing);
     connect(m_headControl, &RefreshControl::refreshing, this, &SearchResultViewController::headRefreshing);
 
     m_footControl = RefreshControl::addFooter(m_collectionView);
-    m_footControl->setTitle(QStringLiteral("上拉加载更多"), RefreshControl::State::Idle);
-    m_footControl->setTitle(QStringLiteral("松开即可加载..."), RefreshControl::State::Pulling);
-    m_footControl->setTitle(QStringLiteral("加载中..."), RefreshControl::State::Refreshing);
     connect(m_footControl, &RefreshControl::refreshing, this, &SearchResultViewController::footRefreshing);
 }
 
@@ -345,12 +339,7 @@ void SearchResultViewController::didSelectItem(CollectionView *, const IndexPath
     if (indexPath.item() < 0 || indexPath.item() >= resultArr.size() || !navigationController())
         return;
     const MovieListModel &item = resultArr.at(indexPath.item());
-    auto video = std::make_unique<VideoPlayViewController>(VideoPlayViewController::kVodType);
-    video->setVideoPlayDelegate(this);
-    video->setPlayVideoName(item.title);
-    video->setPlayIds(item.ids);
-    video->setPlayVideoIds(item.videoId);
-    video->setPlayClassIds(item.classId);
+    auto video = VideoPlayViewController::forListItem(item, this);
     video->hidesBottomBarWhenPushed = true;
     navigationController()->pushViewController(std::move(video), true);
 }

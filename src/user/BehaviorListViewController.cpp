@@ -141,15 +141,9 @@ void BehaviorListViewController::createCollectionView()
 void BehaviorListViewController::setupRefresh()
 {
     m_headControl = RefreshControl::addHeader(m_collectionView);
-    m_headControl->setTitle(QStringLiteral("下拉可以刷新"), RefreshControl::State::Idle);
-    m_headControl->setTitle(QStringLiteral("松开即可刷新..."), RefreshControl::State::Pulling);
-    m_headControl->setTitle(QStringLiteral("加载中..."), RefreshControl::State::Refreshing);
     connect(m_headControl, &RefreshControl::refreshing, this, &BehaviorListViewController::headRefreshing);
 
     m_footControl = RefreshControl::addFooter(m_collectionView);
-    m_footControl->setTitle(QStringLiteral("上拉加载更多"), RefreshControl::State::Idle);
-    m_footControl->setTitle(QStringLiteral("松开即可加载..."), RefreshControl::State::Pulling);
-    m_footControl->setTitle(QStringLiteral("加载中..."), RefreshControl::State::Refreshing);
     connect(m_footControl, &RefreshControl::refreshing, this, &BehaviorListViewController::footRefreshing);
 }
 
@@ -467,12 +461,7 @@ void BehaviorListViewController::openVideo(const MovieListModel &item)
 {
     if (!navigationController())
         return;
-    auto video = std::make_unique<VideoPlayViewController>(VideoPlayViewController::kVodType);
-    video->setVideoPlayDelegate(this);
-    video->setPlayVideoName(item.title);
-    video->setPlayIds(item.ids);
-    video->setPlayVideoIds(item.videoId);
-    video->setPlayClassIds(item.classId);
+    auto video = VideoPlayViewController::forListItem(item, this);
     video->hidesBottomBarWhenPushed = true;
     navigationController()->pushViewController(std::move(video), true);
 }
