@@ -59,8 +59,6 @@ void RecommendForYouViewController::createCollectionView()
         new CollectionView(QRectF(0, kGridTop, DeviceProfile::current().width, view()->height() - kGridTop), layout);
     ui::setBackgroundColor(m_collectionView, Qt::transparent);
     ui::setTag(m_collectionView, kCollectionTag);
-    // Seven posters do not fill the screen; the grid must still give under a pulling finger.
-    m_collectionView->alwaysBounceVertical = true;
     m_collectionView->registerClass(kCellIdentifier,
                                     [] { return new MovieCollectionViewCell(QRectF(QPointF(0, 0), kCellSize)); });
     m_collectionView->setDataSource(this);

@@ -41,6 +41,7 @@ private slots:
     void dragStartingOnAButtonDoesNotTapIt();
     void refreshHeaderTextsFollowThePull();
     void refreshFooterLoadsMoreBelowTheContent();
+    void shortListWithAHeaderCanBePulled();
 };
 
 namespace {
@@ -259,6 +260,22 @@ void UiScrollTest::refreshFooterLoadsMoreBelowTheContent()
     footer->endRefreshing();
     QCOMPARE(sv.contentInset().bottom(), 0.0);
     QCOMPARE(footer->currentTitle(), QString("上拉加载更多"));
+}
+
+void UiScrollTest::shortListWithAHeaderCanBePulled()
+{
+    TestClock clock;
+    ViewTest::TestWindow window;
+    ScrollView sv(QRectF(0, 44, 320, 475), window.get());
+    sv.setContentSize(QSizeF(320, 200)); // two rows of posters: less than the view
+    sv.show();
+    RefreshControl *header = RefreshControl::addHeader(&sv);
+    int refreshes = 0;
+    connect(header, &RefreshControl::refreshing, [&] { ++refreshes; });
+    sv.beginDrag();
+    sv.dragBy(QPointF(0, 140));
+    sv.endDrag(QPointF());
+    QCOMPARE(refreshes, 1);
 }
 
 QTEST_MAIN(UiScrollTest)

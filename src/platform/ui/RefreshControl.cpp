@@ -29,6 +29,9 @@ RefreshControl::RefreshControl(ScrollView *scrollView, Edge edge)
     m_label->setTextAlignment(Qt::AlignHCenter);
     m_spinner = new ActivityIndicatorView(ActivityIndicatorView::Style::Gray, this);
     m_label->setText(currentTitle());
+    // A list that can be refreshed can always be pulled, also while it is short or empty.
+    if (edge == Edge::Header)
+        scrollView->alwaysBounceVertical = true;
     connect(scrollView, &ScrollView::didScroll, this, &RefreshControl::scrolled);
     connect(scrollView, &ScrollView::didEndDragging, this, &RefreshControl::released);
     place();
