@@ -66,12 +66,10 @@ void NimboMovieViewController::registerMoviePlayNotifications()
     NotificationCenter &center = NotificationCenter::defaultCenter();
     center.removeObserver(this, Application::kDidEnterBackground);
     center.removeObserver(this, Application::kWillEnterForeground);
-    center.addObserver(this, Application::kDidEnterBackground, [this](const Notification &) {
-        didEnterBackgroundToPause();
-    });
-    center.addObserver(this, Application::kWillEnterForeground, [this](const Notification &) {
-        willEnterForegroundToPlay();
-    });
+    center.addObserver(this, Application::kDidEnterBackground,
+                       [this](const Notification &) { didEnterBackgroundToPause(); });
+    center.addObserver(this, Application::kWillEnterForeground,
+                       [this](const Notification &) { willEnterForegroundToPlay(); });
 }
 
 void NimboMovieViewController::removeAllNotifications()
@@ -207,8 +205,7 @@ void NimboMovieViewController::setFirstLoadMessage()
 
 void NimboMovieViewController::timerProgressLoop()
 {
-    if ((m_langscapeSlider && m_langscapeSlider->isTracking()) ||
-        (m_portraitSlider && m_portraitSlider->isTracking()))
+    if ((m_langscapeSlider && m_langscapeSlider->isTracking()) || (m_portraitSlider && m_portraitSlider->isTracking()))
         return;
     const qint64 position = wholeSeconds(m_moviePlayer->currentPlaybackTime());
     showTimeLabels(position, wholeSeconds(m_moviePlayer->duration()));

@@ -101,7 +101,7 @@ public:
     bool shouldAutorotate() const override
     {
         return RotationRule::fromAppManager().shouldAutorotate(window() ? window()->orientation()
-                                                                         : Orientation::Portrait);
+                                                                        : Orientation::Portrait);
     }
     int supportedInterfaceOrientations() const override
     {
@@ -117,7 +117,8 @@ bool shows(QWidget *button, const QString &picture)
 
 QString url(const char *name)
 {
-    return QStringLiteral("http://play.test/%1.m3u8?k=1&t=%2").arg(QLatin1String(name), QLatin1String(QTest::currentDataTag()));
+    return QStringLiteral("http://play.test/%1.m3u8?k=1&t=%2")
+        .arg(QLatin1String(name), QLatin1String(QTest::currentDataTag()));
 }
 
 } // namespace
