@@ -39,7 +39,7 @@ public:
     bool shouldAutorotate() const override
     {
         return RotationRule::fromAppManager().shouldAutorotate(window() ? window()->orientation()
-                                                                         : Orientation::Portrait);
+                                                                        : Orientation::Portrait);
     }
     int supportedInterfaceOrientations() const override
     {
