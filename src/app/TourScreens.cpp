@@ -3,6 +3,7 @@
 #include "AKAirplayManager.h"
 #include "AppDelegate.h"
 #include "AppManager.h"
+#include "AppSettings.h"
 #include "Controls.h"
 #include "CustomNavigationController.h"
 #include "CustomViewController.h"
@@ -21,6 +22,8 @@
 #include "Tour.h"
 #include "Window.h"
 
+#include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLoggingCategory>
@@ -93,14 +96,15 @@ void signInDemoAccountWithHistory()
         recordHistory(featured.at(i));
 }
 
-// The movie player as the video screen holds it, before anything plays: its band under the
-// status bar's strip over the still picture. The landscape stage turns the window while it is
-// shown and back when it goes, as the phone would be turned.
+// The movie player as the video screen holds it: its band under the status bar's strip over
+// the still picture, or full screen. The landscape stage turns the window while it is shown and
+// back when it goes, as the phone would be turned. Given a clip, it plays it full screen.
 class PlayerStage : public ViewController
 {
 public:
-    explicit PlayerStage(bool landscape)
+    explicit PlayerStage(bool landscape, const QString &clip = {})
         : m_landscape(landscape)
+        , m_clip(clip)
     {}
 
     void viewDidLoad() override
@@ -122,6 +126,8 @@ public:
     {
         if (m_landscape && window())
             window()->rotateTo(Orientation::LandscapeRight);
+        if (!m_clip.isEmpty())
+            playClip();
     }
     void viewWillDisappear(bool) override
     {
@@ -136,7 +142,25 @@ public:
     }
 
 private:
+    // The tour's time is virtual and does not move the back-end: it gets a bounded real-time
+    // wait for the first picture and two seconds of playback, so the times have moved.
+    void playClip()
+    {
+        MoviePlayer *backEnd = m_player->moviePlayer();
+        bool pictured = false;
+        QObject guard;
+        QObject::connect(backEnd, &MoviePlayer::playbackDidRestart, &guard, [&pictured] { pictured = true; });
+        backEnd->setContentUrl(m_clip);
+        backEnd->prepareToPlay();
+        backEnd->play();
+        QElapsedTimer real;
+        real.start();
+        while (!(pictured && backEnd->currentPlaybackTime() >= 2) && real.elapsed() < 8000)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    }
+
     bool m_landscape;
+    QString m_clip;
     std::unique_ptr<NimboMovieViewController> m_player;
 };
 
@@ -219,4 +243,10 @@ void registerTourScreens(Tour &tour)
     // The movie player over its still picture, in its band and full screen.
     tour.registerScreen(QStringLiteral("moviePlayer"), [] { return std::make_unique<PlayerStage>(false); });
     tour.registerScreen(QStringLiteral("moviePlayerLandscape"), [] { return std::make_unique<PlayerStage>(true); });
+    // Full screen, playing the sample service's clip.
+    tour.registerScreen(QStringLiteral("moviePlayerPlaying"), [] {
+        const QUrl base = AppSettings::servers().sample;
+        return std::make_unique<PlayerStage>(
+            true, base.isEmpty() ? QString() : base.toString() + QStringLiteral("/media/clip-a.mp4"));
+    });
 }

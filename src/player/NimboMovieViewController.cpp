@@ -1,8 +1,10 @@
 #include "NimboMovieViewController.h"
 
 #include "AKAirplayManager.h"
+#include "AppManager.h"
 #include "Scheduler.h"
 #include "SharePanelView.h"
+#include "Window.h"
 
 #include <QEvent>
 
@@ -22,6 +24,8 @@ NimboMovieViewController::NimboMovieViewController(const QString &contentUrl, QO
 
 NimboMovieViewController::~NimboMovieViewController()
 {
+    removeAllNotifications();
+    removeAllObjects();
     // The back-end deletes its picture; the rest of the view goes with the base class.
     if (isViewLoaded())
         view()->removeEventFilter(this);
@@ -85,26 +89,22 @@ void NimboMovieViewController::viewDidLoad()
         createTotalTimeLbl();
         createCurrentTimeLbl();
         createBottomAirPlayView();
-        // A local file is full screen from the start: its turn to landscape goes before this.
+        // A local file is full screen from the start: the rotation rule lets the window turn
+        // while the lock flag is down, and the flag then holds it in landscape.
+        AppManager::instance().isScreenPortrait = false;
+        Application::shared().setStatusBarHidden(false);
+        Application::shared().setDeviceOrientation(Orientation::Portrait);
+        Application::shared().setDeviceOrientation(Orientation::LandscapeRight);
+        AppManager::instance().isScreenPortrait = true;
         resetControlFrame();
     }
-    // The back-end's notifications are observed from here on, with playback.
+    registerMoviePlayNotifications();
 }
 
 // ------------------------------------------------------------------ actions
 // Each is filled by the part of the player it belongs to; until then a button does nothing.
 
-void NimboMovieViewController::playOrPause(Button *) {}
-void NimboMovieViewController::playPrevious(Button *) {}
-void NimboMovieViewController::playNext(Button *) {}
-void NimboMovieViewController::progressSilderChanged(Slider *) {}
-void NimboMovieViewController::progressSilderChangedDone(Slider *) {}
 void NimboMovieViewController::topBtnClick(Button *) {}
 void NimboMovieViewController::rightBarBtnClick(Button *) {}
-void NimboMovieViewController::middleBtnClick(Button *) {}
-void NimboMovieViewController::liveBottomBtnClick(Button *) {}
-void NimboMovieViewController::viewBack(Button *) {}
-void NimboMovieViewController::protraitChange(Button *) {}
-void NimboMovieViewController::lanscapeChange(Button *) {}
 void NimboMovieViewController::airPlayClick(Button *) {}
 void NimboMovieViewController::hideVisibleRightBarView() {}

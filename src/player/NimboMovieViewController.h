@@ -95,6 +95,9 @@ public:
     int movieSectionIndex = 0;
     int movieSeriesIndex = 0;
     int movieClearIndex = 0;
+    // Set while a touch on the picture or a skip moves the position: a ready load state then
+    // leaves the progress timer paused.
+    bool isTouchControl = false;
 
     // The controls (null until the view is built, and those a mode has not).
     View *controlView() const { return m_controlView; }
@@ -111,8 +114,31 @@ public:
     bool isLangscapeControlShow() const { return m_isLangscapeControlShow; }
     // The tag of the right-bar tab whose panel is open, 0 when none.
     int currentRightBarIndex() const { return m_currentRightBarIndex; }
+    // The 1-second progress timer: made by the first first load outside live mode, dropped when
+    // the player disappears.
+    RepeatingTimer *progressTimer() const { return m_progressTimer.get(); }
 
     void viewDidLoad() override;
+    void viewWillAppear(bool animated) override;
+    void viewWillDisappear(bool animated) override;
+
+    // Observing the player's own back-end and the application's background and foreground.
+    // The host ends the observation when it releases the player; destruction ends it too.
+    void registerMoviePlayNotifications();
+    void removeAllNotifications();
+    // Drops the controls, the host and the timer: the handlers then update nothing.
+    void removeAllObjects();
+
+    // The notification handlers.
+    void moviePlayerPlaybackStateChanged(MoviePlayer::PlaybackState state, MoviePlayer::StopCause cause);
+    void moviePlayerLoadStateChanged(int loadState);
+    void moviePlayerDidFinish();
+    void didEnterBackgroundToPause();
+    void willEnterForegroundToPlay();
+    // The first usable load of an address: sliders, duration, resume position, timer.
+    void setFirstLoadMessage();
+    // One tick of the progress timer.
+    void timerProgressLoop();
     // Its own answers; the rotation rule of the app's root decides while it is embedded.
     bool shouldAutorotate() const override { return false; }
     int supportedInterfaceOrientations() const override { return OrientationMask::Portrait; }
@@ -160,6 +186,9 @@ public slots:
     virtual void lanscapeChange(Button *sender);
     virtual void airPlayClick(Button *sender);
     virtual void hideVisibleRightBarView();
+    // Live mode's switch to the channel's next play address when the stream stops; it acts
+    // only on the stream's own end (cause Stream). Built with the settings panel.
+    virtual void autoChangeLivePlayUrl(MoviePlayer::StopCause cause);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -193,6 +222,14 @@ protected:
     }
 
     bool isLocal() const { return movieCateType == MovieType::kLocal; }
+    bool isLive() const { return movieCateType == MovieType::kLive; }
+    // Both play buttons (portrait 311, control bar 302) show this picture.
+    void setPlayButtonsImage(const QString &name);
+    // The two position labels: the landscape one shows the position, the portrait one the
+    // position and the duration.
+    void showTimeLabels(qint64 position, qint64 duration);
+    void setSlidersValue(float value);
+    void unselectLockButton();
 
     std::unique_ptr<MoviePlayer> m_moviePlayer;
     WeakDelegate<NimboMovieDelegate> m_delegate;
@@ -204,10 +241,12 @@ protected:
     QPointer<TapGestureRecognizer> m_tap;
     // Made by the parts that use them: the progress timer (playback), the receiver finder
     // (casting) and the share panel (sharing).
-    std::unique_ptr<RepeatingTimer> progressTimer;
+    std::unique_ptr<RepeatingTimer> m_progressTimer;
     QPointer<AKAirplayManager> airManager;
     QPointer<SharePanelView> activityView;
     int m_currentRightBarIndex = 0;
     bool m_isPortraitControlShow = false;
     bool m_isLangscapeControlShow = false;
+    // The near-end 0 went to the position store for the current load.
+    bool m_nearEndStored = false;
 };

@@ -83,6 +83,7 @@ private slots:
     void backSwipeFromTheEdgePopsUnlessSwitchedOff_data();
     void backSwipeFromTheEdgePopsUnlessSwitchedOff();
     void windowTurnsOnlyToOrientationsTheTopScreenAllows();
+    void deviceOrientationTurnsTheKeyWindow();
     void deviceProfileSizesTheWindow_data();
     void deviceProfileSizesTheWindow();
     void applicationDelegateHooks();
@@ -378,6 +379,36 @@ void UiControllersTest::windowTurnsOnlyToOrientationsTheTopScreenAllows()
     QVERIFY(!window->rotateTo(Orientation::PortraitUpsideDown));
     QVERIFY(window->rotateTo(Orientation::Portrait));
     QCOMPARE(window->size(), QSize(320, 568));
+}
+
+// Setting the device's orientation turns the key window as far as its top screen allows; the
+// status bar follows the window's turns and keeps what the app sets in between.
+void UiControllersTest::deviceOrientationTurnsTheKeyWindow()
+{
+    QStringList log;
+    ViewTest::TestWindow window;
+    auto nav = std::make_unique<NavigationController>(std::make_unique<Recorder>("home", &log));
+    NavigationController *navigation = nav.get();
+    window->setRootViewController(std::move(nav));
+    Application &app = Application::shared();
+    app.setDeviceOrientation(Orientation::LandscapeRight);
+    QCOMPARE(app.deviceOrientation(), Orientation::LandscapeRight);
+    QCOMPARE(window->orientation(), Orientation::Portrait); // portrait-only screen on top
+    QCOMPARE(app.statusBarOrientation(), Orientation::Portrait);
+
+    auto player = std::make_unique<Recorder>("player", &log);
+    player->mask = OrientationMask::AllButUpsideDown;
+    navigation->pushViewController(std::move(player), false);
+    app.setDeviceOrientation(Orientation::Portrait);
+    app.setDeviceOrientation(Orientation::LandscapeRight);
+    QCOMPARE(window->orientation(), Orientation::LandscapeRight);
+    QCOMPARE(app.statusBarOrientation(), Orientation::LandscapeRight);
+    app.setStatusBarOrientation(Orientation::Portrait);
+    QCOMPARE(app.statusBarOrientation(), Orientation::Portrait);
+    QCOMPARE(window->orientation(), Orientation::LandscapeRight);
+    app.setDeviceOrientation(Orientation::Portrait);
+    QCOMPARE(window->size(), QSize(320, 568));
+    QCOMPARE(app.statusBarOrientation(), Orientation::Portrait);
 }
 
 void UiControllersTest::deviceProfileSizesTheWindow_data()

@@ -412,21 +412,35 @@ void MovieControlsTest::everyButtonSendsItsAction_data()
     QTest::addColumn<QString>("mode");
     QTest::addColumn<bool>("portrait");
     QTest::addColumn<QStringList>("actions"); // of every button on screen, top to bottom, left to right
-    const QStringList top{"viewBack 0", "topBtnClick 400", "topBtnClick 401", "topBtnClick 402"};
+    QTest::addColumn<QStringList>("host");    // what reached the host
+    // The back button goes last: a local file's turns the window back to portrait.
+    const QStringList top{"topBtnClick 400", "topBtnClick 401", "topBtnClick 402"};
     const QStringList left{"lockScreenClick 504", "airPlayClick 0"};
     QStringList middle;
-    for (int tag = 300; tag <= 304; ++tag)
+    for (int tag = 300; tag <= 304; ++tag) {
         middle << QStringLiteral("middleBtnClick %1").arg(tag);
-    QTest::newRow("VOD portrait") << "VOD_TYPE" << true << QStringList{"playOrPause 311", "lanscapeChange 0"};
-    QTest::newRow("VOD landscape") << "VOD_TYPE" << false << top + left + middle + QStringList{"protraitChange 0"};
-    QTest::newRow("NEWS landscape") << "NEWS_TYPE" << false << top + left + middle + QStringList{"protraitChange 0"};
-    QTest::newRow("LIVE portrait") << "LIVE_TYPE" << true << QStringList{"lanscapeChange 0"};
+        if (tag == 302)
+            middle << "playOrPause 302";
+    }
+    const QString portrait = "changeViewOrientationToPortrait";
+    QTest::newRow("VOD portrait") << "VOD_TYPE" << true << QStringList{"playOrPause 311", "lanscapeChange 0"}
+                                  << QStringList{"changeViewOrientationToLangscape"};
+    QTest::newRow("VOD landscape") << "VOD_TYPE" << false
+                                   << top + left + middle + QStringList{"protraitChange 0", "viewBack 0"}
+                                   << QStringList{portrait, portrait};
+    QTest::newRow("NEWS landscape") << "NEWS_TYPE" << false
+                                    << top + left + middle + QStringList{"protraitChange 0", "viewBack 0"}
+                                    << QStringList{portrait, portrait};
+    QTest::newRow("LIVE portrait") << "LIVE_TYPE" << true << QStringList{"lanscapeChange 0"}
+                                   << QStringList{"changeViewOrientationToLangscape"};
+    // The live buttons' messages are optional ones this host does not take.
     QTest::newRow("LIVE landscape") << "LIVE_TYPE" << false
-                                    << top + left +
-                                           QStringList{"liveBottomBtnClick 700", "liveBottomBtnClick 701",
-                                                       "liveBottomBtnClick 702", "liveBottomBtnClick 703",
-                                                       "protraitChange 0"};
-    QTest::newRow("LOCAL landscape") << "LOCAL_TYPE" << false << QStringList{"viewBack 0"} + middle.mid(1);
+                                    << top + left + QStringList{"liveBottomBtnClick 700", "liveBottomBtnClick 701",
+                                                                "liveBottomBtnClick 702", "liveBottomBtnClick 703",
+                                                                "protraitChange 0",       "viewBack 0"}
+                                    << QStringList{portrait, portrait};
+    QTest::newRow("LOCAL landscape") << "LOCAL_TYPE" << false << middle.mid(1) + QStringList{"viewBack 0"}
+                                     << QStringList();
 }
 
 void MovieControlsTest::everyButtonSendsItsAction()
@@ -434,6 +448,7 @@ void MovieControlsTest::everyButtonSendsItsAction()
     QFETCH(QString, mode);
     QFETCH(bool, portrait);
     QFETCH(QStringList, actions);
+    QFETCH(QStringList, host);
     Stage stage(mode, portrait);
     QWidget *window = stage.window.get();
     QList<Button *> buttons;
@@ -446,10 +461,13 @@ void MovieControlsTest::everyButtonSendsItsAction()
         const QPoint pa = place(a), pb = place(b);
         return pa.y() != pb.y() ? pa.y() < pb.y() : pa.x() < pb.x();
     });
+    auto *back = stage.tagged(NimboMovieViewController::kTopBarTag)->findChildren<Button *>().value(0);
+    if (buttons.removeOne(back))
+        buttons << back;
     for (Button *button : buttons)
         TAP(button);
     QCOMPARE(stage.player->actions, actions);
-    QCOMPARE(stage.host.calls, QStringList()); // the actions are the player's to fill
+    QCOMPARE(stage.host.calls, host);
 }
 
 void MovieControlsTest::slidersSeekOnlyOnReleaseInside_data()

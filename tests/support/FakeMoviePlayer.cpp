@@ -39,6 +39,7 @@ void FakeMoviePlayer::setContentUrl(const QString &address)
     url = address;
     state = PlaybackState::Stopped;
     load = 0;
+    time = 0;
 }
 
 void FakeMoviePlayer::prepareToPlay()
@@ -65,6 +66,7 @@ void FakeMoviePlayer::stop()
     calls << QStringLiteral("stop");
     state = PlaybackState::Stopped;
     load = 0;
+    time = 0;
 }
 
 void FakeMoviePlayer::setCurrentPlaybackTime(double seconds)

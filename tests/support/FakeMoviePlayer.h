@@ -12,7 +12,7 @@
 // raises whatever state, load state or end a test asks for.
 //
 // Calls move the answers as the real player would (play → 1, pause → 2, stop and a new
-// address → 0) without notifying: notifications come only from the raise functions, at once.
+// address → 0, position 0 too) without notifying: notifications come only from the raise functions, at once.
 class FakeMoviePlayer : public MoviePlayer
 {
     Q_OBJECT

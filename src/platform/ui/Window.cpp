@@ -160,6 +160,8 @@ bool Window::rotateTo(Orientation orientation)
     layoutContent();
     for (ViewController *c = m_root.get(); c; c = c->presentedViewController())
         c->didRotateFromInterfaceOrientation(from);
+    if (Application::shared().keyWindow() == this)
+        Application::shared().setStatusBarOrientation(orientation);
     emit orientationChanged(orientation);
     return true;
 }
@@ -273,6 +275,13 @@ void Application::enterForeground()
     if (m_delegate)
         m_delegate->didBecomeActive();
     NotificationCenter::defaultCenter().post(kDidBecomeActive);
+}
+
+void Application::setDeviceOrientation(Orientation orientation)
+{
+    m_deviceOrientation = orientation;
+    if (m_keyWindow)
+        m_keyWindow->rotateTo(orientation);
 }
 
 void Application::terminate()

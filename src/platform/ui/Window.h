@@ -136,6 +136,14 @@ public:
     void setStatusBarHidden(bool hidden);
     bool networkActivityIndicatorVisible = false;
 
+    // The device's orientation value, which the app may set to force a turn: the key window
+    // turns to it when its top screen's rotation answers allow it (Window::rotateTo).
+    Orientation deviceOrientation() const { return m_deviceOrientation; }
+    void setDeviceOrientation(Orientation orientation);
+    // The status bar's orientation: the key window's after each turn, or what the app set last.
+    Orientation statusBarOrientation() const { return m_statusBarOrientation; }
+    void setStatusBarOrientation(Orientation orientation) { m_statusBarOrientation = orientation; }
+
     // Notification names posted on the default centre.
     static inline const QString kDidEnterBackground = QStringLiteral("ApplicationDidEnterBackground");
     static inline const QString kWillEnterForeground = QStringLiteral("ApplicationWillEnterForeground");
@@ -151,5 +159,7 @@ private:
     State m_state = State::Inactive;
     StatusBar::Style m_statusStyle = StatusBar::Style::Default;
     bool m_statusHidden = false;
+    Orientation m_deviceOrientation = Orientation::Portrait;
+    Orientation m_statusBarOrientation = Orientation::Portrait;
     QUrl m_lastOpened;
 };
