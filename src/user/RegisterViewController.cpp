@@ -320,8 +320,7 @@ bool RegisterViewController::checkInputBirthday()
     // Years only: the first four characters of the birthday and of today.
     bool ok = false;
     const int birthYear = birthday.size() >= 4 ? birthday.left(4).toInt(&ok) : 0;
-    const QString today =
-        CommonMethod::getTodaySystemData(m_today.isValid() ? m_today : QDateTime::currentDateTime());
+    const QString today = CommonMethod::getTodaySystemData(m_today.isValid() ? m_today : QDateTime::currentDateTime());
     const int age = today.left(4).toInt() - birthYear;
     // A partly typed date without a whole year has no age to speak of.
     if (!ok || age < 0) {

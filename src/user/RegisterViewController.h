@@ -39,8 +39,8 @@ public:
     static constexpr int kAgreementTag = 60;
     static constexpr int kRegisterTag = 61;
     static constexpr double kCloseSeconds = 2.5;
-    static inline const QString kBirthdayPattern = QStringLiteral(
-        "^[1-9][0-9]{3}(?:-)(1[0-2]|(?:0)[1-9])(?:-)(3[0-1]|[1-2][0-9]|(?:0)[1-9])$");
+    static inline const QString kBirthdayPattern =
+        QStringLiteral("^[1-9][0-9]{3}(?:-)(1[0-2]|(?:0)[1-9])(?:-)(3[0-1]|[1-2][0-9]|(?:0)[1-9])$");
 
     explicit RegisterViewController(QObject *parent = nullptr);
     ~RegisterViewController() override;
