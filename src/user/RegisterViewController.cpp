@@ -31,6 +31,15 @@ const QString kGetTokenType = QStringLiteral("GET_TOKEN_TYPE");
 const QString kCellId = QStringLiteral("LoginCellID");
 const QString kGenderKey = QStringLiteral("UserGender");
 
+// The busy indicators only: a toast over the view keeps its time.
+void hideBusyHUDs(QWidget *view)
+{
+    for (ProgressHUD *hud : ProgressHUD::allHUDsForView(view)) {
+        if (hud->mode() == ProgressHUD::Mode::Indeterminate)
+            hud->hide(true);
+    }
+}
+
 RemoteServerManager &manager()
 {
     return RemoteServerManager::shareInstance();
@@ -396,13 +405,13 @@ void RegisterViewController::didFailReceiveRemoteResponseWithError(const RemoteE
 {
     Q_UNUSED(error);
     Q_UNUSED(identity);
-    ProgressHUD::hideAllHUDsForView(view(), true);
+    hideBusyHUDs(view());
 }
 
 void RegisterViewController::registerReceived(const QJsonValue &reply)
 {
     const UserMessageModel user(CommonMethod::validateResult(reply, QStringLiteral("user")));
-    ProgressHUD::hideAllHUDsForView(view(), true);
+    hideBusyHUDs(view());
     if (text(user.userId).isEmpty()) {
         const ResponseModel status(CommonMethod::validateResult(reply, QStringLiteral("responseStatus")));
         if (const QString msg = text(status.msg); !msg.isEmpty())
@@ -419,7 +428,7 @@ void RegisterViewController::loginReceived(const QJsonValue &reply)
     const UserMessageModel user(CommonMethod::validateResult(reply, QStringLiteral("user")));
     if (text(user.userId).isEmpty()) {
         // The account exists; nobody is signed in and nothing is remembered.
-        ProgressHUD::hideAllHUDsForView(view(), true);
+        hideBusyHUDs(view());
         const ResponseModel status(CommonMethod::validateResult(reply, QStringLiteral("responseStatus")));
         if (const QString msg = text(status.msg); !msg.isEmpty())
             CustomControls::showProgressMessageInView(view(), msg);
@@ -450,7 +459,7 @@ void RegisterViewController::tokenReceived(const QJsonValue &reply)
 {
     const VOauthModel oauth(CommonMethod::validateResult(reply, QStringLiteral("VOauth")));
     const QString token = text(oauth.token);
-    ProgressHUD::hideAllHUDsForView(view(), true);
+    hideBusyHUDs(view());
     if (token.isEmpty()) {
         // Without a token nobody is signed in: the form stays.
         CustomControls::showProgressFailedInView(view(), QStringLiteral("登录失败,请稍后再试"));

@@ -171,8 +171,7 @@ QString ParsonalTest::tapEntry(int tag, int section, int row)
         }
     } else if (tag) {
         target = ui::viewWithTag(tab->view(), tag);
-    }
-    else
+    } else
         target = tab->tableView()->cellForRow(IndexPath::forRow(row, section));
     if (!target || !ViewTest::tap(target, __FILE__, __LINE__))
         return u"untappable"_s;
@@ -201,8 +200,7 @@ void ParsonalTest::guestHeaderAndLayout()
         QCOMPARE(button->currentTitle(), i == 0 ? u"登 录"_s : u"注 册"_s);
         QCOMPARE(button->layer().cornerRadius, 3.0);
     }
-    QCOMPARE(tab->headBtn()->currentBackgroundImage().toImage(),
-             Images::named(u"Parsonal_userDefault"_s).toImage());
+    QCOMPARE(tab->headBtn()->currentBackgroundImage().toImage(), Images::named(u"Parsonal_userDefault"_s).toImage());
 
     // The stretching view between the bar and the tab bar; the header band centred at y 60.
     LeafScrollView *scroll = tab->scrollView();
@@ -271,8 +269,9 @@ void ParsonalTest::signedInHeader()
     QFETCH(QString, shown);
     // Signed in at start without the automatic sign-in switch: the tab shows the user all the same.
     AppManager &app = AppManager::instance();
-    app.userLoginModel =
-        record({{"userId", kUser}, {"username", username}, {"avatarImgLink", service.baseUrl().toString() + "/img/poster/1/48x48.png"}});
+    app.userLoginModel = record({{"userId", kUser},
+                                 {"username", username},
+                                 {"avatarImgLink", service.baseUrl().toString() + "/img/poster/1/48x48.png"}});
     app.isUserLogin = true;
     open();
     QCOMPARE(shownName(), shown);
@@ -444,8 +443,7 @@ void ParsonalTest::signOutBringsTheGuestBack()
     QCOMPARE(nav->topViewController(), tab.data());
     QVERIFY(!app.isUserLogin);
     QVERIFY(guestShown());
-    QCOMPARE(tab->headBtn()->currentBackgroundImage().toImage(),
-             Images::named(u"Parsonal_userDefault"_s).toImage());
+    QCOMPARE(tab->headBtn()->currentBackgroundImage().toImage(), Images::named(u"Parsonal_userDefault"_s).toImage());
     // The record stays for the profile of a later sign-in.
     QCOMPARE(RecordJson::keyText(tab->userModel().userId), kUser);
     // Appearing again with nobody signed in keeps the guest.
