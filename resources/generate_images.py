@@ -210,8 +210,8 @@ IMAGES.update({
 # the Personal tab's header buttons and the registration form's register button
 IMAGES.update({
     "Parsonal_BtnBg": (65, 25, "pill", "#ffffff", ""),
-    "Parsonal_register_normal": (292, 41, "titled", SELECT, "注 册"),
-    "Parsonal_register_press": (292, 41, "titled", "#3e8f10", "注 册"),
+    "Parsonal_register_normal": (260, 24, "titled", SELECT, "注 册"),
+    "Parsonal_register_press": (260, 24, "titled", "#3e8f10", "注 册"),
 })
 
 

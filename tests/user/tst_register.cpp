@@ -16,8 +16,8 @@
 #include "RequestQuery.h"
 #include "SampleService.h"
 #include "Scheduler.h"
-#include "ServiceConstants.h"
 #include "SecretStore.h"
+#include "ServiceConstants.h"
 #include "TestSupport.h"
 #include "Text.h"
 #include "UserDefaults.h"
@@ -300,22 +300,22 @@ void RegisterTest::checks_data()
     const QString ok = u"okay@tolva.test"_s;
     const QString young = u"您的年龄小于16岁\n还不满足澜图注册许可协议"_s;
     const QString wrongYear = u"您的出生年份有误\n请检查您的输入"_s;
-    QTest::newRow("no e-mail") << QString() << QString() << QString() << -1 << QString() << false
-                               << u"请输入邮箱"_s << 100;
-    QTest::newRow("bad e-mail, no password") << u"xm@tolva"_s << QString() << QString() << -1 << QString() << false
-                                             << u"请输入正确地邮箱地址"_s << 0;
+    QTest::newRow("no e-mail") << QString() << QString() << QString() << -1 << QString() << false << u"请输入邮箱"_s
+                               << 100;
+    QTest::newRow("bad e-mail, no password")
+        << u"xm@tolva"_s << QString() << QString() << -1 << QString() << false << u"请输入正确地邮箱地址"_s << 0;
     QTest::newRow("no password") << ok << QString() << QString() << 1 << u"1990-01-01"_s << true << u"请输入密码"_s
                                  << 101;
     QTest::newRow("password of 5") << ok << u"12345"_s << u"12345"_s << 1 << u"1990-01-01"_s << true
                                    << u"请确认密码长度在6~16之间"_s << 101;
-    QTest::newRow("password of 17") << ok << u"12345678901234567"_s << u"12345678901234567"_s << 1
-                                    << u"1990-01-01"_s << true << u"请确认密码长度在6~16之间"_s << 101;
+    QTest::newRow("password of 17") << ok << u"12345678901234567"_s << u"12345678901234567"_s << 1 << u"1990-01-01"_s
+                                    << true << u"请确认密码长度在6~16之间"_s << 101;
     QTest::newRow("blanks count") << ok << u" 1234"_s << u" 1234"_s << 1 << u"1990-01-01"_s << true
                                   << u"请确认密码长度在6~16之间"_s << 101;
     QTest::newRow("no confirmation") << ok << u"123456"_s << QString() << 1 << u"1990-01-01"_s << true
                                      << u"请输入确认密码"_s << 102;
-    QTest::newRow("confirmation differs") << ok << u"123456"_s << u"123457"_s << 1 << u"1990-01-01"_s << true
-                                          << u"两次输入的密码不一致"_s << 102;
+    QTest::newRow("confirmation differs")
+        << ok << u"123456"_s << u"123457"_s << 1 << u"1990-01-01"_s << true << u"两次输入的密码不一致"_s << 102;
     QTest::newRow("no gender, agreement off")
         << ok << u"123456"_s << u"123456"_s << -1 << u"1990-01-01"_s << false << u"请选择性别"_s << 0;
     QTest::newRow("no birthday") << ok << u"123456"_s << u"123456"_s << 0 << QString() << true
@@ -331,10 +331,10 @@ void RegisterTest::checks_data()
     QTest::newRow("agreement off") << ok << u"123456"_s << u"123456"_s << 0 << u"1990-01-01"_s << false
                                    << u"您必须同意澜图注册协议"_s << 0;
     // Passing edges: the form goes out.
-    QTest::newRow("password of 6") << u"six@tolva.test"_s << u"123456"_s << u"123456"_s << 0 << u"1990-01-01"_s
-                                   << true << QString() << 0;
-    QTest::newRow("password of 16") << u"sixteen@tolva.test"_s << u"1234567890123456"_s << u"1234567890123456"_s
-                                    << 1 << u"1990-01-01"_s << true << QString() << 0;
+    QTest::newRow("password of 6") << u"six@tolva.test"_s << u"123456"_s << u"123456"_s << 0 << u"1990-01-01"_s << true
+                                   << QString() << 0;
+    QTest::newRow("password of 16") << u"sixteen@tolva.test"_s << u"1234567890123456"_s << u"1234567890123456"_s << 1
+                                    << u"1990-01-01"_s << true << QString() << 0;
     // Years only: sixteen later this year is sixteen now.
     QTest::newRow("age 16") << u"teen@tolva.test"_s << u"123456"_s << u"123456"_s << 1 << u"2010-12-31"_s << true
                             << QString() << 0;
@@ -446,8 +446,8 @@ void RegisterTest::refusals_data()
     QTest::addColumn<QByteArray>("reply");
     QTest::addColumn<QStringList>("toasts");
     QTest::addColumn<bool>("remembered");
-    QTest::newRow("registration refused") << kExisting << QString() << QByteArray() << QStringList{u"该用户已存在"_s}
-                                          << false;
+    QTest::newRow("registration refused")
+        << kExisting << QString() << QByteArray() << QStringList{u"该用户已存在"_s} << false;
     QTest::newRow("follow-up sign-in refused")
         << QString() << u"behavior.login"_s
         << QByteArray(R"({"responseStatus":{"code":"1001","msg":"账号暂时无法登录"}})")
