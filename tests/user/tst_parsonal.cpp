@@ -412,16 +412,21 @@ void ParsonalTest::gateSignInShowsAtTheNextAppearance()
         TAKE_VIEW(Button, remember, login->view(), LoginViewController::kRememberTag);
         TAP(remember);
     }
-    signInThrough(login);
+    login->formField(0)->setText(kUser);
+    login->formField(1)->setText(kPassword);
+    TAKE_VIEW(Button, button, login->view(), LoginViewController::kLoginTag);
+    TAP(button);
+    QTRY_VERIFY(AppManager::instance().isUserLogin);
     QCOMPARE(UserDefaults::standard().boolForKey(u"AutoLoginID"_s), autoLogin);
+    // The gate's login screen tells nobody: until the tab appears again the guest stays.
+    ViewTest::advance(*clock, LoginViewController::kCloseSeconds - 0.1);
+    QVERIFY(guestShown());
+    // The login screen closes and the tab appears: the user shows, whatever the switch says.
     ViewTest::advance(*clock, 1);
     QVERIFY(!tab->presentedViewController());
-    // The gate pushed nothing; the header follows at the next appearance, whatever the switch.
-    QCOMPARE(nav->count(), 1);
-    nav->pushViewController(std::make_unique<CustomViewController>(), false);
-    nav->popViewController(false);
-    ViewTest::advance(*clock, 0.5);
     QCOMPARE(shownName(), u"小明"_s);
+    // The gate pushed nothing.
+    QCOMPARE(nav->count(), 1);
 }
 
 void ParsonalTest::signOutBringsTheGuestBack()
