@@ -207,6 +207,14 @@ IMAGES.update({
     "Media_uncollection_normal": (80, 44, "player_caption", LIGHT, "star|收藏"),
 })
 
+# the Personal tab's header buttons and the registration form's register button
+IMAGES.update({
+    "Parsonal_BtnBg": (65, 25, "pill", "#ffffff", ""),
+    "Parsonal_register_normal": (260, 24, "titled", SELECT, "注 册"),
+    "Parsonal_register_press": (260, 24, "titled", "#3e8f10", "注 册"),
+})
+
+
 # Shapes in a 24 x 24 box.
 PLAYER_SHAPES = {
     "play": '<polygon points="7,4 20,12 7,20" fill="{c}"/>',

@@ -240,6 +240,18 @@ void registerTourScreens(Tour &tour)
         nav->pushViewController(std::move(profile), false);
         return nav;
     });
+    // The tabs for the Personal tab (the script taps it): a guest's welcome with the login and
+    // register buttons, then the demo account's avatar and name.
+    tour.registerScreen(QStringLiteral("personalGuest"), [] {
+        AppManager &app = AppManager::instance();
+        app.isUserLogin = false;
+        app.accessToken = QString();
+        return shell().makeTabBarController();
+    });
+    tour.registerScreen(QStringLiteral("personalSignedIn"), [] {
+        signInDemoAccount();
+        return shell().makeTabBarController();
+    });
     // The movie player over its still picture, in its band and full screen.
     tour.registerScreen(QStringLiteral("moviePlayer"), [] { return std::make_unique<PlayerStage>(false); });
     tour.registerScreen(QStringLiteral("moviePlayerLandscape"), [] { return std::make_unique<PlayerStage>(true); });

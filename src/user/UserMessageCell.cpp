@@ -4,6 +4,7 @@
 #include "DeviceProfile.h"
 
 #include <QFocusEvent>
+#include <QKeyEvent>
 
 #include <cmath>
 
@@ -66,6 +67,16 @@ void UserMessageCell::layoutRow()
 
 bool UserMessageCell::eventFilter(QObject *watched, QEvent *event)
 {
+    // A field with a pattern reports no return key while its text is not a whole match yet;
+    // the form still moves on (or ends editing) as with any other field.
+    if (watched == m_field && event->type() == QEvent::KeyPress && !m_field->hasAcceptableInput()) {
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            if (UserMessageDelegate *d = m_delegate.get())
+                d->nextResponder(ui::tag(m_field));
+            return true;
+        }
+    }
     if (watched == m_field && (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut)) {
         if (UserMessageDelegate *d = m_delegate.get()) {
             // A form may tag its fields by row; the row is the tag less 100.
