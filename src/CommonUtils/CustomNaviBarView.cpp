@@ -194,21 +194,39 @@ QWidget *CustomNaviBarView::createNavBarView()
     const qreal screenWidth = DeviceProfile::current().width;
     auto *tools = new View(QRectF(0, kToolViewY, screenWidth, kToolViewHeight));
     ui::setBackgroundColor(tools, Qt::transparent);
+    addToolButtons(tools, kToolViewHeight / 2);
+    m_toolView = tools;
+    return tools;
+}
+
+View *CustomNaviBarView::createLogoCover()
+{
+    auto *cover = new View(QRectF(0, 20, DeviceProfile::current().width, 44));
+    ui::setBackgroundColor(cover, Qt::transparent);
+    const QPixmap logoImage = Images::named(QStringLiteral("Home_nimboLogo"));
+    auto *logo = new ImageView(logoImage, cover);
+    ui::setCenter(logo, QPointF(7.5 + Images::pointSize(logoImage).width() / 2, 22));
+    addToolButtons(cover, 22);
+    return cover;
+}
+
+// The history, search and remote-control buttons (777-779), centred where the bar's own are.
+void CustomNaviBarView::addToolButtons(QWidget *into, qreal centreY)
+{
+    const qreal screenWidth = DeviceProfile::current().width;
     const QStringList normal = CommonMethod::navOptionNormalType();
     const QStringList pressed = CommonMethod::navOptionHighlightType();
     for (int i = 0; i < 3; ++i) {
-        auto *button = new Button(tools);
+        auto *button = new Button(into);
         ui::setBackgroundColor(button, Qt::transparent);
         const QPixmap image = Images::named(normal.value(i));
         button->setBackgroundImage(image, Button::Normal);
         button->setBackgroundImage(Images::named(pressed.value(i)), Button::Highlighted);
         ui::setFrame(button, QRectF(QPointF(0, 0), Images::pointSize(image)));
-        ui::setCenter(button, QPointF(screenWidth - 130 + 11 + 46 * i, kToolViewHeight / 2));
+        ui::setCenter(button, QPointF(screenWidth - 130 + 11 + 46 * i, centreY));
         ui::setTag(button, kHistoryTag + i);
         connect(button, &Button::clicked, this, [this, tag = kHistoryTag + i] { navBtnClick(tag); });
     }
-    m_toolView = tools;
-    return tools;
 }
 
 void CustomNaviBarView::navBtnClick(int tag)

@@ -62,6 +62,9 @@ public:
     void hideOriginalBarItem(bool hide);
     void hideToolView();
     QWidget *createNavBarView();
+    // What a tab root lays over the bar: the logo at the left and the same three tool buttons,
+    // which act through this bar (its login gate and pushes).
+    View *createLogoCover();
     void navBtnClick(int tag);
     // True for a signed-in user; otherwise presents the login screen from the owner.
     bool checkUserHasLogin();
@@ -70,6 +73,7 @@ public:
 
 private:
     void initUI();
+    void addToolButtons(QWidget *into, qreal centreY);
     void placeInSlot(QPointer<Button> &slot, Button *button, const QRectF &frame);
 
     QPointer<Button> m_back, m_left, m_right;

@@ -31,8 +31,6 @@
 
 namespace {
 
-constexpr qreal kNavContentY = 20;
-constexpr qreal kNavContentHeight = 44;
 constexpr qreal kScrollTop = 44;
 constexpr qreal kTabBarHeight = 49;
 constexpr qreal kBandRowHeight = 45;
@@ -113,31 +111,10 @@ void RecommendViewController::viewWillAppear(bool animated)
 
 QWidget *RecommendViewController::createNavBarView()
 {
-    const qreal w = screenWidth();
-    auto *content = new View(QRectF(0, kNavContentY, w, kNavContentHeight));
-    ui::setBackgroundColor(content, Qt::transparent);
-
-    auto *logo = new ImageView(Images::named(QStringLiteral("Home_nimboLogo")), content);
-    const QSizeF logoSize = Images::pointSize(logo->image());
-    ui::setFrame(logo, QRectF(QPointF(7.5, (kNavContentHeight - logoSize.height()) / 2), logoSize));
-
-    // The same buttons, centres and tags as the bar's own tool view, which they lie over.
-    const QStringList normal = CommonMethod::navOptionNormalType();
-    const QStringList pressed = CommonMethod::navOptionHighlightType();
-    for (int i = 0; i < 3; ++i) {
-        auto *button = new Button(content);
-        ui::setBackgroundColor(button, Qt::transparent);
-        const QPixmap image = Images::named(normal.value(i));
-        button->setBackgroundImage(image, Button::Normal);
-        button->setBackgroundImage(Images::named(pressed.value(i)), Button::Highlighted);
-        ui::setFrame(button, QRectF(QPointF(0, 0), Images::pointSize(image)));
-        ui::setCenter(button, QPointF(w - 119 + 46 * i, kNavContentHeight / 2));
-        const int tag = kHistoryBtnTag + i;
-        ui::setTag(button, tag);
-        connect(button, &Button::clicked, this, [this, tag] { navBtnClick(tag); });
-    }
-    m_navBarView = content;
-    return content;
+    // The logo and the bar's own tool buttons, acting through the bar.
+    CustomNaviBarView *bar = m_viewNaviBar();
+    m_navBarView = bar ? bar->createLogoCover() : nullptr;
+    return m_navBarView;
 }
 
 ScrollView *RecommendViewController::createScrollView()
@@ -517,13 +494,6 @@ void RecommendViewController::didReceiveResponse(const QJsonValue &reply, const 
 }
 
 // Taps ---------------------------------------------------------------------------------------
-
-void RecommendViewController::navBtnClick(int tag)
-{
-    // The bar's own gate and pushes serve the home's buttons too.
-    if (CustomNaviBarView *bar = m_viewNaviBar())
-        bar->navBtnClick(tag);
-}
 
 bool RecommendViewController::checkUserHasLogin()
 {

@@ -116,7 +116,6 @@ public:
     void didReceiveResponse(const QJsonValue &reply, const QString &identity) override;
 
     // Taps and callbacks.
-    void navBtnClick(int tag);
     bool checkUserHasLogin();
     void watchClick(Button *button);
     void selectItemData(const QStringList &names) override;

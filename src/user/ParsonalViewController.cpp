@@ -47,30 +47,10 @@ void ParsonalViewController::viewDidLoad()
 
 QWidget *ParsonalViewController::buildBarContent()
 {
-    const qreal width = DeviceProfile::current().width;
-    auto *cover = new View(QRectF(0, 20, width, 44));
-    ui::setBackgroundColor(cover, Qt::transparent);
-
-    const QPixmap logoImage = Images::named(QStringLiteral("Home_nimboLogo"));
-    auto *logo = new ImageView(logoImage, cover);
-    ui::setCenter(logo, QPointF(7.5 + Images::pointSize(logoImage).width() / 2, 22));
-
     // Over the bar's own tool buttons, with the same pictures; a tap goes to the bar, which
     // holds the gate and the pushes.
-    const QStringList normal = CommonMethod::navOptionNormalType();
-    const QStringList pressed = CommonMethod::navOptionHighlightType();
-    for (int i = 0; i < 3; ++i) {
-        const QPixmap image = Images::named(normal.value(i));
-        auto *button = new Button(QRectF(QPointF(0, 0), Images::pointSize(image)), cover);
-        ui::setBackgroundColor(button, Qt::transparent);
-        button->setBackgroundImage(image, Button::Normal);
-        button->setBackgroundImage(Images::named(pressed.value(i)), Button::Highlighted);
-        ui::setCenter(button, QPointF(width - 119 + 46 * i, 22));
-        const int tag = CustomNaviBarView::kHistoryTag + i;
-        ui::setTag(button, tag);
-        connect(button, &Button::clicked, this, [this, tag] { navBtnClick(tag); });
-    }
-    return cover;
+    CustomNaviBarView *bar = m_viewNaviBar();
+    return bar ? bar->createLogoCover() : nullptr;
 }
 
 void ParsonalViewController::buildScrollView()
@@ -236,12 +216,6 @@ void ParsonalViewController::push(std::unique_ptr<ViewController> screen)
         return;
     screen->hidesBottomBarWhenPushed = true;
     nav->pushViewController(std::move(screen), true);
-}
-
-void ParsonalViewController::navBtnClick(int tag)
-{
-    if (CustomNaviBarView *bar = m_viewNaviBar())
-        bar->navBtnClick(tag);
 }
 
 void ParsonalViewController::userInfoClick(int tag)

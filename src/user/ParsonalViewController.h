@@ -48,7 +48,6 @@ public:
 
     // The login gate of the history, favourites and recommendations: the navigation bar's.
     bool checkUserHasLogin();
-    void navBtnClick(int tag);
     void userInfoClick(int tag);
     void btnClick(int tag);
     void headBtnClick();
