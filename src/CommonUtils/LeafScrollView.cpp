@@ -118,6 +118,32 @@ void LeafScrollView::placeViews()
     ui::setFrame(m_bgImageView, m_bgFrame.translated(-offset));
     ui::setFrame(m_containerView, m_containerFrame.translated(-offset));
     ui::setCenter(m_refreshImgView, m_refreshCenter - offset);
+    if (m_headerBand)
+        ui::setFrame(m_headerBand, m_headerBandFrame.translated(-offset));
+}
+
+ImageView *LeafScrollView::addHeaderBand(const QRectF &frame)
+{
+    delete m_headerBand.data();
+    auto *band = new ImageView(this);
+    ui::setBackgroundColor(band, Qt::transparent);
+    ui::setUserInteractionEnabled(band, true);
+    m_headerBand = band;
+    m_headerBandFrame = frame;
+    band->show();
+    band->raise();
+    placeViews();
+    return band;
+}
+
+Button *LeafScrollView::createAvatarButton(QWidget *band)
+{
+    auto *avatar = new Button(QRectF(76 - 24, 42.5 - 24, 48, 48), band);
+    avatar->layer().cornerRadius = 24;
+    avatar->layer().masksToBounds = true;
+    avatar->layer().borderWidth = 1;
+    avatar->layer().borderColor = Qt::white;
+    return avatar;
 }
 
 void LeafScrollView::scrolled()

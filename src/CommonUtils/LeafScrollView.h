@@ -37,6 +37,12 @@ public:
     // The refresh picture's turn in radians.
     qreal refreshRotation() const;
 
+    // A band in content coordinates that moves with the content but lies over the stretching
+    // background (the account screens' header with its avatar); the scroll view owns it.
+    ImageView *addHeaderBand(const QRectF &frame);
+    // The round, white-rimmed avatar button of such a band (48 points, centred at (76, 42.5)).
+    static Button *createAvatarButton(QWidget *band);
+
     // Called with the view each time the spin starts.
     std::function<void(LeafScrollView *)> beginUpdatingBlock;
     bool isLoading() const { return m_loading; }
@@ -58,6 +64,8 @@ private:
     QPointer<ImageView> m_bgImageView;
     QPointer<QWidget> m_containerView;
     QPointer<ImageView> m_refreshImgView;
+    QPointer<ImageView> m_headerBand;
+    QRectF m_headerBandFrame;
     QRectF m_bgFrame;
     QRectF m_containerFrame;
     QRectF m_restContainerFrame;

@@ -115,19 +115,10 @@ void IntroViewController::viewDidLoad()
 void IntroViewController::buildHeader()
 {
     const qreal width = DeviceProfile::current().width;
-    // The band moves with the content but lies over the stretching background, so it is a
-    // child of the scroll view placed for each offset, like the background itself.
-    m_headFrame = QRectF(0, 60 - 85 / 2.0, width, 85);
-    auto *head = new ImageView(m_scrollView);
-    ui::setBackgroundColor(head, Qt::transparent);
-    ui::setUserInteractionEnabled(head, true);
+    ImageView *head = m_scrollView->addHeaderBand(QRectF(0, 60 - 85 / 2.0, width, 85));
     m_headView = head;
 
-    auto *avatar = new Button(QRectF(76 - 24, 42.5 - 24, 48, 48), head);
-    avatar->layer().cornerRadius = 24;
-    avatar->layer().masksToBounds = true;
-    avatar->layer().borderWidth = 1;
-    avatar->layer().borderColor = Qt::white;
+    Button *avatar = LeafScrollView::createAvatarButton(head);
     avatar->setAdjustsImageWhenHighlighted(false);
     ui::setTag(avatar, kHeadBtnTag);
     avatar->setBackgroundImageWithUrl(QUrl(text(m_userModel.avatarImgLink)), Button::Normal,
@@ -145,17 +136,6 @@ void IntroViewController::buildHeader()
     ui::setBackgroundColor(tips, Qt::transparent);
     tips->setText(QStringLiteral("点击修改头像"));
     ui::setTag(tips, kHeadTipsTag);
-
-    head->show();
-    head->raise();
-    connect(m_scrollView, &ScrollView::didScroll, this, &IntroViewController::placeHeader);
-    placeHeader();
-}
-
-void IntroViewController::placeHeader()
-{
-    if (m_headView && m_scrollView)
-        ui::setFrame(m_headView, m_headFrame.translated(-m_scrollView->contentOffset()));
 }
 
 void IntroViewController::buildTable()

@@ -114,7 +114,6 @@ private:
 
     void buildHeader();
     void buildTable();
-    void placeHeader();
     QString rowValue(const IndexPath &indexPath) const;
     void changeReceived(const QJsonValue &reply);
     void logoutReceived(const QJsonValue &reply);
@@ -139,5 +138,4 @@ private:
     std::unique_ptr<ImagePickerController> m_picker;
     Change m_change = Change::None;
     QString m_newPassword; // only until the change's reply: it replaces a remembered one
-    QRectF m_headFrame;    // in the scroll view's content coordinates
 };

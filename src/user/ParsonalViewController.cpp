@@ -85,19 +85,10 @@ void ParsonalViewController::buildScrollView()
 void ParsonalViewController::buildHeader()
 {
     const qreal width = DeviceProfile::current().width;
-    // The header moves with the content but lies over the stretching background, so it is a
-    // child of the scroll view placed for each offset, like the background itself.
-    m_headFrame = QRectF(0, 60 - 85 / 2.0, width, 85);
-    auto *head = new ImageView(m_scrollView);
-    ui::setBackgroundColor(head, Qt::transparent);
-    ui::setUserInteractionEnabled(head, true);
+    ImageView *head = m_scrollView->addHeaderBand(QRectF(0, 60 - 85 / 2.0, width, 85));
     m_headView = head;
 
-    auto *avatar = new Button(QRectF(76 - 24, 42.5 - 24, 48, 48), head);
-    avatar->layer().cornerRadius = 24;
-    avatar->layer().masksToBounds = true;
-    avatar->layer().borderWidth = 1;
-    avatar->layer().borderColor = Qt::white;
+    Button *avatar = LeafScrollView::createAvatarButton(head);
     avatar->setBackgroundImage(Images::named(kUserDefaultImage), Button::Normal);
     avatar->setEnabled(false);
     connect(avatar, &Button::clicked, this, &ParsonalViewController::headBtnClick);
@@ -130,17 +121,6 @@ void ParsonalViewController::buildHeader()
     ui::setBackgroundColor(name, Qt::transparent);
     ui::setTag(name, kNameTag);
     setControlVisible(name, true);
-
-    head->show();
-    head->raise();
-    connect(m_scrollView, &ScrollView::didScroll, this, &ParsonalViewController::placeHeader);
-    placeHeader();
-}
-
-void ParsonalViewController::placeHeader()
-{
-    if (m_headView && m_scrollView)
-        ui::setFrame(m_headView, m_headFrame.translated(-m_scrollView->contentOffset()));
 }
 
 void ParsonalViewController::viewWillAppear(bool animated)

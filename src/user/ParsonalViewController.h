@@ -66,7 +66,6 @@ private:
     QWidget *buildBarContent();
     void buildScrollView();
     void buildHeader();
-    void placeHeader();
     TableViewCell *drawSectionCellWithTable(TableView *table, const IndexPath &indexPath);
     TableViewCell *drawOtherSectionCellWithTable(TableView *table, const IndexPath &indexPath);
     void push(std::unique_ptr<ViewController> screen);
@@ -77,5 +76,4 @@ private:
     QPointer<LeafScrollView> m_scrollView;
     QPointer<TableView> m_tableView;
     UserMessageModel m_userModel;
-    QRectF m_headFrame; // in the scroll view's content coordinates
 };

@@ -45,6 +45,7 @@ private slots:
     void spinStopsOnRequest();
     void releaseReturnsTheViewsToRest_data();
     void releaseReturnsTheViewsToRest();
+    void headerBandMovesWithTheContentOverTheBackground();
 };
 
 void LeafScrollTest::builtAtRest()
@@ -207,6 +208,21 @@ void LeafScrollTest::releaseReturnsTheViewsToRest()
     QCOMPARE(view->bgImageFrame(), QRectF(0, -120, W, H - 120));
     QCOMPARE(view->containerFrame(), container);
     QCOMPARE(view->containerView()->geometry(), container.toRect());
+}
+
+void LeafScrollTest::headerBandMovesWithTheContentOverTheBackground()
+{
+    TestClock clock;
+    auto view = makeView();
+    const QRectF frame(0, 17.5, W, 85);
+    ImageView *band = view->addHeaderBand(frame);
+    Button *avatar = LeafScrollView::createAvatarButton(band);
+    QCOMPARE(avatar->geometry(), QRectF(52, 18.5, 48, 48).toRect());
+    QCOMPARE(band->geometry(), frame.toRect());
+    pullTo(*view, clock, -60, false);
+    QCOMPARE(band->geometry(), frame.translated(0, 60).toRect());
+    // Over the stretching background, under nothing of the content.
+    QVERIFY(view->children().indexOf(band) > view->children().indexOf(view->bgImageView()));
 }
 
 QTEST_MAIN(LeafScrollTest)
