@@ -19,6 +19,8 @@ Label *label(QWidget *parent, const QRectF &frame, qreal points, const QColor &c
 {
     Label *l = CustomControls::createLabelWithFrame(frame, ui::systemFont(points), colour, uint(tag));
     ui::setBackgroundColor(l, Qt::transparent);
+    // Left-aligned: the group number is placed right after the width of its title's text.
+    l->setTextAlignment(Qt::AlignLeft);
     l->setText(text);
     ui::addSubview(parent, l);
     return l;
@@ -78,8 +80,8 @@ void AboutUsViewController::buildContent()
                                                            Images::named(pictures.value(i)), kFirstPictureTag + i);
         ui::setBackgroundColor(picture, Qt::yellow);
         ui::addSubview(content, picture);
-        Label *caption = label(content, QRectF(x, h + 130, 105, 17), 13, Qt::gray, captions.value(i),
-                               kFirstCaptionTag + i);
+        Label *caption =
+            label(content, QRectF(x, h + 130, 105, 17), 13, Qt::gray, captions.value(i), kFirstCaptionTag + i);
         caption->setTextAlignment(Qt::AlignHCenter);
     }
 

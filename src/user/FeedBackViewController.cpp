@@ -80,8 +80,9 @@ ScrollView *FeedBackViewController::createContentView()
 Label *FeedBackViewController::createFeedBackTips()
 {
     const qreal width = DeviceProfile::current().width;
-    Label *tips = CustomControls::createLabelWithFrame(QRectF(20, 16, width - 40, 45), ui::systemFont(16),
-                                                       Qt::gray, kTipsTag);
+    Label *tips =
+        CustomControls::createLabelWithFrame(QRectF(20, 16, width - 40, 45), ui::systemFont(16), Qt::gray, kTipsTag);
+    tips->setTextAlignment(Qt::AlignLeft);
     tips->setNumberOfLines(2);
     tips->setText(QStringLiteral("您的意见和建议是我们前进的最大动力，我们将尽快采取解决方法，谢谢！"));
     ui::addSubview(m_contentView->contentView(), tips);
@@ -91,8 +92,8 @@ Label *FeedBackViewController::createFeedBackTips()
 Label *FeedBackViewController::heading(const QString &text, qreal y)
 {
     const qreal width = DeviceProfile::current().width;
-    Label *label = CustomControls::createLabelWithFrame(QRectF(20, y, width - 40, 16), ui::systemFont(16), Qt::black,
-                                                        kHeadingTag);
+    Label *label =
+        CustomControls::createLabelWithFrame(QRectF(20, y, width - 40, 16), ui::systemFont(16), Qt::black, kHeadingTag);
     label->setText(text);
     ui::addSubview(m_contentView->contentView(), label);
     return label;
@@ -104,14 +105,13 @@ void FeedBackViewController::createSelectFeedIdeas()
     for (int i = 0; i < kKindCount; ++i) {
         auto *key = new Button(QRectF(kKindPlaces[i], QSizeF(90, 16)));
         ui::setTag(key, kFirstKindTag + i);
-        Label *title =
-            CustomControls::createLabelWithFrame(QRectF(0, 0, 70, 16), ui::systemFont(16), Qt::gray, kFirstLabelTag + i);
+        Label *title = CustomControls::createLabelWithFrame(QRectF(0, 0, 70, 16), ui::systemFont(16), Qt::gray,
+                                                            kFirstLabelTag + i);
         title->setText(kinds.value(i));
         ui::setUserInteractionEnabled(title, false);
         ui::addSubview(key, title);
-        ImageView *mark = CustomControls::createImgView(QRectF(74, 0, 16, 16),
-                                                        Images::named(QStringLiteral("Parsonal_unMark")),
-                                                        kFirstMarkTag + i);
+        ImageView *mark = CustomControls::createImgView(
+            QRectF(74, 0, 16, 16), Images::named(QStringLiteral("Parsonal_unMark")), kFirstMarkTag + i);
         ui::addSubview(key, mark);
         connect(key, &Button::clicked, this, [this, key] { feedIdeasClick(key); });
         ui::addSubview(m_contentView->contentView(), key);
@@ -174,7 +174,8 @@ void FeedBackViewController::feedIdeasClick(Button *key)
     QWidget *content = m_contentView->contentView();
     for (int i = 0; i < kKindCount; ++i) {
         if (auto *mark = ui::viewWithTag<ImageView>(content, kFirstMarkTag + i))
-            mark->setImage(Images::named(i == index ? QStringLiteral("Parsonal_Mark") : QStringLiteral("Parsonal_unMark")));
+            mark->setImage(
+                Images::named(i == index ? QStringLiteral("Parsonal_Mark") : QStringLiteral("Parsonal_unMark")));
     }
     if (auto *title = ui::viewWithTag<Label>(key, kFirstLabelTag + index))
         m_tipsType = title->text();
@@ -255,9 +256,9 @@ void FeedBackViewController::feedBackRequest()
 {
     RemoteServerManager &manager = RemoteServerManager::shareInstance();
     const QString url = manager.baseRequestURLString(QStringLiteral("analyse.addFeedBack"));
-    const QString json = feedbackJson(m_contactField ? m_contactField->text() : QString(),
-                                      m_messageView ? m_messageView->text() : QString(), m_tipsType,
-                                      AppDelegate::appVersion());
+    const QString json =
+        feedbackJson(m_contactField ? m_contactField->text() : QString(),
+                     m_messageView ? m_messageView->text() : QString(), m_tipsType, AppDelegate::appVersion());
     // Signed out, the token goes empty; the service takes feedback from anyone.
     const RequestQuery form = RequestQuery().keyPair().add(QStringLiteral("feedbackJson"), json).token();
     BusyHUD(view(), true);

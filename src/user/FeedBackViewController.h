@@ -15,13 +15,13 @@ class FeedBackViewController : public CustomViewController, public RemoteSearver
 public:
     static constexpr int kTipsTag = 10;
     static constexpr int kHeadingTag = 11;
-    static constexpr int kFirstKindTag = 12;   // keys 12..16
-    static constexpr int kFirstLabelTag = 30;  // their labels 30..34
-    static constexpr int kFirstMarkTag = 40;   // their marks 40..44
+    static constexpr int kFirstKindTag = 12;  // keys 12..16
+    static constexpr int kFirstLabelTag = 30; // their labels 30..34
+    static constexpr int kFirstMarkTag = 40;  // their marks 40..44
     static constexpr int kKindCount = 5;
     static constexpr int kContactTag = 110;
     static constexpr int kMessageTag = 111;
-    static constexpr int kCommitTag = 112;     // the submit key, for the tour
+    static constexpr int kCommitTag = 112; // the submit key, for the tour
     static constexpr qreal kContactOffset = 84;
     static constexpr qreal kMessageOffset = 164;
 

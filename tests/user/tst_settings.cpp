@@ -244,20 +244,36 @@ void SettingsTest::versionCheck_data()
     QTest::addColumn<QString>("toast");
 
     const QString latest = u"您的应用已是最新版本"_s;
-    QTest::newRow("1.2.3 / 1.2.4") << "1.2.3" << "1.2.4" << QByteArray() << false << "版本更新 v1.2.4" << "";
-    QTest::newRow("1.2 / 1.2.1") << "1.2" << "1.2.1" << QByteArray() << false << "版本更新 v1.2.1" << "";
-    QTest::newRow("1.3 / 1.3") << "1.3" << "1.3" << QByteArray() << false << "" << latest;
-    QTest::newRow("1.2.1 / 1.2") << "1.2.1" << "1.2" << QByteArray() << false << "" << latest;
-    QTest::newRow("1.10 / 1.9") << "1.10" << "1.9" << QByteArray() << false << "" << latest;
-    QTest::newRow("1.2 / 1.2.0") << "1.2" << "1.2.0" << QByteArray() << false << "" << latest;
-    QTest::newRow("empty answer") << "1.0" << "2.0" << QByteArray("") << false << "" << "";
-    QTest::newRow("not JSON") << "1.0" << "2.0" << QByteArray("<html>busy</html>") << false << "" << "";
-    QTest::newRow("no result") << "1.0" << "2.0" << QByteArray(R"({"resultCount":0,"results":[]})") << false << ""
+    QTest::newRow("1.2.3 / 1.2.4") << "1.2.3"
+                                   << "1.2.4" << QByteArray() << false << "版本更新 v1.2.4"
+                                   << "";
+    QTest::newRow("1.2 / 1.2.1") << "1.2"
+                                 << "1.2.1" << QByteArray() << false << "版本更新 v1.2.1"
+                                 << "";
+    QTest::newRow("1.3 / 1.3") << "1.3"
+                               << "1.3" << QByteArray() << false << "" << latest;
+    QTest::newRow("1.2.1 / 1.2") << "1.2.1"
+                                 << "1.2" << QByteArray() << false << "" << latest;
+    QTest::newRow("1.10 / 1.9") << "1.10"
+                                << "1.9" << QByteArray() << false << "" << latest;
+    QTest::newRow("1.2 / 1.2.0") << "1.2"
+                                 << "1.2.0" << QByteArray() << false << "" << latest;
+    QTest::newRow("empty answer") << "1.0"
+                                  << "2.0" << QByteArray("") << false << ""
+                                  << "";
+    QTest::newRow("not JSON") << "1.0"
+                              << "2.0" << QByteArray("<html>busy</html>") << false << ""
+                              << "";
+    QTest::newRow("no result") << "1.0"
+                               << "2.0" << QByteArray(R"({"resultCount":0,"results":[]})") << false << ""
                                << "";
-    QTest::newRow("no version") << "1.0" << "2.0"
-                                << QByteArray(R"({"resultCount":1,"results":[{"releaseNotes":"x"}]})") << false << ""
+    QTest::newRow("no version") << "1.0"
+                                << "2.0" << QByteArray(R"({"resultCount":1,"results":[{"releaseNotes":"x"}]})") << false
+                                << ""
                                 << "";
-    QTest::newRow("dropped connection") << "1.0" << "2.0" << QByteArray() << true << "" << "";
+    QTest::newRow("dropped connection") << "1.0"
+                                        << "2.0" << QByteArray() << true << ""
+                                        << "";
 }
 
 void SettingsTest::versionCheck()
@@ -385,8 +401,10 @@ void SettingsTest::rowsPushWithTheTabBarHidden_data()
     QTest::addColumn<int>("row");
     QTest::addColumn<QString>("screen");
     QTest::addColumn<QString>("title");
-    QTest::newRow("feedback") << 1 << 0 << "FeedBackViewController" << "意见反馈";
-    QTest::newRow("about") << 2 << 1 << "AboutUsViewController" << "关于我们";
+    QTest::newRow("feedback") << 1 << 0 << "FeedBackViewController"
+                              << "意见反馈";
+    QTest::newRow("about") << 2 << 1 << "AboutUsViewController"
+                           << "关于我们";
 }
 
 void SettingsTest::rowsPushWithTheTabBarHidden()
@@ -469,10 +487,15 @@ void SettingsTest::formIsEscapedOnce_data()
     QTest::addColumn<QString>("content");
     QTest::addColumn<QString>("title");
 
-    QTest::newRow("description alone") << QList<int>{} << "" << "画面卡顿" << "";
-    QTest::newRow("故障投诉 then 其他") << QList<int>{15, 14} << "" << "有问题" << "其他";
-    QTest::newRow("blanks, Chinese and reserved signs")
-        << QList<int>{12} << "a@b.c & 123" << "播放 很慢 100%+1=2" << "改善建议";
+    QTest::newRow("description alone") << QList<int>{} << ""
+                                       << "画面卡顿"
+                                       << "";
+    QTest::newRow("故障投诉 then 其他") << QList<int>{15, 14} << ""
+                                        << "有问题"
+                                        << "其他";
+    QTest::newRow("blanks, Chinese and reserved signs") << QList<int>{12} << "a@b.c & 123"
+                                                        << "播放 很慢 100%+1=2"
+                                                        << "改善建议";
 }
 
 void SettingsTest::formIsEscapedOnce()
@@ -627,8 +650,7 @@ void SettingsTest::aboutPageLayout()
         // T is the text's own height; the label's frame holds it rounded.
         QCOMPARE(scroll->contentSize().width(), W);
         QVERIFY(qAbs(scroll->contentSize().height() - (page + 1)) <= 1);
-    }
-    else
+    } else
         QVERIFY(scroll->contentSize().height() <= height - 44);
 }
 
