@@ -311,6 +311,11 @@ void SettingsTest::versionCheck()
         QCOMPARE(alert->buttonTitleAtIndex(0), u"更新"_s);
         QCOMPARE(alert->cancelButtonIndex(), 0);
         QCOMPARE(alert->buttonTitleAtIndex(1), u"取消"_s);
+        // Release notes read from the left.
+        bool leftAligned = false;
+        for (Label *label : alert->findChildren<Label *>())
+            leftAligned |= label->text() == alert->message() && label->textAlignment() == Qt::AlignLeft;
+        QVERIFY(leftAligned);
     }
     QCOMPARE(toastsOver(screen->view()), toast.isEmpty() ? QStringList() : QStringList{toast});
     // The request asked the store by the product's id.
@@ -596,6 +601,12 @@ void SettingsTest::editingScrollsTheForm()
     form->messageView()->clearFocus();
     ViewTest::advance(*clock, 0.5);
     QCOMPARE(scroll->contentOffset(), QPointF(0, -20));
+
+    // A touch outside the controls ends the editing.
+    form->contactField()->setFocus();
+    QVERIFY(form->contactField()->hasFocus());
+    QTest::mouseClick(scroll->contentView(), Qt::LeftButton, {}, QPoint(160, 470));
+    QVERIFY(!form->contactField()->hasFocus());
 }
 
 // About --------------------------------------------------------------------------------------
