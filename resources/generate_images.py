@@ -214,6 +214,13 @@ IMAGES.update({
     "Parsonal_register_press": (260, 24, "titled", "#3e8f10", "注 册"),
 })
 
+# the settings' feedback form and the about page: the submit key and the header band
+IMAGES.update({
+    "Parsonal_commit": (150, 36, "titled", SELECT, "提 交"),
+    "Parsonal_commit_press": (150, 36, "titled", "#3e8f10", "提 交"),
+    "About_Tips_bg": (320, 140, "launch", GREEN, "澜图影视"),
+})
+
 
 # Shapes in a 24 x 24 box.
 PLAYER_SHAPES = {

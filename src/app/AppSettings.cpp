@@ -231,6 +231,11 @@ QString activityToken()
     return text(QStringLiteral("activityToken"), QStringLiteral("pzeuxa7063528491"));
 }
 
+QString qqGroupNumber()
+{
+    return text(QStringLiteral("qqGroupNumber"), QStringLiteral("386251947"));
+}
+
 double activityPageTimeout()
 {
     bool ok = false;

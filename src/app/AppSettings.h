@@ -92,6 +92,9 @@ QUrl mobilePromotionSite();
 QString activityToken();
 double activityPageTimeout();
 
+// The service's QQ user group, shown on the about page ("qqGroupNumber").
+QString qqGroupNumber();
+
 // This install's vendor identifier: an upper-case UUID made on first use and kept in the
 // settings ("vendorIdentifier").
 QString vendorIdentifier();

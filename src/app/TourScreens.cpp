@@ -18,6 +18,7 @@
 #include "RemoteServerManager.h"
 #include "RequestQuery.h"
 #include "SearchResultViewController.h"
+#include "SettingViewController.h"
 #include "TabBarShell.h"
 #include "Tour.h"
 #include "Window.h"
@@ -251,6 +252,15 @@ void registerTourScreens(Tour &tour)
     tour.registerScreen(QStringLiteral("personalSignedIn"), [] {
         signInDemoAccount();
         return shell().makeTabBarController();
+    });
+    // The settings, as the Personal tab pushes them; the feedback form and the about page are
+    // pushed from its rows.
+    tour.registerScreen(QStringLiteral("settings"), [] {
+        auto nav = std::make_unique<CustomNavigationController>(std::make_unique<ParsonalViewController>());
+        auto settings = std::make_unique<SettingViewController>();
+        settings->hidesBottomBarWhenPushed = true;
+        nav->pushViewController(std::move(settings), false);
+        return nav;
     });
     // The movie player over its still picture, in its band and full screen.
     tour.registerScreen(QStringLiteral("moviePlayer"), [] { return std::make_unique<PlayerStage>(false); });
