@@ -4,6 +4,7 @@
 #include "AppDelegate.h"
 #include "AppManager.h"
 #include "AppSettings.h"
+#include "BehaviorRecord.h"
 #include "Controls.h"
 #include "CustomNavigationController.h"
 #include "CustomViewController.h"
@@ -54,18 +55,9 @@ public:
 void recordHistory(const MovieListModel &video)
 {
     RemoteServerManager &manager = RemoteServerManager::shareInstance();
-    const QJsonObject record{{"videoId", RecordJson::keyText(video.videoId)},
-                             {"classId", RecordJson::keyText(video.classId)},
-                             {"subTitle", "1"},
-                             {"source", ""},
-                             {"breakPoint", ""}};
-    const QString url = RequestQuery(manager.baseRequestURLString(QStringLiteral("behavior.addBehavioral")))
-                            .keyPair()
-                            .token()
-                            .add(QStringLiteral("behaviorType"), QStringLiteral("history"))
-                            .add(QStringLiteral("behaviorJson"),
-                                 QString::fromUtf8(QJsonDocument(record).toJson(QJsonDocument::Compact)))
-                            .url();
+    const QString url = BehaviorRecord::requestUrl(
+        BehaviorRecord::kHistory,
+        BehaviorRecord{RecordJson::keyText(video.videoId), RecordJson::keyText(video.classId), QStringLiteral("1")});
     TourReceiver receiver;
     RemoteSearverDelegate *previous = manager.remoteDelegate();
     manager.setRemoteDelegate(&receiver);
