@@ -372,10 +372,10 @@ void VideoPlayTest::signedInSendsTheRecord_data()
     QTest::addColumn<QString>("type");
     QTest::addColumn<QString>("recordedId");
     QTest::addColumn<QString>("toast");
-    QTest::newRow("recommend by ids") << VideoPlayViewController::kRecommendTag << kVideo << u"999"_s
-                                      << u"recommend"_s << kVideo << u"推荐成功"_s;
-    QTest::newRow("collect by videoId") << VideoPlayViewController::kCollectTag << QString() << kVideo
-                                        << u"collect"_s << kVideo << u"收藏成功"_s;
+    QTest::newRow("recommend by ids") << VideoPlayViewController::kRecommendTag << kVideo << u"999"_s << u"recommend"_s
+                                      << kVideo << u"推荐成功"_s;
+    QTest::newRow("collect by videoId") << VideoPlayViewController::kCollectTag << QString() << kVideo << u"collect"_s
+                                        << kVideo << u"收藏成功"_s;
     // Without any id the record still goes, and the server's answer is shown.
     QTest::newRow("collect without ids") << VideoPlayViewController::kCollectTag << QString() << QString()
                                          << u"collect"_s << QString() << u"视频不存在"_s;
@@ -410,11 +410,9 @@ void VideoPlayTest::signedInSendsTheRecord()
     QCOMPARE(sent.first().param(u"token"_s), AppManager::instance().accessToken);
     QCOMPARE(sent.first().param(u"behaviorType"_s), type);
     const QJsonObject record = QJsonDocument::fromJson(sent.first().param(u"behaviorJson"_s).toUtf8()).object();
-    QCOMPARE(record, (QJsonObject{{"videoId", recordedId},
-                                  {"classId", "M"},
-                                  {"subTitle", "1"},
-                                  {"source", ""},
-                                  {"breakPoint", ""}}));
+    QCOMPARE(record,
+             (QJsonObject{
+                 {"videoId", recordedId}, {"classId", "M"}, {"subTitle", "1"}, {"source", ""}, {"breakPoint", ""}}));
     QTRY_COMPARE(toasts(video->view()), QStringList{toast});
 }
 
@@ -497,8 +495,8 @@ void VideoPlayTest::reductionMovieState_data()
     QTest::newRow("was not playing") << false << false << State::Paused << QStringList() << false << false;
     QTest::newRow("paused: toggled") << false << true << State::Paused << QStringList{"play"} << false << false;
     QTest::newRow("stopped: reloaded, then toggled")
-        << false << true << State::Stopped
-        << QStringList{"setContentUrl " + kAddress, "prepareToPlay", "play", "pause"} << false << false;
+        << false << true << State::Stopped << QStringList{"setContentUrl " + kAddress, "prepareToPlay", "play", "pause"}
+        << false << false;
 }
 
 void VideoPlayTest::reductionMovieState()
