@@ -21,6 +21,7 @@
 #include "SearchResultViewController.h"
 #include "TabBarShell.h"
 #include "Tour.h"
+#include "VideoPlayViewController.h"
 #include "Window.h"
 
 #include <QCoreApplication>
@@ -88,6 +89,20 @@ void signInDemoAccountWithHistory()
         recordHistory(featured.at(i));
 }
 
+// The tour's time is virtual and does not move the back-end: a started player gets a bounded
+// real-time wait for its first picture and two seconds of playback, so the times have moved.
+// Its notifications are posted, never sent from inside the call that started it.
+void waitForPlayback(MoviePlayer *backEnd)
+{
+    bool pictured = false;
+    QObject guard;
+    QObject::connect(backEnd, &MoviePlayer::playbackDidRestart, &guard, [&pictured] { pictured = true; });
+    QElapsedTimer real;
+    real.start();
+    while (!(pictured && backEnd->currentPlaybackTime() >= 2) && real.elapsed() < 8000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+}
+
 // The movie player as the video screen holds it: its band under the status bar's strip over
 // the still picture, or full screen. The landscape stage turns the window while it is shown and
 // back when it goes, as the phone would be turned. Given a clip, it plays it full screen.
@@ -134,21 +149,13 @@ public:
     }
 
 private:
-    // The tour's time is virtual and does not move the back-end: it gets a bounded real-time
-    // wait for the first picture and two seconds of playback, so the times have moved.
     void playClip()
     {
         MoviePlayer *backEnd = m_player->moviePlayer();
-        bool pictured = false;
-        QObject guard;
-        QObject::connect(backEnd, &MoviePlayer::playbackDidRestart, &guard, [&pictured] { pictured = true; });
         backEnd->setContentUrl(m_clip);
         backEnd->prepareToPlay();
         backEnd->play();
-        QElapsedTimer real;
-        real.start();
-        while (!(pictured && backEnd->currentPlaybackTime() >= 2) && real.elapsed() < 8000)
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        waitForPlayback(backEnd);
     }
 
     bool m_landscape;
@@ -235,6 +242,22 @@ void registerTourScreens(Tour &tour)
     // The movie player over its still picture, in its band and full screen.
     tour.registerScreen(QStringLiteral("moviePlayer"), [] { return std::make_unique<PlayerStage>(false); });
     tour.registerScreen(QStringLiteral("moviePlayerLandscape"), [] { return std::make_unique<PlayerStage>(true); });
+    // The video screen of a sample live channel, as a channel list opens it, playing.
+    tour.registerScreen(QStringLiteral("videoLive"), [] {
+        auto nav = std::make_unique<CustomNavigationController>(std::make_unique<CustomViewController>());
+        auto video = std::make_unique<VideoPlayViewController>(MovieType::kLive);
+        const QUrl base = AppSettings::servers().sample;
+        if (!base.isEmpty())
+            video->initLivePlayUrlData({base.toString() + QStringLiteral("/media/live/301.m3u8")});
+        video->setPlayLiveTvName(QStringLiteral("海港生活"));
+        video->setPlayChannleIds(QStringLiteral("301"));
+        video->hidesBottomBarWhenPushed = true;
+        VideoPlayViewController *screen = video.get();
+        nav->pushViewController(std::move(video), false);
+        if (screen->view() && screen->moviePlayer())
+            waitForPlayback(screen->moviePlayer()->moviePlayer());
+        return nav;
+    });
     // Full screen, playing the sample service's clip.
     tour.registerScreen(QStringLiteral("moviePlayerPlaying"), [] {
         const QUrl base = AppSettings::servers().sample;
