@@ -40,10 +40,7 @@ VideoPlayViewController::VideoPlayViewController(const QString &movieType, const
     , m_infoSubType(itemType)
 {}
 
-VideoPlayViewController::~VideoPlayViewController()
-{
-    releaseObjects();
-}
+VideoPlayViewController::~VideoPlayViewController() = default;
 
 QString VideoPlayViewController::currentVideoId() const
 {
@@ -172,9 +169,10 @@ void VideoPlayViewController::releaseObjects()
     if (!m_moviePlayer)
         return;
     m_moviePlayer->removeAllNotifications();
-    if (QWidget *playerView = m_moviePlayer->view())
-        playerView->hide();
-    m_moviePlayer.reset();
+    // The player may be the caller (its hand-over pops this screen): it goes on the next turn.
+    std::vector<std::unique_ptr<ViewController>> released;
+    released.push_back(std::move(m_moviePlayer));
+    ViewController::releaseLater(this, std::move(released));
 }
 
 void VideoPlayViewController::showStatusBar(bool show)
@@ -285,6 +283,8 @@ void VideoPlayViewController::reductionMovieState()
 // The dongle took over: the screen closes and its opener opens the remote control.
 void VideoPlayViewController::showAirPlayControlViewWithData(const QVariantMap &videoDict)
 {
+    // The player that sent it goes with the pop, and the dictionary may be its own.
+    const QVariantMap handedOver = videoDict;
     Application &app = Application::shared();
     app.setDeviceOrientation(Orientation::LandscapeRight);
     app.setDeviceOrientation(Orientation::Portrait);
@@ -292,7 +292,7 @@ void VideoPlayViewController::showAirPlayControlViewWithData(const QVariantMap &
     if (NavigationController *nav = navigationController())
         nav->popViewController(false);
     if (opener)
-        opener->showBeamoControlViewWithData(videoDict);
+        opener->showBeamoControlViewWithData(handedOver);
 }
 
 // Behaviour records ------------------------------------------------------------------------------

@@ -79,7 +79,6 @@ public:
     void viewWillAppear(bool animated) override;
     void viewWillDisappear(bool animated) override;
     int supportedInterfaceOrientations() const override { return OrientationMask::Portrait; }
-    StatusBar::Style preferredStatusBarStyle() const { return StatusBar::Style::LightContent; }
 
     void setVideoPlayDelegate(VideoPlayDelegate *delegate) { m_videoPlayDelegate.set(delegate); }
     VideoPlayDelegate *videoPlayDelegate() const { return m_videoPlayDelegate.get(); }
