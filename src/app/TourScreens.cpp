@@ -90,7 +90,8 @@ void signInDemoAccountWithHistory()
 }
 
 // The tour's time is virtual and does not move the back-end: a started player gets a bounded
-// real-time wait for its first picture and two seconds of playback, so the times have moved.
+// real-time wait for its first picture and two seconds of playback, so the times have moved
+// and the picture is drawn.
 // Its notifications are posted, never sent from inside the call that started it.
 void waitForPlayback(MoviePlayer *backEnd)
 {
@@ -254,7 +255,7 @@ void registerTourScreens(Tour &tour)
         video->hidesBottomBarWhenPushed = true;
         VideoPlayViewController *screen = video.get();
         nav->pushViewController(std::move(video), false);
-        if (screen->view() && screen->moviePlayer())
+        if (screen->view() && screen->moviePlayer() && !screen->liveUrlArr().isEmpty())
             waitForPlayback(screen->moviePlayer()->moviePlayer());
         return nav;
     });
