@@ -583,7 +583,11 @@ void VideoPlayTest::appearingAndLeaving()
     open(std::make_unique<VideoPlayViewController>(MovieType::kVod));
     QVERIFY(!app.isScreenPortrait);
     QVERIFY(!nav()->isInteractivePopGestureEnabled());
+    Application::shared().setStatusBarStyle(StatusBar::Style::Default);
+    Application::shared().setStatusBarHidden(true);
+    video->viewWillAppear(false); // again, from a dark status bar that is hidden
     QVERIFY(!Application::shared().isStatusBarHidden());
+    QCOMPARE(Application::shared().statusBarStyle(), StatusBar::Style::LightContent);
     QPointer<FakeMoviePlayer> player = backEnd();
 
     app.isUserComment = commenting;
