@@ -7,17 +7,26 @@
 // Both players stay up between samples, as an app keeps its player, and run with the same
 // effective options (the command line's on-screen controller, which the library leaves off, is
 // turned off). Medians and their ratio are the counters, and are printed again at the end.
+//
+// Then memory: the whole video screen, opened on a sample live channel, pushed until its first
+// picture and popped, 50 times after one warm-up; VmRSS should stay within 5 %.
 
+#include "AppSettings.h"
 #include "MpvMoviePlayer.h"
+#include "RemoteServerManager.h"
 #include "SampleService.h"
+#include "VideoPlayViewController.h"
+#include "ViewTestHelpers.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
+#include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLocalSocket>
+#include <QPointer>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -265,6 +274,40 @@ void BM_SeekToFrame(benchmark::State &state)
         [&](int i) { return fixture->commandLine->seek(target(i)); }, [] { idle(20); }, &seekOurs, &seekMpv);
 }
 
+// The resident set of this process, in KiB.
+qint64 residentKiB()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray &line : status.readAll().split('\n')) {
+        if (line.startsWith("VmRSS:"))
+            return line.mid(6).trimmed().split(' ').value(0).toLongLong();
+    }
+    return -1;
+}
+
+// One visit to a live channel: the screen pushed, its first picture, back, and the screen gone.
+bool visitLiveChannel(NavigationController &nav, const QString &address)
+{
+    auto screen = std::make_unique<VideoPlayViewController>(MovieType::kLive);
+    screen->initLivePlayUrlData({address});
+    screen->setPlayChannleIds(QStringLiteral("301"));
+    QPointer<VideoPlayViewController> video = screen.get();
+    nav.pushViewController(std::move(screen), false);
+    bool pictured = false;
+    if (video && video->moviePlayer())
+        QObject::connect(video->moviePlayer()->moviePlayer(), &MoviePlayer::playbackDidRestart,
+                         [&pictured] { pictured = true; });
+    const bool ok = spinUntil([&] { return pictured; });
+    nav.popViewController(false);
+    spinUntil([&] {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        return !video;
+    });
+    return ok && !video;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -300,5 +343,26 @@ int main(int argc, char **argv)
     line("seek to frame", seekOurs, seekMpv);
     f.ours.reset();
     f.commandLine.reset();
+
+    AppSettings::setServers(AppSettings::completedWith({}, f.service.baseUrl()));
+    RemoteServerManager::shareInstance().setApiServer(f.service.baseUrl());
+    const QString live = f.service.baseUrl().toString() + QStringLiteral("/media/live/301.m3u8");
+    ViewTest::TestWindow window;
+    window->setRootViewController(std::make_unique<NavigationController>(std::make_unique<ViewController>()));
+    auto *nav = qobject_cast<NavigationController *>(window->rootViewController());
+    if (!visitLiveChannel(*nav, live)) {
+        std::fprintf(stderr, "the video screen showed no picture of the live channel\n");
+        return 1;
+    }
+    const qint64 warm = residentKiB();
+    int visits = 0;
+    while (visits < 50 && visitLiveChannel(*nav, live))
+        ++visits;
+    const qint64 after = residentKiB();
+    const double change = warm > 0 ? 100.0 * double(after - warm) / double(warm) : 0;
+    std::printf("video screen   VmRSS after one warm-up visit %lld KiB, after %d more %lld KiB (%+.1f %%): %s\n", warm,
+                visits, after, change, visits == 50 && qAbs(change) <= 5 ? "within 5 %" : "NOT within 5 %");
+    if (visits < 50)
+        return 1;
     return 0;
 }

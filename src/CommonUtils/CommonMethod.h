@@ -1,5 +1,7 @@
 #pragma once
 
+#include "WallClock.h"
+
 #include <QColor>
 #include <QDateTime>
 #include <QFont>
@@ -32,9 +34,9 @@ public:
     static QImage createImageWithColor(const QColor &color, const QRectF &frame);
 
     // Date texts in the local time zone; the moment defaults to now.
-    static QString getTodaySystemData(const QDateTime &now = QDateTime::currentDateTime());
-    static QString getCurrentSystemTime(const QDateTime &now = QDateTime::currentDateTime());
-    static QString getCurrentSystemDataTime(const QDateTime &now = QDateTime::currentDateTime());
+    static QString getTodaySystemData(const QDateTime &now = WallClock::now());
+    static QString getCurrentSystemTime(const QDateTime &now = WallClock::now());
+    static QString getCurrentSystemDataTime(const QDateTime &now = WallClock::now());
     // Milliseconds since 1970 as local "yyyy-MM-dd HH:mm:ss"; "" for a text that is no such number.
     static QString dataFormateWithString(const QString &milliseconds);
 

@@ -4,6 +4,7 @@
 #include "AppDelegate.h"
 #include "AppManager.h"
 #include "AppSettings.h"
+#include "BehaviorRecord.h"
 #include "Controls.h"
 #include "CustomNavigationController.h"
 #include "CustomViewController.h"
@@ -21,6 +22,7 @@
 #include "SettingViewController.h"
 #include "TabBarShell.h"
 #include "Tour.h"
+#include "VideoPlayViewController.h"
 #include "Window.h"
 
 #include <QCoreApplication>
@@ -55,18 +57,9 @@ public:
 void recordHistory(const MovieListModel &video)
 {
     RemoteServerManager &manager = RemoteServerManager::shareInstance();
-    const QJsonObject record{{"videoId", RecordJson::keyText(video.videoId)},
-                             {"classId", RecordJson::keyText(video.classId)},
-                             {"subTitle", "1"},
-                             {"source", ""},
-                             {"breakPoint", ""}};
-    const QString url = RequestQuery(manager.baseRequestURLString(QStringLiteral("behavior.addBehavioral")))
-                            .keyPair()
-                            .token()
-                            .add(QStringLiteral("behaviorType"), QStringLiteral("history"))
-                            .add(QStringLiteral("behaviorJson"),
-                                 QString::fromUtf8(QJsonDocument(record).toJson(QJsonDocument::Compact)))
-                            .url();
+    const QString url = BehaviorRecord::requestUrl(
+        BehaviorRecord::kHistory,
+        BehaviorRecord{RecordJson::keyText(video.videoId), RecordJson::keyText(video.classId), QStringLiteral("1")});
     TourReceiver receiver;
     RemoteSearverDelegate *previous = manager.remoteDelegate();
     manager.setRemoteDelegate(&receiver);
@@ -95,6 +88,21 @@ void signInDemoAccountWithHistory()
     // Newest first on the server: the second one recorded heads the band.
     for (int i = qMin<int>(2, featured.size()) - 1; i >= 0; --i)
         recordHistory(featured.at(i));
+}
+
+// The tour's time is virtual and does not move the back-end: a started player gets a bounded
+// real-time wait for its first picture and two seconds of playback, so the times have moved
+// and the picture is drawn.
+// Its notifications are posted, never sent from inside the call that started it.
+void waitForPlayback(MoviePlayer *backEnd)
+{
+    bool pictured = false;
+    QObject guard;
+    QObject::connect(backEnd, &MoviePlayer::playbackDidRestart, &guard, [&pictured] { pictured = true; });
+    QElapsedTimer real;
+    real.start();
+    while (!(pictured && backEnd->currentPlaybackTime() >= 2) && real.elapsed() < 8000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
 }
 
 // The movie player as the video screen holds it: its band under the status bar's strip over
@@ -143,21 +151,13 @@ public:
     }
 
 private:
-    // The tour's time is virtual and does not move the back-end: it gets a bounded real-time
-    // wait for the first picture and two seconds of playback, so the times have moved.
     void playClip()
     {
         MoviePlayer *backEnd = m_player->moviePlayer();
-        bool pictured = false;
-        QObject guard;
-        QObject::connect(backEnd, &MoviePlayer::playbackDidRestart, &guard, [&pictured] { pictured = true; });
         backEnd->setContentUrl(m_clip);
         backEnd->prepareToPlay();
         backEnd->play();
-        QElapsedTimer real;
-        real.start();
-        while (!(pictured && backEnd->currentPlaybackTime() >= 2) && real.elapsed() < 8000)
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        waitForPlayback(backEnd);
     }
 
     bool m_landscape;
@@ -265,6 +265,22 @@ void registerTourScreens(Tour &tour)
     // The movie player over its still picture, in its band and full screen.
     tour.registerScreen(QStringLiteral("moviePlayer"), [] { return std::make_unique<PlayerStage>(false); });
     tour.registerScreen(QStringLiteral("moviePlayerLandscape"), [] { return std::make_unique<PlayerStage>(true); });
+    // The video screen of a sample live channel, as a channel list opens it, playing.
+    tour.registerScreen(QStringLiteral("videoLive"), [] {
+        auto nav = std::make_unique<CustomNavigationController>(std::make_unique<CustomViewController>());
+        auto video = std::make_unique<VideoPlayViewController>(MovieType::kLive);
+        const QUrl base = AppSettings::servers().sample;
+        if (!base.isEmpty())
+            video->initLivePlayUrlData({base.toString() + QStringLiteral("/media/live/301.m3u8")});
+        video->setPlayLiveTvName(QStringLiteral("海港生活"));
+        video->setPlayChannleIds(QStringLiteral("301"));
+        video->hidesBottomBarWhenPushed = true;
+        VideoPlayViewController *screen = video.get();
+        nav->pushViewController(std::move(video), false);
+        if (screen->view() && screen->moviePlayer() && !screen->liveUrlArr().isEmpty())
+            waitForPlayback(screen->moviePlayer()->moviePlayer());
+        return nav;
+    });
     // Full screen, playing the sample service's clip.
     tour.registerScreen(QStringLiteral("moviePlayerPlaying"), [] {
         const QUrl base = AppSettings::servers().sample;

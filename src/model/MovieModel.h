@@ -1,6 +1,7 @@
 #pragma once
 
 #include "RemoteModel.h"
+#include "WallClock.h"
 
 #include <QDateTime>
 
@@ -45,7 +46,7 @@ struct MovieModel : RemoteModel
     QList<MovieListModel> listArray, yestodayArray, todayArray;
 
     MovieModel() = default;
-    explicit MovieModel(const QJsonValue &json, const QDateTime &now = QDateTime::currentDateTime());
+    explicit MovieModel(const QJsonValue &json, const QDateTime &now = WallClock::now());
 
     static const FieldTable<MovieModel> &fields();
 };

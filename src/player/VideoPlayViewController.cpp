@@ -1,8 +1,19 @@
 #include "VideoPlayViewController.h"
 
+#include "AppManager.h"
+#include "BehaviorRecord.h"
+#include "CommonMethod.h"
 #include "Controls.h"
+#include "CustomControls.h"
 #include "DeviceProfile.h"
 #include "Images.h"
+#include "LoginViewController.h"
+#include "MediaPlayDefault.h"
+#include "PlayModels.h"
+#include "RemoteServerManager.h"
+#include "RequestQuery.h"
+#include "Scheduler.h"
+#include "ToolUtil.h"
 
 std::unique_ptr<VideoPlayViewController> VideoPlayViewController::forListItem(const MovieListModel &item,
                                                                               VideoPlayDelegate *delegate)
@@ -29,27 +40,298 @@ VideoPlayViewController::VideoPlayViewController(const QString &movieType, const
     , m_infoSubType(itemType)
 {}
 
+VideoPlayViewController::~VideoPlayViewController() = default;
+
+QString VideoPlayViewController::currentVideoId() const
+{
+    const QString ids = RecordJson::keyText(m_playIds);
+    if (!ids.isEmpty())
+        return ids;
+    return RecordJson::keyText(m_playVideoIds);
+}
+
+// Building ---------------------------------------------------------------------------------------
+
 void VideoPlayViewController::viewDidLoad()
 {
     ViewController::viewDidLoad();
     ui::setBackgroundColor(view(), Qt::white);
     const qreal w = DeviceProfile::current().width;
-    // The status-bar strip and the player's band, dark until a player fills them.
-    auto *band = new View(QRectF(0, 0, w, 200), view());
-    ui::setBackgroundColor(band, Qt::black);
+    const qreal h = DeviceProfile::current().height;
 
-    auto *title = new Label(QRectF(10, 210, w - 20, 24), view());
-    title->setFont(ui::systemFont(17));
-    title->setText(RecordJson::keyText(m_playVideoName));
-    ui::setTag(title, kTitleTag);
+    auto *strip = new View(QRectF(0, 0, w, kStripHeight), view());
+    ui::setBackgroundColor(strip, Qt::black);
+    ui::setTag(strip, kStripTag);
 
-    // Without its bottom bar yet, the screen still needs a way back.
-    auto *back = new Button(view());
-    back->setImage(Images::named(QStringLiteral("NavBtn_Back")));
-    ui::setFrame(back, QRectF(2, 22, 40, 40));
-    ui::setTag(back, kBackTag);
-    connect(back, &Button::clicked, this, [this] {
+    ui::addSubview(view(), createMoviePlayer());
+
+    // The module pager or the news list fills this area once they are built.
+    auto *modules = new View(
+        QRectF(0, kStripHeight + kPlayerHeight, w, h - kStripHeight - kPlayerHeight - kBottomBarHeight), view());
+    ui::setTag(modules, kModuleAreaTag);
+
+    ui::addSubview(view(), createBottomBar());
+
+    if (isLive()) {
+        if (!m_liveUrlArr.isEmpty())
+            startLivePlayback();
+        else
+            requestLiveEpg();
+    }
+}
+
+QWidget *VideoPlayViewController::createMoviePlayer()
+{
+    m_moviePlayer = std::make_unique<NimboMovieViewController>();
+    m_moviePlayer->movieCateType = m_movieType;
+    m_moviePlayer->movieVideoName = RecordJson::keyText(m_playVideoName);
+    if (isLive())
+        m_moviePlayer->movieLiveTvName = RecordJson::keyText(m_playLiveTvName);
+    m_moviePlayer->setNimboMovieDelegate(this);
+    QWidget *playerView = m_moviePlayer->view();
+    ui::setFrame(playerView, QRectF(0, kStripHeight, DeviceProfile::current().width, kPlayerHeight));
+    ui::setBackgroundColor(playerView, Qt::white);
+    MoviePlayer *player = m_moviePlayer->moviePlayer();
+    player->setControlStyle(MoviePlayer::ControlStyle::None);
+    player->setFullscreen(true);
+    m_moviePlayer->isPortrait = true;
+    m_moviePlayer->resetControlFrame();
+    return playerView;
+}
+
+ImageView *VideoPlayViewController::createBottomBar()
+{
+    const qreal w = DeviceProfile::current().width;
+    auto *bar = new ImageView(Images::named(QStringLiteral("Media_play_bottom")));
+    ui::setFrame(bar, QRectF(0, DeviceProfile::current().height - kBottomBarHeight, w, kBottomBarHeight));
+    ui::setUserInteractionEnabled(bar, true);
+    ui::setTag(bar, kBottomBarTag);
+    const QStringList normal =
+        isNews() ? MediaPlayDefault::videoPlayBottomNewsNormalType() : MediaPlayDefault::videoPlayBottomNormalType();
+    const QStringList pressed =
+        isNews() ? MediaPlayDefault::videoPlayBottomNewsPressType() : MediaPlayDefault::videoPlayBottomPressType();
+    for (int i = 0; i < 4; ++i) {
+        auto *button = new Button(bar);
+        ui::setFrame(button, QRectF(i * w / 4, 0, w / 4, kBottomBarHeight));
+        ui::setTag(button, kBackTag + i);
+        button->setImage(Images::named(normal.value(i)), Button::Normal);
+        button->setImage(Images::named(pressed.value(i)), Button::Highlighted);
+        connect(button, &Button::clicked, this, [this, button] { videoBtnClick(button); });
+    }
+    return bar;
+}
+
+// Live mode plays the first address at once; the player keeps the others for its switch.
+void VideoPlayViewController::startLivePlayback()
+{
+    MoviePlayer *player = backEnd();
+    player->setContentUrl(m_liveUrlArr.constFirst());
+    player->prepareToPlay();
+    player->play();
+    m_moviePlayer->movieLiveSourceArr = m_liveUrlArr;
+}
+
+void VideoPlayViewController::requestLiveEpg()
+{
+    RemoteServerManager &manager = RemoteServerManager::shareInstance();
+    const QString url = RequestQuery(manager.baseRequestURLString(QStringLiteral("epg.myChannelEpg")))
+                            .keyPair()
+                            .add(QStringLiteral("channelIds"), RecordJson::keyText(m_playChannleIds))
+                            .url();
+    manager.setRemoteDelegate(this);
+    manager.asyncGetRequestWithString(url, kLiveEpgIdentity);
+}
+
+// Appearing and leaving ------------------------------------------------------------------------
+
+void VideoPlayViewController::viewWillAppear(bool animated)
+{
+    ViewController::viewWillAppear(animated);
+    AppManager::instance().isScreenPortrait = false;
+    if (NavigationController *nav = navigationController())
+        nav->setInteractivePopGestureEnabled(false);
+    showStatusBar(true);
+}
+
+void VideoPlayViewController::viewWillDisappear(bool animated)
+{
+    ViewController::viewWillDisappear(animated);
+    AppManager::instance().isScreenPortrait = true;
+    // A comment's login sheet, or a sheet this screen presented itself (the bottom bar's
+    // login), covers it only for a while: player and modules stay for its return.
+    if (AppManager::instance().isUserComment || presentedViewController())
+        return;
+    releaseObjects();
+}
+
+void VideoPlayViewController::releaseObjects()
+{
+    if (!m_moviePlayer)
+        return;
+    m_moviePlayer->removeAllNotifications();
+    // The player may be the caller (its hand-over pops this screen): it goes on the next turn.
+    std::vector<std::unique_ptr<ViewController>> released;
+    released.push_back(std::move(m_moviePlayer));
+    ViewController::releaseLater(this, std::move(released));
+}
+
+void VideoPlayViewController::showStatusBar(bool show)
+{
+    Application &app = Application::shared();
+    app.setStatusBarStyle(StatusBar::Style::LightContent);
+    app.setStatusBarHidden(!show);
+}
+
+// The bottom bar ---------------------------------------------------------------------------------
+
+void VideoPlayViewController::videoBtnClick(Button *sender)
+{
+    const QString videoId = currentVideoId();
+    switch (ui::tag(sender)) {
+    case kBackTag: {
+        AppManager &app = AppManager::instance();
+        app.starNameArray.clear();
+        app.isBeamoPlay = false;
+        MoviePlayer *player = backEnd();
+        if (isVod() && player && !player->contentUrl().isEmpty())
+            ToolUtil::writeUrl(player->contentUrl(), qint32(player->currentPlaybackTime()));
         if (NavigationController *nav = navigationController())
             nav->popViewController(true);
-    });
+        break;
+    }
+    case kRecommendTag:
+        if (!isNews() && checkUserHasLogin())
+            requestUserBehaviorWithType(BehaviorRecord::kRecommend, videoId, RecordJson::keyText(m_playClassIds),
+                                        QStringLiteral("1"), BehaviorRecord::kRecommendIdentity);
+        break;
+    case kCollectTag:
+        if (!isNews() && checkUserHasLogin())
+            requestUserBehaviorWithType(BehaviorRecord::kCollect, videoId, RecordJson::keyText(m_playClassIds),
+                                        QStringLiteral("1"), BehaviorRecord::kCollectIdentity);
+        break;
+    default:
+        // The share panel (13) comes with sharing.
+        break;
+    }
+}
+
+bool VideoPlayViewController::checkUserHasLogin()
+{
+    if (AppManager::instance().isUserLogin)
+        return true;
+    presentLogin();
+    return false;
+}
+
+void VideoPlayViewController::guideUserToLogin()
+{
+    presentLogin();
+}
+
+void VideoPlayViewController::presentLogin()
+{
+    auto login = std::make_unique<LoginViewController>();
+    login->modalTransitionStyle = ModalTransitionStyle::CoverVertical;
+    login->modalPresentationStyle = ModalPresentationStyle::FormSheet;
+    login->modalPresentationCapturesStatusBarAppearance = true;
+    presentViewController(std::move(login), true);
+}
+
+// Pause and resume -------------------------------------------------------------------------------
+
+void VideoPlayViewController::checkIsMoviePlay()
+{
+    MoviePlayer *player = backEnd();
+    const bool playing = player && player->playbackState() == MoviePlayer::PlaybackState::Playing;
+    if (playing)
+        m_moviePlayer->playOrPause(nullptr);
+    AppManager::instance().isMoviePlay = playing;
+}
+
+void VideoPlayViewController::writeMoviePlayMessage()
+{
+    MoviePlayer *player = backEnd();
+    if (!player)
+        return;
+    currentMovieUrl = player->contentUrl();
+    // A live stream has no position to come back to.
+    if (!isLive() && !currentMovieUrl.isEmpty())
+        ToolUtil::writeUrl(currentMovieUrl, qint32(player->currentPlaybackTime()));
+}
+
+void VideoPlayViewController::reductionMovieState()
+{
+    if (isShareBtnClick) {
+        isShareBtnClick = false;
+        return;
+    }
+    AppManager &app = AppManager::instance();
+    if (!app.isMoviePlay)
+        return;
+    app.isMoviePlay = false;
+    MoviePlayer *player = backEnd();
+    if (!player)
+        return;
+    if (player->playbackState() == MoviePlayer::PlaybackState::Stopped) {
+        player->setContentUrl(currentMovieUrl);
+        player->prepareToPlay();
+        player->play();
+    }
+    m_moviePlayer->playOrPause(nullptr);
+}
+
+// The dongle took over: the screen closes and its opener opens the remote control.
+void VideoPlayViewController::showAirPlayControlViewWithData(const QVariantMap &videoDict)
+{
+    // The player that sent it goes with the pop, and the dictionary may be its own.
+    const QVariantMap handedOver = videoDict;
+    Application &app = Application::shared();
+    app.setDeviceOrientation(Orientation::LandscapeRight);
+    app.setDeviceOrientation(Orientation::Portrait);
+    VideoPlayDelegate *opener = m_videoPlayDelegate.get();
+    if (NavigationController *nav = navigationController())
+        nav->popViewController(false);
+    if (opener)
+        opener->showBeamoControlViewWithData(handedOver);
+}
+
+// Behaviour records ------------------------------------------------------------------------------
+
+void VideoPlayViewController::requestUserBehaviorWithType(const QString &behaviorType, const QString &videoId,
+                                                          const QString &classId, const QString &subTitle,
+                                                          const QString &identity)
+{
+    BehaviorRecord::send(this, behaviorType, BehaviorRecord{videoId, classId, subTitle}, identity);
+}
+
+void VideoPlayViewController::addPlayMovieToHistory()
+{
+    // The token decides, not the signed-in flag: a remembered user records without a login.
+    if (isNews() || AppManager::instance().accessToken.isEmpty())
+        return;
+    requestUserBehaviorWithType(BehaviorRecord::kHistory, currentVideoId(), RecordJson::keyText(m_playClassIds),
+                                QStringLiteral("1"), BehaviorRecord::kHistoryIdentity);
+}
+
+void VideoPlayViewController::didReceiveResponse(const QJsonValue &reply, const QString &identity)
+{
+    const bool history = identity == BehaviorRecord::kHistoryIdentity;
+    const bool collect = identity == BehaviorRecord::kCollectIdentity;
+    const bool recommend = identity == BehaviorRecord::kRecommendIdentity;
+    if (!history && !collect && !recommend)
+        return;
+    const QJsonValue status = CommonMethod::validateResult(reply, QStringLiteral("responseStatus"));
+    // Without a status there is nothing to tell the user.
+    if (!status.isObject())
+        return;
+    const QString msg = RecordJson::keyText(ResponseModel(status).msg);
+    if (msg == BehaviorRecord::kSuccessMsg) {
+        if (history)
+            AppManager::instance().isHistoryChange = true;
+        else
+            CustomControls::showProgressMessageInView(view(), collect ? QStringLiteral("收藏成功")
+                                                                      : QStringLiteral("推荐成功"));
+        return;
+    }
+    CustomControls::showProgressMessageInView(view(), msg);
 }

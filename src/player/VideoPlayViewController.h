@@ -1,13 +1,20 @@
 #pragma once
 
+#include "Controls.h"
 #include "MovieModel.h"
 #include "MovieType.h"
+#include "NimboMovieViewController.h"
 #include "RemoteModel.h"
+#include "RemoteSearverDelegate.h"
+#include "TopicModels.h"
 #include "View.h"
 #include "ViewController.h"
+#include "Window.h"
 
+#include <QJsonArray>
 #include <QPointer>
 #include <QString>
+#include <QStringList>
 #include <QVariantMap>
 
 #include <memory>
@@ -22,29 +29,55 @@ public:
     virtual void showBeamoControlViewWithData(const QVariantMap &videoDict) { Q_UNUSED(videoDict); }
 };
 
-// The video screen every list opens: an on-demand video ("VOD_TYPE"), a live channel or a
-// news item ("NEWS_TYPE"). For now it keeps what its opener gave it and shows the name.
+// The video screen every list opens: an on-demand video ("VOD_TYPE"), a live channel
+// ("LIVE_TYPE") or a news item ("NEWS_TYPE"). It holds one movie player in the band at the
+// top, a bar of four buttons at the bottom (back, recommend, collect, share) and the module
+// area between them; it records history, favourites and recommendations.
 //
 // The setters keep the values as the opener's records hold them (text, number or null); a
-// value that was never given stays undefined, so "not sent" differs from "sent empty".
-class VideoPlayViewController : public ViewController
+// value that was never given stays undefined, so "not sent" differs from "sent empty". They
+// are called before the view loads.
+class VideoPlayViewController : public ViewController,
+                                public NimboMovieDelegate,
+                                public NimboMovieDelegate::WriteMoviePlayMessage,
+                                public NimboMovieDelegate::ReductionMovieState,
+                                public RemoteSearverDelegate
 {
     Q_OBJECT
 public:
     static inline const QString kVodType = MovieType::kVod;
+    static inline const QString kLiveType = MovieType::kLive;
     static inline const QString kNewsType = MovieType::kNews;
+    static inline const QString kLiveEpgIdentity = QStringLiteral("Live_EPG_PLAY_TYPE");
+
+    // The status-bar strip's height on the supported systems.
+    static constexpr int kStripHeight = 20;
+    static constexpr int kPlayerHeight = 180;
+    static constexpr int kBottomBarHeight = 44;
+
+    // Tags: the bottom bar's buttons 10…13, and the screen's areas.
+    static constexpr int kBackTag = 10;
+    static constexpr int kRecommendTag = 11;
+    static constexpr int kCollectTag = 12;
+    static constexpr int kShareTag = 13;
+    static constexpr int kStripTag = 20;
+    static constexpr int kModuleAreaTag = 21;
+    static constexpr int kBottomBarTag = 22;
 
     // initWithMovieType:
     explicit VideoPlayViewController(const QString &movieType, QObject *parent = nullptr);
     // initWithMovieType:withCateType:withItemType: (news mode, with no news items yet)
     VideoPlayViewController(const QString &movieType, const QString &cateType, const QString &itemType,
                             QObject *parent = nullptr);
+    ~VideoPlayViewController() override;
 
     // The on-demand screen of a list's item, as every list and grid opens it.
     static std::unique_ptr<VideoPlayViewController> forListItem(const MovieListModel &item,
                                                                 VideoPlayDelegate *delegate);
 
     void viewDidLoad() override;
+    void viewWillAppear(bool animated) override;
+    void viewWillDisappear(bool animated) override;
     int supportedInterfaceOrientations() const override { return OrientationMask::Portrait; }
 
     void setVideoPlayDelegate(VideoPlayDelegate *delegate) { m_videoPlayDelegate.set(delegate); }
@@ -54,6 +87,14 @@ public:
     void setPlayVideoIds(const QJsonValue &videoIds) { m_playVideoIds = videoIds; }
     void setPlayClassIds(const QJsonValue &classIds) { m_playClassIds = classIds; }
     void setPlayLinkUrl(const QJsonValue &linkUrl) { m_playLinkUrl = linkUrl; }
+    void setPlayChannleIds(const QJsonValue &channelIds) { m_playChannleIds = channelIds; }
+    void setPlayLiveTvName(const QJsonValue &name) { m_playLiveTvName = name; }
+    void setLiveEpgArr(const QJsonArray &channels) { m_liveEpgArr = channels; }
+    void setCurrentEpgIndex(int index) { m_currentEpgIndex = index; }
+    void setSelectInfoCount(int row) { m_selectInfoCount = row; }
+    void setNewsShareModel(const InformationListModel &item) { m_newsShareModel = item; }
+    // The channel's play addresses (also sent again when the channel changes).
+    void initLivePlayUrlData(const QStringList &urls) { m_liveUrlArr = urls; }
 
     QString movieType() const { return m_movieType; }
     QString infoType() const { return m_infoType; }
@@ -63,12 +104,74 @@ public:
     FieldValue playVideoIds() const { return m_playVideoIds; }
     FieldValue playClassIds() const { return m_playClassIds; }
     FieldValue playLinkUrl() const { return m_playLinkUrl; }
+    FieldValue playChannleIds() const { return m_playChannleIds; }
+    FieldValue playLiveTvName() const { return m_playLiveTvName; }
+    QJsonArray liveEpgArr() const { return m_liveEpgArr; }
+    int currentEpgIndex() const { return m_currentEpgIndex; }
+    int selectInfoCount() const { return m_selectInfoCount; }
+    InformationListModel newsShareModel() const { return m_newsShareModel; }
+    QStringList liveUrlArr() const { return m_liveUrlArr; }
 
-    static constexpr int kBackTag = 10;
-    static constexpr int kTitleTag = 11;
+    // The embedded player; null once the screen has released it.
+    NimboMovieViewController *moviePlayer() const { return m_moviePlayer.get(); }
+    // The address last seen playing (written on pause).
+    QString currentMovieUrl;
+    // Set by the share panel's buttons: the next resume request does nothing.
+    bool isShareBtnClick = false;
+    // Set when the pager was rebuilt after a change made in full screen.
+    bool isPlayVodOrEpgChange = false;
+
+    // The id of the records and requests: playIds when non-empty, else playVideoIds, else "".
+    QString currentVideoId() const;
+
+    // The login gate: true when signed in, else the login sheet opens.
+    bool checkUserHasLogin();
+    // Opens the login sheet without asking (a comment started signed out).
+    void guideUserToLogin();
+    // Before the share panel opens: pauses a playing video and remembers that it played.
+    void checkIsMoviePlay();
+    // Sends one behaviour record; its reply comes back here.
+    void requestUserBehaviorWithType(const QString &behaviorType, const QString &videoId, const QString &classId,
+                                     const QString &subTitle, const QString &identity);
+    // Right after an address starts to play: the history record, when there is a token.
+    void addPlayMovieToHistory();
+
+    // NimboMovieDelegate
+    void changeViewOrientationToPortrait() override {}
+    void changeViewOrientationToLangscape() override {}
+    void showStatusBar(bool show) override;
+    void currentMoviePlayDidFinish() override {}
+    void moviePlaySeriesChangeWithData(const MoviePlayDetailModel &, int, int) override {}
+    void moviePlaySourceSelectWithIndex(int) override {}
+    void showAirPlayControlViewWithData(const QVariantMap &videoDict) override;
+    void writeMoviePlayMessage() override;
+    void reductionMovieState() override;
+
+    void didReceiveResponse(const QJsonValue &reply, const QString &identity) override;
+
+public slots:
+    void videoBtnClick(Button *sender);
 
 private:
+    QWidget *createMoviePlayer();
+    ImageView *createBottomBar();
+    void startLivePlayback();
+    void requestLiveEpg();
+    void presentLogin();
+    void releaseObjects();
+    bool isNews() const { return m_movieType == MovieType::kNews; }
+    bool isLive() const { return m_movieType == MovieType::kLive; }
+    bool isVod() const { return m_movieType == MovieType::kVod; }
+    MoviePlayer *backEnd() const { return m_moviePlayer ? m_moviePlayer->moviePlayer() : nullptr; }
+
     QString m_movieType, m_infoType, m_infoSubType;
-    FieldValue m_playVideoName, m_playIds, m_playVideoIds, m_playClassIds, m_playLinkUrl;
+    FieldValue m_playVideoName, m_playIds, m_playVideoIds, m_playClassIds, m_playLinkUrl, m_playChannleIds,
+        m_playLiveTvName;
+    QStringList m_liveUrlArr;
+    QJsonArray m_liveEpgArr;
+    int m_currentEpgIndex = 0;
+    int m_selectInfoCount = 0;
+    InformationListModel m_newsShareModel;
     WeakDelegate<VideoPlayDelegate> m_videoPlayDelegate;
+    std::unique_ptr<NimboMovieViewController> m_moviePlayer;
 };

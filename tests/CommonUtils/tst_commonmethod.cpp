@@ -1,5 +1,6 @@
 #include "CommonMethod.h"
 #include "FakeWifiInfo.h"
+#include "WallClock.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -219,6 +220,11 @@ void CommonMethodTest::dateTextsUseCalendarYearInLocalZone()
     QCOMPARE(CommonMethod::getTodaySystemData(moment), today);
     QCOMPARE(CommonMethod::getCurrentSystemTime(moment), clock);
     QCOMPARE(CommonMethod::getCurrentSystemDataTime(moment), dateTime);
+    // Without a moment they read the wall clock, which a test can fix.
+    WallClock::Fixed fixed(moment);
+    QCOMPARE(CommonMethod::getTodaySystemData(), today);
+    QCOMPARE(CommonMethod::getCurrentSystemTime(), clock);
+    QCOMPARE(CommonMethod::getCurrentSystemDataTime(), dateTime);
 }
 
 void CommonMethodTest::millisecondTexts_data()

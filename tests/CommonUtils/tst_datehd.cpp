@@ -1,4 +1,5 @@
 #include "DateHD.h"
+#include "WallClock.h"
 
 #include <QTest>
 #include <QTimeZone>
@@ -48,6 +49,9 @@ void DateHDTest::relativeTime()
     QFETCH(QString, text);
     const QDateTime now(QDate(2014, 12, 29), QTime(12, 0, 0));
     QCOMPARE(DateHD::compareCurrentTime(now.addSecs(-secondsAgo), now), text);
+    // A comment's time without a moment is measured from the wall clock.
+    WallClock::Fixed fixed(now);
+    QCOMPARE(DateHD::compareCurrentTime(now.addSecs(-secondsAgo)), text);
 }
 
 void DateHDTest::parsesLocalDateTexts_data()
