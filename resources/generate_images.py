@@ -124,8 +124,8 @@ IMAGES = {
     "History_green": (8, 8, "dot", SELECT, ""),
     "HeaderViewR": (4, 16, "fill", SELECT, ""),
     "MovieCellSectionOne": (320, 30, "fill", "#f2f2f2", ""),
-    "About_weixin_number": (120, 120, "icon", "#93c47d", "微信"),
-    "About_client_down": (120, 120, "icon", "#6fa8dc", "下载"),
+    "About_weixin_number": (120, 120, "squareicon", "#93c47d", "微信"),
+    "About_client_down": (120, 120, "squareicon", "#6fa8dc", "下载"),
     # the tag order editor's close button (it slides the editor up)
     "order_back": (56, 44, "chevronup", GREY, ""),
     "order_back_select": (56, 44, "chevronup", SELECT, ""),
@@ -346,6 +346,8 @@ def body(w, h, kind, c, t):
         return f'<polygon points="0,0 {w},0 {w/2},{h}" fill="{c}"/>'
     if kind == "icon":
         return f'<rect width="{w}" height="{h}" rx="{m*0.18}" fill="{c}"/>' + text(w / 2, h / 2, m * 0.3, "#ffffff", t)
+    if kind == "squareicon":  # an icon that fills its square to the corners
+        return f'<rect width="{w}" height="{h}" fill="{c}"/>' + text(w / 2, h / 2, m * 0.3, "#ffffff", t)
     if kind == "rank":
         return f'<rect width="{w}" height="{h}" fill="{c}"/>' + text(w / 2, h / 2, h * 0.7, "#ffffff", t, "bold")
     raise ValueError(kind)
