@@ -157,7 +157,8 @@ CastingScreen *PlayAddressTest::open(bool withIds)
         screen->setPlayClassIds(u"T"_s);
     }
     video = screen.get();
-    (*window)->setRootViewController(std::make_unique<CustomNavigationController>(std::make_unique<CustomViewController>()));
+    (*window)->setRootViewController(
+        std::make_unique<CustomNavigationController>(std::make_unique<CustomViewController>()));
     qobject_cast<NavigationController *>((*window)->rootViewController())->pushViewController(std::move(screen), true);
     clock->advance(0.5);
     return video;
@@ -347,8 +348,8 @@ void PlayAddressTest::chosenEntryPlaysAndRecords()
         VideoPlayViewController *screen = news.get();
         (*window)->setRootViewController(
             std::make_unique<CustomNavigationController>(std::make_unique<CustomViewController>()));
-        qobject_cast<NavigationController *>((*window)->rootViewController())->pushViewController(std::move(news),
-                                                                                                false);
+        qobject_cast<NavigationController *>((*window)->rootViewController())
+            ->pushViewController(std::move(news), false);
         clock->advance(0.5);
         settle();
         service.clearRequestLog();
