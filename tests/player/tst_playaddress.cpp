@@ -85,6 +85,7 @@ private slots:
     void nothingSent_data();
     void nothingSent();
     void episodeChangeStopsAtOnce();
+    void playerPicksResolveThroughTheScreen();
     void castFlagKeepsThePhoneQuiet();
 
 private:
@@ -453,6 +454,28 @@ void PlayAddressTest::episodeChangeStopsAtOnce()
     QCOMPARE(video->moviePlayer()->movieClassIds, u"tv"_s);
     QCOMPARE(video->moviePlayer()->movieSourceArr.size(), 1);
     QCOMPARE(video->moviePlayer()->movieSeriesArr.size(), 2);
+}
+
+// The player's full-screen episode pick, and its own episode request's first episode.
+void PlayAddressTest::playerPicksResolveThroughTheScreen()
+{
+    const QList<MoviePlayDetailModel> list = episodes();
+    QVERIFY(list.size() >= 2);
+    open();
+    service.clearRequestLog();
+    NimboMovieDelegate *host = video;
+    host->moviePlaySeriesChangeWithData(list.at(1), 0, 1);
+    QTRY_COMPARE(backEnd()->state, State::Playing);
+    QVERIFY(backEnd()->url.contains(u"episode=2"_s));
+    auto *sourceData = dynamic_cast<NimboMovieDelegate::MoviePlaySourceData *>(host);
+    QVERIFY(sourceData);
+    sourceData->moviePlaySourceData(list.at(0));
+    QTRY_VERIFY(backEnd()->url.contains(u"episode=1"_s));
+    settle();
+    const QList<ServerRequest> sent = service.requestsTo(playPath());
+    QCOMPARE(sent.size(), 2);
+    QCOMPARE(sent.at(0).param(u"linkUrl"_s), RecordJson::keyText(list.at(1).link));
+    QCOMPARE(sent.at(1).param(u"linkUrl"_s), RecordJson::keyText(list.at(0).link));
 }
 
 // Cast ------------------------------------------------------------------------------------------
