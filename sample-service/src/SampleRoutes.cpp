@@ -668,10 +668,14 @@ HttpReply SampleService::Private::playApi(const ServerRequest &request)
                                        [&](const CatalogueSource &s) { return s.keyEn == e.captured(1); });
         if (known) {
             const QString source = e.captured(1);
+            // Real sources give every episode addresses of its own (the resume key is the address),
+            // even where the media behind them is shared.
+            const QString own = QStringLiteral("?video=%1&episode=%2").arg(video->id).arg(episode);
+            entries.append(entry(QStringLiteral("超清"), 1,
+                                 mediaBase + MediaLibrary::clip(video->id.toInt() + episode) + own, source));
+            entries.append(entry(QStringLiteral("高清"), 2, mediaBase + MediaLibrary::vodPlaylist(true) + own, source));
             entries.append(
-                entry(QStringLiteral("超清"), 1, mediaBase + MediaLibrary::clip(video->id.toInt() + episode), source));
-            entries.append(entry(QStringLiteral("高清"), 2, mediaBase + MediaLibrary::vodPlaylist(true), source));
-            entries.append(entry(QStringLiteral("标清"), 3, mediaBase + MediaLibrary::vodPlaylist(false), source));
+                entry(QStringLiteral("标清"), 3, mediaBase + MediaLibrary::vodPlaylist(false) + own, source));
         }
     }
     return HttpReply::json(QJsonDocument(entries).toJson(QJsonDocument::Compact));

@@ -1,5 +1,8 @@
 #include "PlayModels.h"
 
+#include <QJsonArray>
+#include <QJsonObject>
+
 const FieldTable<MoviePlayUrlListModel> &MoviePlayUrlListModel::fields()
 {
     using M = MoviePlayUrlListModel;
@@ -18,6 +21,17 @@ const FieldTable<MoviePlayUrlListModel> &MoviePlayUrlListModel::fields()
         {"st", &M::st},
     };
     return table;
+}
+
+MoviePlayUrlModel MoviePlayUrlModel::fromPlayReply(const QJsonValue &reply)
+{
+    QJsonArray firsts;
+    for (const QJsonValue &element : reply.toArray()) {
+        const QJsonArray inner = element.toArray();
+        if (!inner.isEmpty() && inner.first().isObject())
+            firsts.append(inner.first());
+    }
+    return MoviePlayUrlModel(QJsonObject{{QStringLiteral("list"), firsts}});
 }
 
 const FieldTable<MoviePlayUrlModel> &MoviePlayUrlModel::fields()

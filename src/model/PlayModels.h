@@ -21,6 +21,9 @@ struct MoviePlayUrlModel : RemoteModel
 
     MoviePlayUrlModel() = default;
     explicit MoviePlayUrlModel(const QJsonValue &json) { fillRecord(*this, json, Paging::Read); }
+    // From the play-URL server's reply, an array of arrays each opening with one entry; an
+    // element of any other shape is skipped.
+    static MoviePlayUrlModel fromPlayReply(const QJsonValue &reply);
 
     static const FieldTable<MoviePlayUrlModel> &fields();
 };

@@ -1,6 +1,7 @@
 #include "VideoPlayViewController.h"
 
 #include "AppManager.h"
+#include "AppSettings.h"
 #include "BehaviorRecord.h"
 #include "CommonMethod.h"
 #include "Controls.h"
@@ -10,10 +11,38 @@
 #include "LoginViewController.h"
 #include "MediaPlayDefault.h"
 #include "PlayModels.h"
+#include "PlaySignature.h"
 #include "RemoteServerManager.h"
 #include "RequestQuery.h"
 #include "Scheduler.h"
+#include "ServiceConstants.h"
 #include "ToolUtil.h"
+
+#include <functional>
+
+namespace {
+
+// Receives one play request's reply for the screen, so the screen can tell it from the replies
+// of requests it sent earlier. Bound to the screen as its child.
+class PlayReplyRelay : public QObject, public RemoteSearverDelegate
+{
+public:
+    PlayReplyRelay(QObject *screen, std::function<void(const QJsonValue &, QObject *)> deliver)
+        : QObject(screen)
+        , m_deliver(std::move(deliver))
+    {}
+    void didReceiveResponse(const QJsonValue &reply, const QString &) override
+    {
+        m_deliver(reply, this);
+        deleteLater();
+    }
+    void didFailReceiveRemoteResponseWithError(const RemoteError &, const QString &) override { deleteLater(); }
+
+private:
+    std::function<void(const QJsonValue &, QObject *)> m_deliver;
+};
+
+} // namespace
 
 std::unique_ptr<VideoPlayViewController> VideoPlayViewController::forListItem(const MovieListModel &item,
                                                                               VideoPlayDelegate *delegate)
@@ -334,4 +363,135 @@ void VideoPlayViewController::didReceiveResponse(const QJsonValue &reply, const 
         return;
     }
     CustomControls::showProgressMessageInView(view(), msg);
+}
+
+// Play-address resolution -----------------------------------------------------------------------
+
+void VideoPlayViewController::requestPlaySourceWithType(const QString &type, const QString &linkUrl,
+                                                        const QString &sourceKey, const QString &videoId,
+                                                        const QString &identity)
+{
+    RequestQuery query(AppSettings::address(AppSettings::servers().play, ServiceConstants::playApiPath));
+    query.keyPair()
+        .add(QStringLiteral("videoType"), type)
+        .add(QStringLiteral("linkUrl"), linkUrl)
+        .add(QStringLiteral("playId"), videoId)
+        .add(QStringLiteral("source"), sourceKey);
+    PlaySignature::at().addTo(query);
+    auto *relay = new PlayReplyRelay(this, [this](const QJsonValue &reply, QObject *from) {
+        if (from == m_latestPlayRequest)
+            didReceivePlayReply(reply);
+    });
+    m_latestPlayRequest = relay;
+    RemoteServerManager &manager = RemoteServerManager::shareInstance();
+    manager.setRemoteDelegate(relay);
+    manager.asyncGetRequestWithString(query.url(), identity);
+}
+
+void VideoPlayViewController::moviePlayWithSourceType(const QList<MoviePlayDetailModel> &sources,
+                                                      const QList<MoviePlayDetailModel> &series)
+{
+    if (!m_moviePlayer)
+        return;
+    m_moviePlayer->movieVideoIds = currentVideoId();
+    m_moviePlayer->movieClassIds = MediaPlayDefault::getMovieClassType().value(RecordJson::keyText(m_playClassIds));
+    m_moviePlayer->movieSourceArr = sources;
+    m_moviePlayer->movieSeriesArr = series;
+}
+
+void VideoPlayViewController::moviePlaySourceData(const MoviePlayDetailModel &episode)
+{
+    const QString videoId = currentVideoId();
+    if (videoId.isEmpty())
+        return;
+    // The pager was just rebuilt after a change in full screen: the player already plays it.
+    if (isPlayVodOrEpgChange) {
+        isPlayVodOrEpgChange = false;
+        return;
+    }
+    requestPlaySourceWithType(MediaPlayDefault::getMovieClassType().value(RecordJson::keyText(m_playClassIds)),
+                              RecordJson::keyText(episode.link), RecordJson::keyText(episode.key_en), videoId,
+                              kPlayVideoIdentity);
+}
+
+void VideoPlayViewController::movieChangeSeriesWithSectionIndex(int sectionIndex, int seriesIndex)
+{
+    if (MoviePlayer *player = backEnd()) {
+        player->stop();
+        player->setContentUrl(QString());
+    }
+    if (m_moviePlayer) {
+        m_moviePlayer->movieSectionIndex = sectionIndex;
+        m_moviePlayer->movieSeriesIndex = seriesIndex;
+    }
+}
+
+void VideoPlayViewController::movieChangeSourceWithIndex(int index)
+{
+    if (m_moviePlayer)
+        m_moviePlayer->movieSourceIndex = index;
+}
+
+void VideoPlayViewController::moviePlaySeriesChangeWithData(const MoviePlayDetailModel &episode, int sectionIndex,
+                                                            int seriesIndex)
+{
+    moviePlaySourceData(episode);
+    // The episodes module marks the same episode once it exists.
+    Q_UNUSED(sectionIndex);
+    Q_UNUSED(seriesIndex);
+}
+
+void VideoPlayViewController::didReceivePlayReply(const QJsonValue &reply)
+{
+    const MoviePlayUrlModel model = MoviePlayUrlModel::fromPlayReply(reply);
+    if (model.playUrlArr.isEmpty()) {
+        AppManager::instance().isBeamoPlay = false;
+        if (Window *key = Application::shared().keyWindow())
+            CustomControls::showProgressMessageInView(key, QStringLiteral("没有可用的播放源"));
+        return;
+    }
+    if (m_moviePlayer)
+        m_moviePlayer->movieUrlArr = model.playUrlArr;
+    setDefaultVideoClearWithData(model.playUrlArr);
+}
+
+int VideoPlayViewController::defaultClearIndex(const QList<MoviePlayUrlListModel> &entries)
+{
+    for (qsizetype i = 0; i < entries.size(); ++i) {
+        const QString high = RecordJson::keyText(entries.at(i).high);
+        if (high == QStringLiteral("标清") || high == QStringLiteral("高清"))
+            return int(i);
+    }
+    return int(entries.size()) - 1;
+}
+
+void VideoPlayViewController::setDefaultVideoClearWithData(const QList<MoviePlayUrlListModel> &entries)
+{
+    const int index = defaultClearIndex(entries);
+    if (index < 0)
+        return;
+    if (m_moviePlayer)
+        m_moviePlayer->movieClearIndex = index;
+    const MoviePlayUrlListModel &chosen = entries.at(index);
+    AppManager &app = AppManager::instance();
+    if (!app.isBeamoPlay) {
+        movieToPlayWithData(chosen);
+        return;
+    }
+    app.isBeamoPlay = false;
+    currentMovieUrl = RecordJson::keyText(chosen.iphone);
+    airPlayDidSelect();
+}
+
+void VideoPlayViewController::movieToPlayWithData(const MoviePlayUrlListModel &entry)
+{
+    MoviePlayer *player = backEnd();
+    if (!player)
+        return;
+    player->stop();
+    player->setContentUrl(QString());
+    player->setContentUrl(RecordJson::keyText(entry.iphone));
+    player->prepareToPlay();
+    player->play();
+    addPlayMovieToHistory();
 }

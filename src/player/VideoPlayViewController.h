@@ -4,6 +4,7 @@
 #include "MovieModel.h"
 #include "MovieType.h"
 #include "NimboMovieViewController.h"
+#include "PlayModels.h"
 #include "RemoteModel.h"
 #include "RemoteSearverDelegate.h"
 #include "TopicModels.h"
@@ -41,6 +42,7 @@ class VideoPlayViewController : public ViewController,
                                 public NimboMovieDelegate,
                                 public NimboMovieDelegate::WriteMoviePlayMessage,
                                 public NimboMovieDelegate::ReductionMovieState,
+                                public NimboMovieDelegate::MoviePlaySourceData,
                                 public RemoteSearverDelegate
 {
     Q_OBJECT
@@ -49,6 +51,7 @@ public:
     static inline const QString kLiveType = MovieType::kLive;
     static inline const QString kNewsType = MovieType::kNews;
     static inline const QString kLiveEpgIdentity = QStringLiteral("Live_EPG_PLAY_TYPE");
+    static inline const QString kPlayVideoIdentity = QStringLiteral("PLAY_VIDEO_TYPE");
 
     // The status-bar strip's height on the supported systems.
     static constexpr int kStripHeight = 20;
@@ -136,12 +139,33 @@ public:
     // Right after an address starts to play: the history record, when there is a token.
     void addPlayMovieToHistory();
 
+    // Play-address resolution. The signed play-URL request; only the reply to the latest one
+    // plays (a slow reply for an earlier episode must not play over the one chosen since).
+    void requestPlaySourceWithType(const QString &type, const QString &linkUrl, const QString &sourceKey,
+                                   const QString &videoId, const QString &identity);
+    // The episodes module has the current source's episodes: the player's panels get them.
+    void moviePlayWithSourceType(const QList<MoviePlayDetailModel> &sources, const QList<MoviePlayDetailModel> &series);
+    // Resolves and plays one episode (also the player's own episode request delivers here).
+    void moviePlaySourceData(const MoviePlayDetailModel &episode) override;
+    // A new episode was picked in the module: the old one stops at once.
+    void movieChangeSeriesWithSectionIndex(int sectionIndex, int seriesIndex);
+    void movieChangeSourceWithIndex(int index);
+    // Plays one entry on the phone and records it in the history.
+    void movieToPlayWithData(const MoviePlayUrlListModel &entry);
+    // The default definition of a play list, then its start (on the phone or for a receiver).
+    void setDefaultVideoClearWithData(const QList<MoviePlayUrlListModel> &entries);
+    // The first "标清" or "高清" entry, else the last; -1 for an empty list.
+    static int defaultClearIndex(const QList<MoviePlayUrlListModel> &entries);
+    // The cast branch: the receiver search and what follows come with casting.
+    virtual void airPlayDidSelect() {}
+
     // NimboMovieDelegate
     void changeViewOrientationToPortrait() override {}
     void changeViewOrientationToLangscape() override {}
     void showStatusBar(bool show) override;
     void currentMoviePlayDidFinish() override {}
-    void moviePlaySeriesChangeWithData(const MoviePlayDetailModel &, int, int) override {}
+    void moviePlaySeriesChangeWithData(const MoviePlayDetailModel &episode, int sectionIndex, int seriesIndex) override;
+    // The episodes module takes the pick over; until it exists there is nothing to tell.
     void moviePlaySourceSelectWithIndex(int) override {}
     void showAirPlayControlViewWithData(const QVariantMap &videoDict) override;
     void writeMoviePlayMessage() override;
@@ -159,6 +183,7 @@ private:
     void requestLiveEpg();
     void presentLogin();
     void releaseObjects();
+    void didReceivePlayReply(const QJsonValue &reply);
     bool isNews() const { return m_movieType == MovieType::kNews; }
     bool isLive() const { return m_movieType == MovieType::kLive; }
     bool isVod() const { return m_movieType == MovieType::kVod; }
@@ -174,4 +199,6 @@ private:
     InformationListModel m_newsShareModel;
     WeakDelegate<VideoPlayDelegate> m_videoPlayDelegate;
     std::unique_ptr<NimboMovieViewController> m_moviePlayer;
+    // Relays the latest play request's reply; an earlier relay's reply is dropped.
+    QPointer<QObject> m_latestPlayRequest;
 };

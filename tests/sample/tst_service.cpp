@@ -853,6 +853,16 @@ void SampleServiceTest::playEntriesArePlayable()
                   "&source=" + source + "&st=2015-03-01%2012:30:45&stKey=" + SampleService::playSignatureKey(time))
                   .array();
     QCOMPARE(entries.size(), 3);
+    // Each episode has addresses of its own: the stored position is kept per address.
+    const QJsonArray second = get(QString(ServiceConstants::playApiPath) + '?' + pair +
+                                  "&videoType=tv&linkUrl=" + service.baseUrl().toString() + "/site/" + source + "/vd" +
+                                  tv + "/2.html&playId=" + tv + "&source=" + source +
+                                  "&st=2015-03-01%2012:30:45&stKey=" + SampleService::playSignatureKey(time))
+                                  .array();
+    QCOMPARE(second.size(), 3);
+    for (int i = 0; i < 3; ++i)
+        QVERIFY(second.at(i).toArray().first()[QLatin1String("iphone")] !=
+                entries.at(i).toArray().first()[QLatin1String("iphone")]);
     const QUrl mp4(entries.at(0).toArray().first()[QLatin1String("iphone")].toString());
     const QUrl hls(entries.at(2).toArray().first()[QLatin1String("iphone")].toString());
 
