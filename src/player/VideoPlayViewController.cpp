@@ -85,6 +85,7 @@ void VideoPlayViewController::viewDidLoad()
 {
     ViewController::viewDidLoad();
     ui::setBackgroundColor(view(), Qt::white);
+    movieDict.clear();
     const qreal w = DeviceProfile::current().width;
     const qreal h = DeviceProfile::current().height;
 
@@ -107,6 +108,8 @@ void VideoPlayViewController::viewDidLoad()
         else
             requestLiveEpg();
     }
+    if (!isNews())
+        createVideoScrollView();
 }
 
 QWidget *VideoPlayViewController::createMoviePlayer()
@@ -195,13 +198,17 @@ void VideoPlayViewController::viewWillDisappear(bool animated)
 
 void VideoPlayViewController::releaseObjects()
 {
-    if (!m_moviePlayer)
-        return;
-    m_moviePlayer->removeAllNotifications();
-    // The player may be the caller (its hand-over pops this screen): it goes on the next turn.
+    // The player may be the caller (its hand-over pops this screen): both go on the next turn.
     std::vector<std::unique_ptr<ViewController>> released;
-    released.push_back(std::move(m_moviePlayer));
-    ViewController::releaseLater(this, std::move(released));
+    if (m_moviePlayer) {
+        m_moviePlayer->removeAllNotifications();
+        released.push_back(std::move(m_moviePlayer));
+    }
+    if (m_videoScrollView)
+        released.push_back(m_videoScrollView->removeFromParentViewController());
+    m_videoScrollView = nullptr;
+    if (!released.empty())
+        ViewController::releaseLater(this, std::move(released));
 }
 
 void VideoPlayViewController::showStatusBar(bool show)
@@ -416,6 +423,7 @@ void VideoPlayViewController::moviePlaySourceData(const MoviePlayDetailModel &ep
 
 void VideoPlayViewController::movieChangeSeriesWithSectionIndex(int sectionIndex, int seriesIndex)
 {
+    isPlayVodOrEpgChange = false;
     if (MoviePlayer *player = backEnd()) {
         player->stop();
         player->setContentUrl(QString());
@@ -428,6 +436,7 @@ void VideoPlayViewController::movieChangeSeriesWithSectionIndex(int sectionIndex
 
 void VideoPlayViewController::movieChangeSourceWithIndex(int index)
 {
+    isPlayVodOrEpgChange = false;
     if (m_moviePlayer)
         m_moviePlayer->movieSourceIndex = index;
 }
@@ -435,6 +444,7 @@ void VideoPlayViewController::movieChangeSourceWithIndex(int index)
 void VideoPlayViewController::moviePlaySeriesChangeWithData(const MoviePlayDetailModel &episode, int sectionIndex,
                                                             int seriesIndex)
 {
+    isPlayVodOrEpgChange = false;
     moviePlaySourceData(episode);
     // The episodes module marks the same episode once it exists.
     Q_UNUSED(sectionIndex);
@@ -494,4 +504,293 @@ void VideoPlayViewController::movieToPlayWithData(const MoviePlayUrlListModel &e
     player->prepareToPlay();
     player->play();
     addPlayMovieToHistory();
+}
+
+// The module pager -------------------------------------------------------------------------------
+
+void VideoPlayViewController::createVideoScrollView()
+{
+    auto pager = std::make_unique<TabPagerController>();
+    pager->filterWidth = 0;
+    pager->setDataSource(this);
+    pager->setDelegate(this);
+    m_videoScrollView = pager.get();
+    const qreal w = DeviceProfile::current().width;
+    const qreal h = DeviceProfile::current().height;
+    // Loading the pager's view builds the tabs and opens the second one.
+    QWidget *pagerView = m_videoScrollView->view();
+    ui::addSubview(view(), pagerView);
+    ui::setFrame(pagerView,
+                 QRectF(0, kPlayerHeight + kStripHeight, w, h - kStripHeight - kPlayerHeight - kBottomBarHeight));
+    addChildViewController(std::move(pager));
+}
+
+void VideoPlayViewController::removeVideoScrollView()
+{
+    if (!m_videoScrollView)
+        return;
+    // The caller may be one of its pages: it goes on the next turn.
+    std::vector<std::unique_ptr<ViewController>> released;
+    released.push_back(m_videoScrollView->removeFromParentViewController());
+    m_videoScrollView = nullptr;
+    ViewController::releaseLater(this, std::move(released));
+}
+
+QStringList VideoPlayViewController::tabTitles() const
+{
+    return isVod() ? MediaPlayDefault::videoPlayItemType() : MediaPlayDefault::liveVideoPlayItemType();
+}
+
+QString VideoPlayViewController::categoryWord() const
+{
+    return MediaPlayDefault::getMovieClassType().value(RecordJson::keyText(m_playClassIds));
+}
+
+int VideoPlayViewController::moduleKeyForTab(int index) const
+{
+    if (index < 0 || index >= tabTitles().size())
+        return -1;
+    switch (index) {
+    case 0:
+        return kDetailsKey;
+    case 1:
+        return isVod() ? kSeriesKey : kLiveEpgKey;
+    case 2:
+        return isVod() ? kRelatedKey : kVodDetailKey;
+    default:
+        return kStarKey;
+    }
+}
+
+qreal VideoPlayViewController::moduleHeight() const
+{
+    return DeviceProfile::current().height - kStripHeight - kPlayerHeight - kBottomBarHeight - kPagerTabHeight;
+}
+
+QString VideoPlayViewController::movieStarWithData(const QStringList &names)
+{
+    return QStringList(names).join(u',');
+}
+
+int VideoPlayViewController::numberOfTabsForTabPager(TabPagerController *)
+{
+    return int(tabTitles().size());
+}
+
+QWidget *VideoPlayViewController::viewForTabAtIndex(TabPagerController *, int index)
+{
+    auto *label = new Label(QRectF(0, 0, 0, 0));
+    ui::setBackgroundColor(label, Qt::transparent);
+    label->setFont(ui::systemFont(16));
+    label->setTextAlignment(Qt::AlignCenter);
+    label->setTextColor(TabPagerController::tabGrey());
+    label->setText(tabTitles().value(index));
+    label->sizeToFit();
+    return label;
+}
+
+std::unique_ptr<ViewController> VideoPlayViewController::contentViewControllerForTabAtIndex(TabPagerController *,
+                                                                                            int index)
+{
+    const qreal h = moduleHeight();
+    std::unique_ptr<VideoModulePage> page;
+    const int key = moduleKeyForTab(index);
+    switch (key) {
+    case kDetailsKey: {
+        auto details = std::make_unique<DetailsAndCommentsViewController>(h);
+        details->setDetailAndCommentsDelegate(this);
+        page = std::move(details);
+        break;
+    }
+    case kSeriesKey: {
+        auto series = std::make_unique<SeriesViewController>(h, RecordJson::keyText(m_playClassIds));
+        series->setSeriesPlayDelegate(this);
+        page = std::move(series);
+        break;
+    }
+    case kRelatedKey: {
+        auto related = std::make_unique<RelatedRecommendViewController>(h);
+        related->setRelatedRecommendDelegate(this);
+        page = std::move(related);
+        break;
+    }
+    case kStarKey: {
+        auto star = std::make_unique<StarInfoViewController>(h, m_movieType);
+        star->setMovieStarInfoDelegate(this);
+        page = std::move(star);
+        break;
+    }
+    case kLiveEpgKey: {
+        auto epg = std::make_unique<LiveDetailViewController>(h);
+        epg->setLiveDetailViewDelegate(this);
+        page = std::move(epg);
+        break;
+    }
+    case kVodDetailKey: {
+        auto vod = std::make_unique<VodDetailViewController>(h);
+        vod->setVodDetailDelegate(this);
+        page = std::move(vod);
+        break;
+    }
+    default:
+        return nullptr;
+    }
+    movieDict.insert(key, page.get());
+    return page;
+}
+
+void VideoPlayViewController::didChangeTabToIndex(TabPagerController *pager, int index)
+{
+    // Only the pager on screen speaks for the tabs.
+    if (pager != m_videoScrollView)
+        return;
+    const int key = moduleKeyForTab(index);
+    VideoModulePage *page = movieDict.value(key);
+    if (!page)
+        return;
+    const QString videoId = currentVideoId();
+    // On demand nothing loads without an id; live pages are asked regardless.
+    if (isVod() && videoId.isEmpty())
+        return;
+    const QString category = categoryWord();
+    switch (key) {
+    case kDetailsKey: {
+        auto *details = static_cast<DetailsAndCommentsViewController *>(page);
+        details->requestDetailsWithType(category, videoId, kDetailIdentity);
+        details->requestUserCommentsWithType(category, videoId, kUserCommentIdentity);
+        break;
+    }
+    case kSeriesKey:
+        static_cast<SeriesViewController *>(page)->requestSourceWithType(category, videoId, kDetailIdentity);
+        break;
+    case kRelatedKey:
+        static_cast<RelatedRecommendViewController *>(page)->requestRelatedRecommendWithType(category, videoId,
+                                                                                             kRelatedIdentity);
+        break;
+    case kStarKey: {
+        auto *star = static_cast<StarInfoViewController *>(page);
+        star->setVideoType(category);
+        star->requestStarInfoWithName(movieStarWithData(AppManager::instance().starNameArray), kStarInfoIdentity);
+        break;
+    }
+    case kLiveEpgKey:
+        static_cast<LiveDetailViewController *>(page)->requestLiveEpgWithChinnelId(
+            RecordJson::keyText(m_playChannleIds), CommonMethod::getTodaySystemData(), kLiveEpgChannelIdentity);
+        break;
+    case kVodDetailKey:
+        static_cast<VodDetailViewController *>(page)->requestVodDetailsWithType(category, videoId, kDetailIdentity);
+        break;
+    default:
+        break;
+    }
+}
+
+std::optional<qreal> VideoPlayViewController::valueForOption(TabPagerController *, int option, qreal)
+{
+    switch (option) {
+    case TabPagerController::TabHeight:
+        return kPagerTabHeight;
+    case TabPagerController::TabWidth:
+        return DeviceProfile::current().width / 4;
+    case TabPagerController::TabLocation:
+    case TabPagerController::StartFromSecondTab:
+    case TabPagerController::CenterCurrentTab:
+        return 1;
+    default:
+        return std::nullopt;
+    }
+}
+
+std::optional<QColor> VideoPlayViewController::colorForComponent(TabPagerController *, int component, const QColor &)
+{
+    switch (component) {
+    case TabPagerController::IndicatorColor:
+        return ui::rgb(79, 181, 19);
+    case TabPagerController::TabsViewBackgroundColor:
+        return QColor(Qt::white);
+    default:
+        return std::nullopt;
+    }
+}
+
+// The modules' reports ---------------------------------------------------------------------------
+
+void VideoPlayViewController::movieDetailMessage(const MovieListModel &detail)
+{
+    shareVideoModel = detail;
+    if (m_moviePlayer)
+        m_moviePlayer->movieShareModel = detail;
+}
+
+void VideoPlayViewController::relatedMovieSelectWithData(const MovieListModel &video)
+{
+    m_movieType = MovieType::kVod;
+    if (MoviePlayer *player = backEnd())
+        player->stop();
+    switchToVodVideo(video);
+}
+
+void VideoPlayViewController::relatedStarMovieSelectWithData(const MovieListModel &video, const QString &moduleType)
+{
+    m_movieType = MovieType::kVod;
+    if (MoviePlayer *player = backEnd())
+        player->stop();
+    if (moduleType == MovieType::kLive) {
+        // A live player has no on-demand controls: the now on-demand screen gets a new one.
+        std::vector<std::unique_ptr<ViewController>> released;
+        if (m_moviePlayer) {
+            m_moviePlayer->removeAllNotifications();
+            released.push_back(std::move(m_moviePlayer));
+            ViewController::releaseLater(this, std::move(released));
+        }
+        ui::addSubview(view(), createMoviePlayer());
+        showStatusBar(true);
+    }
+    switchToVodVideo(video);
+}
+
+void VideoPlayViewController::switchToVodVideo(const MovieListModel &video)
+{
+    removeVideoScrollView();
+    m_playIds = video.ids;
+    m_playVideoIds = video.videoId;
+    m_playClassIds = video.classId;
+    createVideoScrollView();
+    if (m_moviePlayer)
+        m_moviePlayer->updateMovieNameWithTitle(RecordJson::keyText(video.title));
+}
+
+void VideoPlayViewController::moviePlayVideoChangeWithData(const MovieListModel &video)
+{
+    AppManager::instance().isPlayVideoChange = true;
+    m_playIds = video.ids;
+    m_playVideoIds = video.videoId;
+    m_playClassIds = video.classId;
+    if (m_moviePlayer)
+        m_moviePlayer->updateMovieNameWithTitle(RecordJson::keyText(video.title));
+}
+
+void VideoPlayViewController::reCreateVodVideoScrollView()
+{
+    AppManager &app = AppManager::instance();
+    if (!app.isPlayVideoChange)
+        return;
+    app.isPlayVideoChange = false;
+    isPlayVodOrEpgChange = true;
+    m_movieType = MovieType::kVod;
+    removeVideoScrollView();
+    createVideoScrollView();
+}
+
+void VideoPlayViewController::reCreateLiveVideoScrollView()
+{
+    AppManager &app = AppManager::instance();
+    if (!app.isPlayVideoChange)
+        return;
+    app.isPlayVideoChange = false;
+    // No play request follows a live rebuild, so nothing must be skipped: a set flag would
+    // swallow the next channel pick.
+    m_movieType = MovieType::kLive;
+    removeVideoScrollView();
+    createVideoScrollView();
 }

@@ -7,12 +7,15 @@
 #include "PlayModels.h"
 #include "RemoteModel.h"
 #include "RemoteSearverDelegate.h"
+#include "TabPagerController.h"
 #include "TopicModels.h"
+#include "VideoModules.h"
 #include "View.h"
 #include "ViewController.h"
 #include "Window.h"
 
 #include <QJsonArray>
+#include <QMap>
 #include <QPointer>
 #include <QString>
 #include <QStringList>
@@ -43,7 +46,9 @@ class VideoPlayViewController : public ViewController,
                                 public NimboMovieDelegate::WriteMoviePlayMessage,
                                 public NimboMovieDelegate::ReductionMovieState,
                                 public NimboMovieDelegate::MoviePlaySourceData,
-                                public RemoteSearverDelegate
+                                public RemoteSearverDelegate,
+                                public TabPagerDataSource,
+                                public TabPagerDelegate
 {
     Q_OBJECT
 public:
@@ -66,6 +71,20 @@ public:
     static constexpr int kStripTag = 20;
     static constexpr int kModuleAreaTag = 21;
     static constexpr int kBottomBarTag = 22;
+
+    // The module pages' keys in movieDict.
+    static constexpr int kDetailsKey = 1000;
+    static constexpr int kSeriesKey = 1001;
+    static constexpr int kRelatedKey = 1002;
+    static constexpr int kStarKey = 1003;
+    static constexpr int kLiveEpgKey = 1004;
+    static constexpr int kVodDetailKey = 1005;
+    static constexpr int kPagerTabHeight = 35;
+    static inline const QString kDetailIdentity = QStringLiteral("DETAIL_TYPE");
+    static inline const QString kUserCommentIdentity = QStringLiteral("USER_COMMENT_TYPE");
+    static inline const QString kRelatedIdentity = QStringLiteral("RELATED_TYPE");
+    static inline const QString kStarInfoIdentity = QStringLiteral("STAR_INFO_TYPE");
+    static inline const QString kLiveEpgChannelIdentity = QStringLiteral("LIVE_EPG_CHANNEL_TYPE");
 
     // initWithMovieType:
     explicit VideoPlayViewController(const QString &movieType, QObject *parent = nullptr);
@@ -121,8 +140,42 @@ public:
     QString currentMovieUrl;
     // Set by the share panel's buttons: the next resume request does nothing.
     bool isShareBtnClick = false;
-    // Set when the pager was rebuilt after a change made in full screen.
+    // Set when the pager was rebuilt after a change made in full screen: the rebuilt episodes
+    // module's first report is not played. Any pick of the user clears it first, so a module
+    // that reports nothing cannot swallow the user's next pick.
     bool isPlayVodOrEpgChange = false;
+
+    // The module pages by key; the pager owns them, so a page it dropped reads as null. Pages
+    // of the other mode stay until a pager of that mode asks again.
+    QMap<int, QPointer<VideoModulePage>> movieDict;
+    // The module pager (on-demand and live modes); null in news mode and once released.
+    TabPagerController *videoScrollView() const { return m_videoScrollView; }
+    // The on-demand video's detail record, for sharing.
+    MovieListModel shareVideoModel;
+
+    void createVideoScrollView();
+    // After a change made in full screen, once back in portrait: a new pager of the mode.
+    void reCreateVodVideoScrollView();
+    void reCreateLiveVideoScrollView();
+    // The celebrity names as one text, "," between them.
+    static QString movieStarWithData(const QStringList &names);
+
+    // The modules' reports.
+    void movieDetailMessage(const MovieListModel &detail);
+    void relatedMovieSelectWithData(const MovieListModel &video);
+    void relatedStarMovieSelectWithData(const MovieListModel &video, const QString &moduleType);
+    // The player's full-screen related pick: the pager follows on the return to portrait.
+    void moviePlayVideoChangeWithData(const MovieListModel &video);
+
+    // TabPagerDataSource
+    int numberOfTabsForTabPager(TabPagerController *pager) override;
+    QWidget *viewForTabAtIndex(TabPagerController *pager, int index) override;
+    std::unique_ptr<ViewController> contentViewControllerForTabAtIndex(TabPagerController *pager, int index) override;
+    // TabPagerDelegate
+    void didChangeTabToIndex(TabPagerController *pager, int index) override;
+    std::optional<qreal> valueForOption(TabPagerController *pager, int option, qreal defaultValue) override;
+    std::optional<QColor> colorForComponent(TabPagerController *pager, int component,
+                                            const QColor &defaultColor) override;
 
     // The id of the records and requests: playIds when non-empty, else playVideoIds, else "".
     QString currentVideoId() const;
@@ -166,7 +219,7 @@ public:
     void currentMoviePlayDidFinish() override {}
     void moviePlaySeriesChangeWithData(const MoviePlayDetailModel &episode, int sectionIndex, int seriesIndex) override;
     // The episodes module takes the pick over; until it exists there is nothing to tell.
-    void moviePlaySourceSelectWithIndex(int) override {}
+    void moviePlaySourceSelectWithIndex(int) override { isPlayVodOrEpgChange = false; }
     void showAirPlayControlViewWithData(const QVariantMap &videoDict) override;
     void writeMoviePlayMessage() override;
     void reductionMovieState() override;
@@ -183,6 +236,14 @@ private:
     void requestLiveEpg();
     void presentLogin();
     void releaseObjects();
+    void removeVideoScrollView();
+    void switchToVodVideo(const MovieListModel &video);
+    QStringList tabTitles() const;
+    // The column word of playClassIds' letter.
+    QString categoryWord() const;
+    // The page of a tab in the current mode, -1 for none.
+    int moduleKeyForTab(int index) const;
+    qreal moduleHeight() const;
     void didReceivePlayReply(const QJsonValue &reply);
     bool isNews() const { return m_movieType == MovieType::kNews; }
     bool isLive() const { return m_movieType == MovieType::kLive; }
@@ -199,6 +260,7 @@ private:
     InformationListModel m_newsShareModel;
     WeakDelegate<VideoPlayDelegate> m_videoPlayDelegate;
     std::unique_ptr<NimboMovieViewController> m_moviePlayer;
+    QPointer<TabPagerController> m_videoScrollView;
     // Relays the latest play request's reply; an earlier relay's reply is dropped.
     QPointer<QObject> m_latestPlayRequest;
 };

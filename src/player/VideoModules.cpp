@@ -1,0 +1,92 @@
+#include "VideoModules.h"
+
+#include "Controls.h"
+
+VideoModulePage::VideoModulePage(const QString &name, qreal height, QObject *parent)
+    : ViewController(parent)
+    , m_height(height)
+{
+    setTitle(name);
+}
+
+void VideoModulePage::viewDidLoad()
+{
+    ViewController::viewDidLoad();
+    ui::setBackgroundColor(view(), Qt::white);
+}
+
+void VideoModulePage::record(const QString &operation, const QStringList &args)
+{
+    loads << operation + u' ' + args.join(QStringLiteral(", "));
+}
+
+DetailsAndCommentsViewController::DetailsAndCommentsViewController(qreal height, QObject *parent)
+    : VideoModulePage(QStringLiteral("DetailsAndCommentsViewController"), height, parent)
+{}
+
+void DetailsAndCommentsViewController::requestDetailsWithType(const QString &type, const QString &videoId,
+                                                              const QString &identity)
+{
+    record(QStringLiteral("requestDetailsWithType"), {type, videoId, identity});
+}
+
+void DetailsAndCommentsViewController::requestUserCommentsWithType(const QString &type, const QString &videoId,
+                                                                   const QString &identity)
+{
+    record(QStringLiteral("requestUserCommentsWithType"), {type, videoId, identity});
+}
+
+SeriesViewController::SeriesViewController(qreal height, const QString &classType, QObject *parent)
+    : VideoModulePage(QStringLiteral("SeriesViewController"), height, parent)
+    , m_classType(classType)
+{}
+
+void SeriesViewController::requestSourceWithType(const QString &type, const QString &videoId, const QString &identity)
+{
+    record(QStringLiteral("requestSourceWithType"), {type, videoId, identity});
+}
+
+RelatedRecommendViewController::RelatedRecommendViewController(qreal height, QObject *parent)
+    : VideoModulePage(QStringLiteral("RelatedRecommendViewController"), height, parent)
+{}
+
+void RelatedRecommendViewController::requestRelatedRecommendWithType(const QString &type, const QString &videoId,
+                                                                     const QString &identity)
+{
+    record(QStringLiteral("requestRelatedRecommendWithType"), {type, videoId, identity});
+}
+
+StarInfoViewController::StarInfoViewController(qreal height, const QString &movieType, QObject *parent)
+    : VideoModulePage(QStringLiteral("StarInfoViewController"), height, parent)
+    , m_movieType(movieType)
+{}
+
+void StarInfoViewController::setVideoType(const QString &type)
+{
+    record(QStringLiteral("setVideoType"), {type});
+}
+
+void StarInfoViewController::requestStarInfoWithName(const QString &names, const QString &identity)
+{
+    record(QStringLiteral("requestStarInfoWithName"), {names, identity});
+}
+
+LiveDetailViewController::LiveDetailViewController(qreal height, QObject *parent)
+    : VideoModulePage(QStringLiteral("LiveDetailViewController"), height, parent)
+{}
+
+void LiveDetailViewController::requestLiveEpgWithChinnelId(const QString &channelId, const QString &date,
+                                                           const QString &identity)
+{
+    record(QStringLiteral("requestLiveEpgWithChinnelId"), {channelId, date, identity});
+}
+
+VodDetailViewController::VodDetailViewController(qreal height, QObject *parent)
+    : VideoModulePage(QStringLiteral("VodDetailViewController"), height, parent)
+{}
+
+void VodDetailViewController::requestVodDetailsWithType(const QString &type, const QString &videoId,
+                                                        const QString &identity)
+{
+    record(QStringLiteral("requestVodDetailsWithType"), {type, videoId, identity});
+}

@@ -1,0 +1,100 @@
+#pragma once
+
+#include "ViewController.h"
+
+#include <QPointer>
+#include <QString>
+#include <QStringList>
+
+// The modules under the video screen's player. Each is built by its own piece of work; until
+// then it is a titled page that keeps what it was given and records each load it is asked
+// for as "operation arg, arg, …", so the screen's side can be exercised on its own.
+class VideoModulePage : public ViewController
+{
+    Q_OBJECT
+public:
+    VideoModulePage(const QString &name, qreal height, QObject *parent = nullptr);
+
+    qreal pageHeight() const { return m_height; }
+    // The screen that gets the module's reports.
+    QObject *moduleDelegate() const { return m_delegate; }
+    // Every load asked for, oldest first.
+    QStringList loads;
+
+    void viewDidLoad() override;
+
+protected:
+    void setModuleDelegate(QObject *delegate) { m_delegate = delegate; }
+    void record(const QString &operation, const QStringList &args);
+
+private:
+    qreal m_height;
+    QPointer<QObject> m_delegate;
+};
+
+class DetailsAndCommentsViewController : public VideoModulePage
+{
+    Q_OBJECT
+public:
+    // initWithViewHeight:
+    explicit DetailsAndCommentsViewController(qreal height, QObject *parent = nullptr);
+    void setDetailAndCommentsDelegate(QObject *delegate) { setModuleDelegate(delegate); }
+    void requestDetailsWithType(const QString &type, const QString &videoId, const QString &identity);
+    void requestUserCommentsWithType(const QString &type, const QString &videoId, const QString &identity);
+};
+
+class SeriesViewController : public VideoModulePage
+{
+    Q_OBJECT
+public:
+    // initWithHeight:withClassType:
+    SeriesViewController(qreal height, const QString &classType, QObject *parent = nullptr);
+    QString classType() const { return m_classType; }
+    void setSeriesPlayDelegate(QObject *delegate) { setModuleDelegate(delegate); }
+    void requestSourceWithType(const QString &type, const QString &videoId, const QString &identity);
+
+private:
+    QString m_classType;
+};
+
+class RelatedRecommendViewController : public VideoModulePage
+{
+    Q_OBJECT
+public:
+    explicit RelatedRecommendViewController(qreal height, QObject *parent = nullptr);
+    void setRelatedRecommendDelegate(QObject *delegate) { setModuleDelegate(delegate); }
+    void requestRelatedRecommendWithType(const QString &type, const QString &videoId, const QString &identity);
+};
+
+class StarInfoViewController : public VideoModulePage
+{
+    Q_OBJECT
+public:
+    // initWithHeight:withType: (the screen's mode)
+    StarInfoViewController(qreal height, const QString &movieType, QObject *parent = nullptr);
+    QString movieType() const { return m_movieType; }
+    void setMovieStarInfoDelegate(QObject *delegate) { setModuleDelegate(delegate); }
+    void setVideoType(const QString &type);
+    void requestStarInfoWithName(const QString &names, const QString &identity);
+
+private:
+    QString m_movieType;
+};
+
+class LiveDetailViewController : public VideoModulePage
+{
+    Q_OBJECT
+public:
+    explicit LiveDetailViewController(qreal height, QObject *parent = nullptr);
+    void setLiveDetailViewDelegate(QObject *delegate) { setModuleDelegate(delegate); }
+    void requestLiveEpgWithChinnelId(const QString &channelId, const QString &date, const QString &identity);
+};
+
+class VodDetailViewController : public VideoModulePage
+{
+    Q_OBJECT
+public:
+    explicit VodDetailViewController(qreal height, QObject *parent = nullptr);
+    void setVodDetailDelegate(QObject *delegate) { setModuleDelegate(delegate); }
+    void requestVodDetailsWithType(const QString &type, const QString &videoId, const QString &identity);
+};

@@ -1,0 +1,411 @@
+// The video screen's module pager on the fake back-end under virtual time: the tabs and pages
+// of each mode, what every activation asks its page to load, the modules' reports, and the
+// rebuild after a change made in full screen.
+#include "AppManager.h"
+#include "AppSettings.h"
+#include "CommonMethod.h"
+#include "CustomNavigationController.h"
+#include "CustomViewController.h"
+#include "FakeMoviePlayer.h"
+#include "MediaPlayDefault.h"
+#include "RemoteServerManager.h"
+#include "SampleService.h"
+#include "Scheduler.h"
+#include "ServiceConstants.h"
+#include "TabView.h"
+#include "VideoPlayViewController.h"
+#include "ViewTestHelpers.h"
+
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const QString kVideo = u"100001"_s; // a video of the sample catalogue
+const QString kChannel = u"301"_s;
+const QString kAddress = u"http://127.0.0.1:9/media/vod/a.m3u8"_s;
+
+MovieListModel videoRecord(const QString &ids, const QString &classId, const QString &title)
+{
+    MovieListModel item;
+    item.ids = ids;
+    item.videoId = ids;
+    item.classId = classId;
+    item.title = title;
+    return item;
+}
+
+bool shows(QWidget *root, const QString &text)
+{
+    const QList<Label *> labels = root->findChildren<Label *>();
+    return std::any_of(labels.begin(), labels.end(), [&](Label *label) { return label->text() == text; });
+}
+
+} // namespace
+
+class VideoModulesTest : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void pagerPerMode_data();
+    void pagerPerMode();
+    void everyActivationAsksItsPage_data();
+    void everyActivationAsksItsPage();
+    void withoutIdOnDemandAsksNothing();
+    void starNamesAsOneText_data();
+    void starNamesAsOneText();
+
+    void detailSetsTheShareRecord();
+    void relatedPickReplacesThePager();
+    void celebrityPickInLiveReplacesThePlayer();
+    void fullScreenChangeRebuildsOnce_data();
+    void fullScreenChangeRebuildsOnce();
+    void userPickClearsTheSkip_data();
+    void userPickClearsTheSkip();
+
+private:
+    VideoPlayViewController *open(std::unique_ptr<VideoPlayViewController> screen);
+    VideoPlayViewController *openVod(const QString &ids = kVideo);
+    VideoPlayViewController *openLive();
+    void settle();
+    // Taps the tab as a finger would and lets the page turn end.
+    bool tapTab(int index);
+    NavigationController *nav() const { return qobject_cast<NavigationController *>((*window)->rootViewController()); }
+    VideoModulePage *page(int key) const { return video->movieDict.value(key); }
+
+    SampleService service;
+    std::unique_ptr<FakeMoviePlayers> fakes;
+    std::unique_ptr<TestClock> clock;
+    std::unique_ptr<ViewTest::TestWindow> window;
+    QPointer<VideoPlayViewController> video;
+};
+
+void VideoModulesTest::initTestCase()
+{
+    QVERIFY(service.start());
+    AppSettings::setServers(AppSettings::completedWith({}, service.baseUrl()));
+    RemoteServerManager::shareInstance().setApiServer(service.baseUrl());
+}
+
+void VideoModulesTest::init()
+{
+    AppManager &app = AppManager::instance();
+    app.prepareData();
+    app.isUserLogin = false;
+    app.accessToken = QString();
+    app.isBeamoPlay = false;
+    app.isPlayVideoChange = false;
+    app.starNameArray = QStringList{u"演员甲"_s};
+    fakes = std::make_unique<FakeMoviePlayers>();
+    clock = std::make_unique<TestClock>();
+    service.clearRequestLog();
+}
+
+void VideoModulesTest::cleanup()
+{
+    window.reset();
+    settle();
+    clock.reset();
+    fakes.reset();
+}
+
+void VideoModulesTest::settle()
+{
+    clock->advance(0.1);
+    QTRY_VERIFY_WITH_TIMEOUT(RemoteServerManager::shareInstance().activeRequestCount() == 0, 15000);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+bool VideoModulesTest::tapTab(int index)
+{
+    if (!ViewTest::tap(video->videoScrollView()->tabViewAtIndex(index), __FILE__, __LINE__))
+        return false;
+    clock->advance(0.5);
+    return true;
+}
+
+VideoPlayViewController *VideoModulesTest::open(std::unique_ptr<VideoPlayViewController> screen)
+{
+    window = std::make_unique<ViewTest::TestWindow>();
+    (*window)->setRootViewController(
+        std::make_unique<CustomNavigationController>(std::make_unique<CustomViewController>()));
+    video = screen.get();
+    nav()->pushViewController(std::move(screen), true);
+    clock->advance(0.5);
+    return video;
+}
+
+VideoPlayViewController *VideoModulesTest::openVod(const QString &ids)
+{
+    return open(VideoPlayViewController::forListItem(videoRecord(ids, u"M"_s, u"星光大道"_s), nullptr));
+}
+
+VideoPlayViewController *VideoModulesTest::openLive()
+{
+    auto screen = std::make_unique<VideoPlayViewController>(MovieType::kLive);
+    screen->initLivePlayUrlData({kAddress});
+    screen->setPlayChannleIds(kChannel);
+    screen->setPlayIds(kVideo);
+    screen->setPlayClassIds(u"M"_s);
+    return open(std::move(screen));
+}
+
+// Tabs and pages ----------------------------------------------------------------------------------
+
+void VideoModulesTest::pagerPerMode_data()
+{
+    QTest::addColumn<QString>("mode");
+    QTest::addColumn<QStringList>("titles");
+    QTest::addColumn<int>("openKey");
+    QTest::addColumn<QString>("openPage");
+    QTest::addColumn<QStringList>("openLoads");
+    const QString word = MediaPlayDefault::getMovieClassType().value(u"M"_s);
+    QTest::newRow("on-demand") << MovieType::kVod << QStringList{u"详情·评论"_s, u"剧集"_s, u"相关推荐"_s, u"明星秀"_s}
+                               << 1001 << u"SeriesViewController"_s
+                               << QStringList{"requestSourceWithType " + word + ", " + kVideo + ", DETAIL_TYPE"};
+    QTest::newRow("live") << MovieType::kLive << QStringList{u"详情·评论"_s, u"直播"_s, u"点播"_s, u"明星秀"_s} << 1004
+                          << u"LiveDetailViewController"_s
+                          << QStringList{"requestLiveEpgWithChinnelId " + kChannel + ", " +
+                                         CommonMethod::getTodaySystemData() + ", LIVE_EPG_CHANNEL_TYPE"};
+}
+
+void VideoModulesTest::pagerPerMode()
+{
+    QFETCH(QString, mode);
+    QFETCH(QStringList, titles);
+    QFETCH(int, openKey);
+    QFETCH(QString, openPage);
+    QFETCH(QStringList, openLoads);
+    mode == MovieType::kVod ? openVod() : openLive();
+    TabPagerController *pager = video->videoScrollView();
+    QVERIFY(pager);
+    QCOMPARE(pager->parentViewController(), video.data());
+    QCOMPARE(ui::frame(pager->view()), QRectF(0, 200, 320, 324));
+    QCOMPARE(pager->tabCount(), 4);
+    QCOMPARE(pager->activeTabIndex(), 1);
+    QCOMPARE(pager->tabHeight, 35);
+    QCOMPARE(pager->tabWidth, 80);
+    QCOMPARE(pager->indicatorColor, ui::rgb(79, 181, 19));
+    QCOMPARE(pager->tabsViewBackgroundColor, QColor(Qt::white));
+    QCOMPARE(pager->filterWidth, 0);
+    for (int i = 0; i < 4; ++i) {
+        TabView *tab = pager->tabViewAtIndex(i);
+        QVERIFY(tab);
+        QCOMPARE(tab->isSelected(), i == 1);
+        auto *label = tab->findChild<Label *>();
+        QVERIFY(label);
+        QCOMPARE(label->text(), titles.at(i));
+        QCOMPARE(label->font().pointSizeF(), ui::systemFont(16).pointSizeF());
+        if (i != 1)
+            QCOMPARE(label->textColor(), ui::rgb(43, 43, 43));
+    }
+    VideoModulePage *opened = page(openKey);
+    QVERIFY(opened);
+    QCOMPARE(opened->title(), openPage);
+    QCOMPARE(opened->pageHeight(), 289);
+    QCOMPARE(opened->moduleDelegate(), video.data());
+    QCOMPARE(opened->loads, openLoads);
+}
+
+// Tabs in order 0, 2, 3, then 1 again; each activation asks once more.
+void VideoModulesTest::everyActivationAsksItsPage_data()
+{
+    QTest::addColumn<QString>("mode");
+    QTest::addColumn<int>("tab");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<QStringList>("loads");
+    const QString word = MediaPlayDefault::getMovieClassType().value(u"M"_s);
+    const QString idArgs = word + ", " + kVideo;
+    const QStringList details{"requestDetailsWithType " + idArgs + ", DETAIL_TYPE",
+                              "requestUserCommentsWithType " + idArgs + ", USER_COMMENT_TYPE"};
+    const QStringList star{"setVideoType " + word, u"requestStarInfoWithName 甲,乙,丙, STAR_INFO_TYPE"_s};
+    QTest::newRow("on-demand details") << MovieType::kVod << 0 << 1000 << details;
+    QTest::newRow("on-demand related") << MovieType::kVod << 2 << 1002
+                                       << QStringList{"requestRelatedRecommendWithType " + idArgs + ", RELATED_TYPE"};
+    QTest::newRow("on-demand celebrities") << MovieType::kVod << 3 << 1003 << star;
+    QTest::newRow("live details") << MovieType::kLive << 0 << 1000 << details;
+    QTest::newRow("live on-demand") << MovieType::kLive << 2 << 1005
+                                    << QStringList{"requestVodDetailsWithType " + idArgs + ", DETAIL_TYPE"};
+    QTest::newRow("live celebrities") << MovieType::kLive << 3 << 1003 << star;
+}
+
+void VideoModulesTest::everyActivationAsksItsPage()
+{
+    QFETCH(QString, mode);
+    QFETCH(int, tab);
+    QFETCH(int, key);
+    QFETCH(QStringList, loads);
+    AppManager::instance().starNameArray = QStringList{u"甲"_s, u"乙"_s, u"丙"_s};
+    mode == MovieType::kVod ? openVod() : openLive();
+    const int openKey = mode == MovieType::kVod ? 1001 : 1004;
+    QVERIFY(tapTab(tab));
+    QVERIFY(page(key));
+    QCOMPARE(page(key)->loads, loads);
+    QCOMPARE(page(openKey)->loads.size(), 1);
+    QVERIFY(tapTab(1));
+    QCOMPARE(page(openKey)->loads.size(), 2);
+    QCOMPARE(page(openKey)->loads.at(1), page(openKey)->loads.at(0));
+    QVERIFY(tapTab(tab));
+    QCOMPARE(page(key)->loads, loads + loads);
+}
+
+void VideoModulesTest::withoutIdOnDemandAsksNothing()
+{
+    openVod(QString());
+    for (int tab : {0, 2, 3, 1})
+        QVERIFY(tapTab(tab));
+    for (int key : {1000, 1001, 1002, 1003}) {
+        QVERIFY2(page(key), qPrintable(QString::number(key)));
+        QVERIFY2(page(key)->loads.isEmpty(), qPrintable(QString::number(key)));
+    }
+}
+
+void VideoModulesTest::starNamesAsOneText_data()
+{
+    QTest::addColumn<QStringList>("names");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("three") << QStringList{u"甲"_s, u"乙"_s, u"丙"_s} << u"甲,乙,丙"_s;
+    QTest::newRow("one") << QStringList{u"甲"_s} << u"甲"_s;
+    QTest::newRow("none") << QStringList{} << QString();
+}
+
+void VideoModulesTest::starNamesAsOneText()
+{
+    QFETCH(QStringList, names);
+    QFETCH(QString, text);
+    QCOMPARE(VideoPlayViewController::movieStarWithData(names), text);
+}
+
+// Reports -------------------------------------------------------------------------------------------
+
+void VideoModulesTest::detailSetsTheShareRecord()
+{
+    openVod();
+    video->movieDetailMessage(videoRecord(kVideo, u"M"_s, u"分享标题"_s));
+    QCOMPARE(RecordJson::keyText(video->shareVideoModel.title), u"分享标题"_s);
+    QCOMPARE(RecordJson::keyText(video->moviePlayer()->movieShareModel.title), u"分享标题"_s);
+}
+
+void VideoModulesTest::relatedPickReplacesThePager()
+{
+    openVod();
+    NimboMovieViewController *player = video->moviePlayer();
+    QPointer<TabPagerController> oldPager = video->videoScrollView();
+    QPointer<VideoModulePage> oldSeries = page(1001);
+    video->relatedMovieSelectWithData(videoRecord(u"100002"_s, u"T"_s, u"新的视频"_s));
+    settle();
+    QVERIFY(!oldPager);
+    QVERIFY(!oldSeries);
+    QVERIFY(video->videoScrollView());
+    QCOMPARE(video->videoScrollView()->activeTabIndex(), 1);
+    QCOMPARE(video->moviePlayer(), player);
+    QCOMPARE(fakes->last()->state, MoviePlayer::PlaybackState::Stopped);
+    QCOMPARE(video->currentVideoId(), u"100002"_s);
+    QVERIFY(shows(player->view(), u"新的视频"_s));
+    auto *series = qobject_cast<SeriesViewController *>(page(1001));
+    QVERIFY(series);
+    QCOMPARE(series->classType(), u"T"_s);
+    QCOMPARE(series->loads.size(), 1);
+    QVERIFY(series->loads.first().contains(u"100002"_s));
+}
+
+void VideoModulesTest::celebrityPickInLiveReplacesThePlayer()
+{
+    openLive();
+    QPointer<NimboMovieViewController> livePlayer = video->moviePlayer();
+    video->relatedStarMovieSelectWithData(videoRecord(u"100002"_s, u"M"_s, u"明星作品"_s), MovieType::kLive);
+    settle();
+    QVERIFY(!livePlayer);
+    QVERIFY(video->moviePlayer());
+    QCOMPARE(video->moviePlayer()->movieCateType, MovieType::kVod);
+    QCOMPARE(video->moviePlayer()->view()->parentWidget(), video->view());
+    QCOMPARE(video->movieType(), MovieType::kVod);
+    QCOMPARE(video->videoScrollView()->tabViewAtIndex(1)->findChild<Label *>()->text(), u"剧集"_s);
+    QVERIFY(qobject_cast<SeriesViewController *>(page(1001)));
+    // The live pages stay in the dictionary until a live pager asks again.
+    QVERIFY(video->movieDict.contains(1004));
+}
+
+void VideoModulesTest::fullScreenChangeRebuildsOnce_data()
+{
+    QTest::addColumn<QString>("mode");
+    QTest::addColumn<bool>("skipsFirstReport");
+    QTest::newRow("on-demand") << MovieType::kVod << true;
+    QTest::newRow("live") << MovieType::kLive << false;
+}
+
+void VideoModulesTest::fullScreenChangeRebuildsOnce()
+{
+    QFETCH(QString, mode);
+    QFETCH(bool, skipsFirstReport);
+    const bool vod = mode == MovieType::kVod;
+    vod ? openVod() : openLive();
+    const auto rebuild = [&] { vod ? video->reCreateVodVideoScrollView() : video->reCreateLiveVideoScrollView(); };
+    QPointer<TabPagerController> first = video->videoScrollView();
+    rebuild();
+    QCOMPARE(video->videoScrollView(), first.data());
+
+    const int playing = fakes->last()->calls.size();
+    video->moviePlayVideoChangeWithData(videoRecord(u"100002"_s, u"M"_s, u"新的视频"_s));
+    QVERIFY(AppManager::instance().isPlayVideoChange);
+    rebuild();
+    settle();
+    QVERIFY(!first);
+    QPointer<TabPagerController> second = video->videoScrollView();
+    QVERIFY(second);
+    QCOMPARE(video->movieType(), mode);
+    QVERIFY(!AppManager::instance().isPlayVideoChange);
+    QCOMPARE(video->isPlayVodOrEpgChange, skipsFirstReport);
+    QCOMPARE(fakes->last()->calls.size(), playing);
+
+    rebuild();
+    QCOMPARE(video->videoScrollView(), second.data());
+}
+
+// A rebuilt episodes module that never reports must not swallow the user's own pick.
+void VideoModulesTest::userPickClearsTheSkip_data()
+{
+    QTest::addColumn<int>("pick");
+    QTest::newRow("module episode") << 0;
+    QTest::newRow("module source") << 1;
+    QTest::newRow("player's episode panel") << 2;
+    QTest::newRow("player's source list") << 3;
+}
+
+void VideoModulesTest::userPickClearsTheSkip()
+{
+    QFETCH(int, pick);
+    openVod();
+    video->moviePlayVideoChangeWithData(videoRecord(kVideo, u"M"_s, u"星光大道"_s));
+    video->reCreateVodVideoScrollView();
+    QVERIFY(video->isPlayVodOrEpgChange);
+    MoviePlayDetailModel episode;
+    episode.link = u"http://example.invalid/ep2"_s;
+    episode.key_en = u"src"_s;
+    switch (pick) {
+    case 0:
+        video->movieChangeSeriesWithSectionIndex(0, 1);
+        break;
+    case 1:
+        video->movieChangeSourceWithIndex(1);
+        break;
+    case 2:
+        video->moviePlaySeriesChangeWithData(episode, 0, 1);
+        break;
+    default:
+        video->moviePlaySourceSelectWithIndex(1);
+        break;
+    }
+    QVERIFY(!video->isPlayVodOrEpgChange);
+    video->moviePlaySourceData(episode);
+    settle();
+    QVERIFY(!service.requestsTo(QString(ServiceConstants::playApiPath)).isEmpty());
+}
+
+QTEST_MAIN(VideoModulesTest)
+#include "tst_videomodules.moc"
