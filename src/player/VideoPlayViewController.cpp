@@ -794,3 +794,76 @@ void VideoPlayViewController::reCreateLiveVideoScrollView()
     removeVideoScrollView();
     createVideoScrollView();
 }
+
+// Turns ------------------------------------------------------------------------------------------
+
+void VideoPlayViewController::setPagerShown(bool shown)
+{
+    if (m_videoScrollView)
+        m_videoScrollView->view()->setVisible(shown);
+}
+
+void VideoPlayViewController::changeViewOrientationToLangscape()
+{
+    AppManager &app = AppManager::instance();
+    app.isHandRotationLangscape = true;
+    // Through portrait first, so the window asks the rotation rule again.
+    Application &shared = Application::shared();
+    shared.setDeviceOrientation(Orientation::Portrait);
+    shared.setDeviceOrientation(Orientation::LandscapeRight);
+    shared.setStatusBarHidden(false);
+    if (m_moviePlayer)
+        m_moviePlayer->isPortrait = false;
+    Scheduler::after(3.0, this, [this] { rotationStateChange(); });
+    setPagerShown(false);
+    app.isHandRotationLangscape = false;
+}
+
+void VideoPlayViewController::changeViewOrientationToPortrait()
+{
+    AppManager &app = AppManager::instance();
+    app.isHandRotationPortrait = true;
+    Application &shared = Application::shared();
+    shared.setDeviceOrientation(Orientation::LandscapeRight);
+    shared.setDeviceOrientation(Orientation::Portrait);
+    setPagerShown(true);
+    if (m_moviePlayer) {
+        m_moviePlayer->isPortrait = true;
+        m_moviePlayer->resetControlFrame();
+    }
+    app.isHandRotationPortrait = false;
+}
+
+void VideoPlayViewController::rotationStateChange()
+{
+    AppManager &app = AppManager::instance();
+    app.isHandRotationLangscape = false;
+    app.isHandRotationPortrait = false;
+}
+
+void VideoPlayViewController::didRotateFromInterfaceOrientation(Orientation from)
+{
+    ViewController::didRotateFromInterfaceOrientation(from);
+    // The status bar learns the turn only after this call: the window knows it already.
+    Window *window = Application::shared().keyWindow();
+    const Orientation now = window ? window->orientation() : Application::shared().statusBarOrientation();
+    if (now == Orientation::PortraitUpsideDown || !isViewLoaded())
+        return;
+    const bool landscape = isLandscape(now);
+    if (m_moviePlayer) {
+        m_moviePlayer->isPortrait = !landscape;
+        m_moviePlayer->resetControlFrame();
+        if (landscape)
+            m_moviePlayer->view()->raise();
+    }
+    setPagerShown(!landscape);
+    if (landscape) {
+        ui::setBackgroundColor(view(), Qt::white);
+        return;
+    }
+    // Back in portrait: a change made in full screen gets its pager now, once.
+    if (isVod())
+        reCreateVodVideoScrollView();
+    else if (isLive())
+        reCreateLiveVideoScrollView();
+}

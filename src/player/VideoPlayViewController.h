@@ -101,6 +101,12 @@ public:
     void viewWillAppear(bool animated) override;
     void viewWillDisappear(bool animated) override;
     int supportedInterfaceOrientations() const override { return OrientationMask::Portrait; }
+    Orientation preferredInterfaceOrientationForPresentation() const override { return Orientation::LandscapeRight; }
+    bool shouldAutorotate() const override { return false; }
+    // Every turn, forced or the user's, ends here: the layout follows the window's orientation.
+    void didRotateFromInterfaceOrientation(Orientation from) override;
+    // Clears both forced-turn flags, 3 seconds after a forced turn to landscape.
+    void rotationStateChange();
 
     void setVideoPlayDelegate(VideoPlayDelegate *delegate) { m_videoPlayDelegate.set(delegate); }
     VideoPlayDelegate *videoPlayDelegate() const { return m_videoPlayDelegate.get(); }
@@ -213,8 +219,9 @@ public:
     virtual void airPlayDidSelect() {}
 
     // NimboMovieDelegate
-    void changeViewOrientationToPortrait() override {}
-    void changeViewOrientationToLangscape() override {}
+    // The forced turns of the player's full-screen and back buttons.
+    void changeViewOrientationToPortrait() override;
+    void changeViewOrientationToLangscape() override;
     void showStatusBar(bool show) override;
     void currentMoviePlayDidFinish() override {}
     void moviePlaySeriesChangeWithData(const MoviePlayDetailModel &episode, int sectionIndex, int seriesIndex) override;
@@ -237,6 +244,7 @@ private:
     void presentLogin();
     void releaseObjects();
     void removeVideoScrollView();
+    void setPagerShown(bool shown);
     void switchToVodVideo(const MovieListModel &video);
     QStringList tabTitles() const;
     // The column word of playClassIds' letter.

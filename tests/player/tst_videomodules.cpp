@@ -5,6 +5,7 @@
 #include "AppSettings.h"
 #include "CommonMethod.h"
 #include "CustomNavigationController.h"
+#include "CustomTabBarViewController.h"
 #include "CustomViewController.h"
 #include "FakeMoviePlayer.h"
 #include "MediaPlayDefault.h"
@@ -68,8 +69,20 @@ private slots:
     void userPickClearsTheSkip_data();
     void userPickClearsTheSkip();
 
+    void fullScreenButtonTurnsAndBack();
+    void userTurn_data();
+    void userTurn();
+    void changeInFullScreenRebuildsOnReturn();
+
 private:
     VideoPlayViewController *open(std::unique_ptr<VideoPlayViewController> screen);
+    // The screen under the app's root tab bar, whose rotation rule decides every turn.
+    VideoPlayViewController *openInShell();
+    QSize windowSize() const { return window->get()->size(); }
+    bool pagerShown() const
+    {
+        return video->videoScrollView() && video->videoScrollView()->view()->isVisibleTo(video->view());
+    }
     VideoPlayViewController *openVod(const QString &ids = kVideo);
     VideoPlayViewController *openLive();
     void settle();
@@ -136,6 +149,25 @@ VideoPlayViewController *VideoModulesTest::open(std::unique_ptr<VideoPlayViewCon
         std::make_unique<CustomNavigationController>(std::make_unique<CustomViewController>()));
     video = screen.get();
     nav()->pushViewController(std::move(screen), true);
+    clock->advance(0.5);
+    return video;
+}
+
+VideoPlayViewController *VideoModulesTest::openInShell()
+{
+    AppManager::instance().isScreenPortrait = true;
+    window = std::make_unique<ViewTest::TestWindow>();
+    auto shell = std::make_unique<CustomTabBarViewController>();
+    auto navigation = std::make_unique<CustomNavigationController>(std::make_unique<CustomViewController>());
+    QPointer<NavigationController> stack = navigation.get();
+    std::vector<std::unique_ptr<ViewController>> tabs;
+    tabs.push_back(std::move(navigation));
+    shell->setViewControllers(std::move(tabs));
+    (*window)->setRootViewController(std::move(shell));
+    Application::shared().setKeyWindow(window->get());
+    auto screen = VideoPlayViewController::forListItem(videoRecord(kVideo, u"M"_s, u"星光大道"_s), nullptr);
+    video = screen.get();
+    stack->pushViewController(std::move(screen), true);
     clock->advance(0.5);
     return video;
 }
@@ -405,6 +437,84 @@ void VideoModulesTest::userPickClearsTheSkip()
     video->moviePlaySourceData(episode);
     settle();
     QVERIFY(!service.requestsTo(QString(ServiceConstants::playApiPath)).isEmpty());
+}
+
+// Turns ------------------------------------------------------------------------------------------------
+
+void VideoModulesTest::fullScreenButtonTurnsAndBack()
+{
+    openInShell();
+    AppManager &app = AppManager::instance();
+    QCOMPARE(windowSize(), QSize(320, 568));
+    QVERIFY(pagerShown());
+    video->changeViewOrientationToLangscape();
+    QCOMPARE(windowSize(), QSize(568, 320));
+    QCOMPARE((*window)->orientation(), Orientation::LandscapeRight);
+    QVERIFY(!pagerShown());
+    QVERIFY(!video->moviePlayer()->isPortrait);
+    QVERIFY(!app.isHandRotationLangscape);
+    // Both flags are cleared once more 3 seconds after the turn.
+    app.isHandRotationLangscape = true;
+    app.isHandRotationPortrait = true;
+    clock->advance(2.9);
+    QVERIFY(app.isHandRotationLangscape && app.isHandRotationPortrait);
+    clock->advance(0.2);
+    QVERIFY(!app.isHandRotationLangscape && !app.isHandRotationPortrait);
+
+    video->changeViewOrientationToPortrait();
+    QCOMPARE(windowSize(), QSize(320, 568));
+    QVERIFY(pagerShown());
+    QVERIFY(video->moviePlayer()->isPortrait);
+    QVERIFY(!app.isHandRotationPortrait);
+}
+
+void VideoModulesTest::userTurn_data()
+{
+    QTest::addColumn<bool>("onVideoScreen");
+    QTest::addColumn<QSize>("size");
+    QTest::newRow("video screen") << true << QSize(568, 320);
+    QTest::newRow("another screen") << false << QSize(320, 568);
+}
+
+void VideoModulesTest::userTurn()
+{
+    QFETCH(bool, onVideoScreen);
+    QFETCH(QSize, size);
+    openInShell();
+    if (!onVideoScreen) {
+        video->navigationController()->popViewController(false);
+        settle();
+    }
+    Application::shared().setDeviceOrientation(Orientation::LandscapeLeft);
+    QCOMPARE(windowSize(), size);
+    if (onVideoScreen) {
+        QVERIFY(!pagerShown());
+        QVERIFY(!video->moviePlayer()->isPortrait);
+        Application::shared().setDeviceOrientation(Orientation::Portrait);
+        QVERIFY(pagerShown());
+        QVERIFY(video->moviePlayer()->isPortrait);
+    }
+}
+
+void VideoModulesTest::changeInFullScreenRebuildsOnReturn()
+{
+    openInShell();
+    video->changeViewOrientationToLangscape();
+    const QStringList calls = fakes->last()->calls;
+    video->moviePlayVideoChangeWithData(videoRecord(u"100002"_s, u"M"_s, u"新的视频"_s));
+    QPointer<TabPagerController> before = video->videoScrollView();
+    video->changeViewOrientationToPortrait();
+    settle();
+    QVERIFY(!before);
+    QPointer<TabPagerController> rebuilt = video->videoScrollView();
+    QVERIFY(rebuilt);
+    QVERIFY(pagerShown());
+    QVERIFY(video->isPlayVodOrEpgChange);
+    QCOMPARE(fakes->last()->calls, calls);
+    video->changeViewOrientationToLangscape();
+    video->changeViewOrientationToPortrait();
+    settle();
+    QCOMPARE(video->videoScrollView(), rebuilt.data());
 }
 
 QTEST_MAIN(VideoModulesTest)
