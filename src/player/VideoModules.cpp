@@ -46,6 +46,11 @@ void SeriesViewController::requestSourceWithType(const QString &type, const QStr
     record(QStringLiteral("requestSourceWithType"), {type, videoId, identity});
 }
 
+void SeriesViewController::updateSeriesInfoWithSection(int section, int count)
+{
+    record(QStringLiteral("updateSeriesInfoWithSection"), {QString::number(section), QString::number(count)});
+}
+
 RelatedRecommendViewController::RelatedRecommendViewController(qreal height, QObject *parent)
     : VideoModulePage(QStringLiteral("RelatedRecommendViewController"), height, parent)
 {}

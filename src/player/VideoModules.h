@@ -52,6 +52,8 @@ public:
     QString classType() const { return m_classType; }
     void setSeriesPlayDelegate(QObject *delegate) { setModuleDelegate(delegate); }
     void requestSourceWithType(const QString &type, const QString &videoId, const QString &identity);
+    // Marks the episode the player's own panel picked.
+    void updateSeriesInfoWithSection(int section, int count);
 
 private:
     QString m_classType;

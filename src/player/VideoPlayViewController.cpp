@@ -446,9 +446,8 @@ void VideoPlayViewController::moviePlaySeriesChangeWithData(const MoviePlayDetai
 {
     isPlayVodOrEpgChange = false;
     moviePlaySourceData(episode);
-    // The episodes module marks the same episode once it exists.
-    Q_UNUSED(sectionIndex);
-    Q_UNUSED(seriesIndex);
+    if (auto *series = qobject_cast<SeriesViewController *>(movieDict.value(kSeriesKey)))
+        series->updateSeriesInfoWithSection(sectionIndex, seriesIndex);
 }
 
 void VideoPlayViewController::didReceivePlayReply(const QJsonValue &reply)

@@ -73,6 +73,7 @@ private slots:
     void userTurn_data();
     void userTurn();
     void changeInFullScreenRebuildsOnReturn();
+    void lockedFullScreenRefusesTurn();
 
 private:
     VideoPlayViewController *open(std::unique_ptr<VideoPlayViewController> screen);
@@ -428,6 +429,8 @@ void VideoModulesTest::userPickClearsTheSkip()
         break;
     case 2:
         video->moviePlaySeriesChangeWithData(episode, 0, 1);
+        // The episodes module marks the same episode.
+        QCOMPARE(page(1001)->loads.last(), u"updateSeriesInfoWithSection 0, 1"_s);
         break;
     default:
         video->moviePlaySourceSelectWithIndex(1);
@@ -515,6 +518,23 @@ void VideoModulesTest::changeInFullScreenRebuildsOnReturn()
     video->changeViewOrientationToPortrait();
     settle();
     QCOMPARE(video->videoScrollView(), rebuilt.data());
+}
+
+void VideoModulesTest::lockedFullScreenRefusesTurn()
+{
+    openInShell();
+    video->changeViewOrientationToLangscape();
+    NimboMovieViewController *player = video->moviePlayer();
+    auto *lock = ui::viewWithTag<Button>(player->controlView(), NimboMovieViewController::kLockBtnTag);
+    QVERIFY(lock);
+    player->lockScreenClick(lock);
+    Application::shared().setDeviceOrientation(Orientation::Portrait);
+    QCOMPARE(windowSize(), QSize(568, 320));
+    QVERIFY(!pagerShown());
+    player->lockScreenClick(lock);
+    Application::shared().setDeviceOrientation(Orientation::Portrait);
+    QCOMPARE(windowSize(), QSize(320, 568));
+    QVERIFY(pagerShown());
 }
 
 QTEST_MAIN(VideoModulesTest)
