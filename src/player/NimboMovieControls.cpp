@@ -184,6 +184,7 @@ void NimboMovieViewController::setPortraitToLanscapeChangeBtn()
     Button *full = makeButton(QRectF(shortSide() - 42, 0, 40, 40), QStringLiteral("Media_fullScreen"),
                               QStringLiteral("Media_fullScreen_press"), m_portraitBarView);
     centreImage(full);
+    ui::setTag(full, kFullScreenBtnTag);
     connect(full, &Button::clicked, this, [this, full] { lanscapeChange(full); });
 }
 

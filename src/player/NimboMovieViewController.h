@@ -48,7 +48,8 @@ public:
     static constexpr int kVoiceBtnTag = 304;
     static constexpr int kPortraitPlayBtnTag = 311;
     static constexpr int kLiveTvNameTag = 312;
-    static constexpr int kRecommendBtnTag = 400; // top bar 400…402: recommend, favourite, share
+    static constexpr int kFullScreenBtnTag = 313; // ours: the portrait bar's full-screen button
+    static constexpr int kRecommendBtnTag = 400;  // top bar 400…402: recommend, favourite, share
     static constexpr int kCollectBtnTag = 401;
     static constexpr int kShareBtnTag = 402;
     static constexpr int kTotalTimeTag = 500;

@@ -423,7 +423,7 @@ void MovieControlsTest::everyButtonSendsItsAction_data()
             middle << "playOrPause 302";
     }
     const QString portrait = "changeViewOrientationToPortrait";
-    QTest::newRow("VOD portrait") << "VOD_TYPE" << true << QStringList{"playOrPause 311", "lanscapeChange 0"}
+    QTest::newRow("VOD portrait") << "VOD_TYPE" << true << QStringList{"playOrPause 311", "lanscapeChange 313"}
                                   << QStringList{"changeViewOrientationToLangscape"};
     QTest::newRow("VOD landscape") << "VOD_TYPE" << false
                                    << top + left + middle + QStringList{"protraitChange 0", "viewBack 0"}
@@ -431,7 +431,7 @@ void MovieControlsTest::everyButtonSendsItsAction_data()
     QTest::newRow("NEWS landscape") << "NEWS_TYPE" << false
                                     << top + left + middle + QStringList{"protraitChange 0", "viewBack 0"}
                                     << QStringList{portrait, portrait};
-    QTest::newRow("LIVE portrait") << "LIVE_TYPE" << true << QStringList{"lanscapeChange 0"}
+    QTest::newRow("LIVE portrait") << "LIVE_TYPE" << true << QStringList{"lanscapeChange 313"}
                                    << QStringList{"changeViewOrientationToLangscape"};
     // The live buttons' messages are optional ones this host does not take.
     QTest::newRow("LIVE landscape") << "LIVE_TYPE" << false
