@@ -472,19 +472,26 @@ void LoginViewController::getLoginTokenWithCode(const QString &code)
     manager().asyncGetRequestWithString(url, kGetTokenType);
 }
 
-void LoginViewController::tokenReceived(const QJsonValue &reply)
+bool LoginViewController::signInWithTokenReply(const QJsonValue &reply)
 {
     const VOauthModel oauth(CommonMethod::validateResult(reply, QStringLiteral("VOauth")));
     const QString token = text(oauth.token);
-    ProgressHUD::hideAllHUDsForView(view(), true);
-    if (token.isEmpty()) {
-        // Without a token nobody is signed in: the form stays for another try.
-        CustomControls::showProgressFailedInView(view(), QStringLiteral("登录失败,请稍后再试"));
-        return;
-    }
+    if (token.isEmpty())
+        return false;
     AppManager &app = AppManager::instance();
     app.accessToken = token;
     app.isUserLogin = true;
+    return true;
+}
+
+void LoginViewController::tokenReceived(const QJsonValue &reply)
+{
+    ProgressHUD::hideAllHUDsForView(view(), true);
+    if (!signInWithTokenReply(reply)) {
+        // The form stays for another try.
+        CustomControls::showProgressFailedInView(view(), QStringLiteral("登录失败,请稍后再试"));
+        return;
+    }
     CustomControls::showProgressSuccessInView(view(), QStringLiteral("登录成功"));
     Scheduler::after(kCloseSeconds, this, [this] { backView(); });
 }

@@ -48,6 +48,10 @@ public:
     static constexpr qreal kFormHeight = 132;
     static constexpr double kCloseSeconds = 2.5;
 
+    // The token reply that ends a sign-in (here and after a registration): with a token the app
+    // is signed in with it; without one nobody is, and false comes back.
+    static bool signInWithTokenReply(const QJsonValue &reply);
+
     explicit LoginViewController(QObject *parent = nullptr);
     ~LoginViewController() override;
 

@@ -457,17 +457,12 @@ void RegisterViewController::rememberAccount()
 
 void RegisterViewController::tokenReceived(const QJsonValue &reply)
 {
-    const VOauthModel oauth(CommonMethod::validateResult(reply, QStringLiteral("VOauth")));
-    const QString token = text(oauth.token);
     hideBusyHUDs(view());
-    if (token.isEmpty()) {
-        // Without a token nobody is signed in: the form stays.
+    if (!LoginViewController::signInWithTokenReply(reply)) {
+        // The form stays.
         CustomControls::showProgressFailedInView(view(), QStringLiteral("登录失败,请稍后再试"));
         return;
     }
-    AppManager &app = AppManager::instance();
-    app.accessToken = token;
-    app.isUserLogin = true;
     CustomControls::showProgressSuccessInView(view(), QStringLiteral("登录成功"));
     Scheduler::after(kCloseSeconds, this, [this] { backView(); });
 }
