@@ -28,3 +28,11 @@ ProgressHUD *ClearBusyHUD(QWidget *view, bool animated)
 {
     return busyHUD(view, animated, Qt::transparent);
 }
+
+void hideBusyHUDs(QWidget *view)
+{
+    for (ProgressHUD *hud : ProgressHUD::allHUDsForView(view)) {
+        if (hud->mode() == ProgressHUD::Mode::Indeterminate)
+            hud->hide(true);
+    }
+}

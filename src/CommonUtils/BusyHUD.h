@@ -9,3 +9,5 @@ class QWidget;
 ProgressHUD *BusyHUD(QWidget *view, bool animated);
 // The same with a transparent box: only the spinner shows.
 ProgressHUD *ClearBusyHUD(QWidget *view, bool animated);
+// Takes away the busy indicators over the view only: a toast shown there keeps its time.
+void hideBusyHUDs(QWidget *view);

@@ -26,15 +26,6 @@ constexpr QPointF kKindPlaces[FeedBackViewController::kKindCount] = {
 
 const QString kFieldStyle = QStringLiteral("border: 1px solid rgb(128, 128, 128); border-radius: 5px;");
 
-// The busy indicators only: a toast over the view keeps its time.
-void hideBusyHUDs(QWidget *view)
-{
-    for (ProgressHUD *hud : ProgressHUD::allHUDsForView(view)) {
-        if (hud->mode() == ProgressHUD::Mode::Indeterminate)
-            hud->hide(true);
-    }
-}
-
 } // namespace
 
 FeedBackViewController::FeedBackViewController(QObject *parent)

@@ -31,15 +31,6 @@ const QString kGetTokenType = QStringLiteral("GET_TOKEN_TYPE");
 const QString kCellId = QStringLiteral("LoginCellID");
 const QString kGenderKey = QStringLiteral("UserGender");
 
-// The busy indicators only: a toast over the view keeps its time.
-void hideBusyHUDs(QWidget *view)
-{
-    for (ProgressHUD *hud : ProgressHUD::allHUDsForView(view)) {
-        if (hud->mode() == ProgressHUD::Mode::Indeterminate)
-            hud->hide(true);
-    }
-}
-
 RemoteServerManager &manager()
 {
     return RemoteServerManager::shareInstance();
