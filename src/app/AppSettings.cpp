@@ -231,6 +231,11 @@ QString activityToken()
     return text(QStringLiteral("activityToken"), QStringLiteral("pzeuxa7063528491"));
 }
 
+QString videoShareLink()
+{
+    return text(QStringLiteral("videoShareLink"), QStringLiteral("http://tolva.example/s/app"));
+}
+
 QString qqGroupNumber()
 {
     return text(QStringLiteral("qqGroupNumber"), QStringLiteral("386251947"));

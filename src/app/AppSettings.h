@@ -90,6 +90,9 @@ QUrl qzoneSharePage();
 QUrl promotionSite();
 QUrl mobilePromotionSite();
 QString activityToken();
+
+// The short link every video share carries ("videoShareLink"), by default an address of ours.
+QString videoShareLink();
 double activityPageTimeout();
 
 // The service's QQ user group, shown on the about page ("qqGroupNumber").

@@ -104,7 +104,5 @@ void NimboMovieViewController::viewDidLoad()
 // ------------------------------------------------------------------ actions
 // Each is filled by the part of the player it belongs to; until then a button does nothing.
 
-void NimboMovieViewController::topBtnClick(Button *) {}
 void NimboMovieViewController::rightBarBtnClick(Button *) {}
-void NimboMovieViewController::airPlayClick(Button *) {}
 void NimboMovieViewController::hideVisibleRightBarView() {}

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "AKAirplayManager.h"
 #include "Controls.h"
 #include "MovieModel.h"
 #include "MoviePlayer.h"
@@ -8,6 +9,7 @@
 #include "PlayModels.h"
 #include "TapGestureRecognizer.h"
 #include "TopicModels.h"
+#include "VideoShare.h"
 #include "ViewController.h"
 
 #include <QList>
@@ -17,9 +19,7 @@
 
 #include <memory>
 
-class AKAirplayManager;
 class RepeatingTimer;
-class SharePanelView;
 
 // The app's own movie player: a back-end (MoviePlayer) with its picture, and the app's
 // controls laid over the picture in a control layer. Embedded in the video screen's band in
@@ -32,7 +32,12 @@ class SharePanelView;
 // The controls are found again by tag (the k…Tag constants); handlers look them up, so the
 // tags are part of the behaviour. Every button sends its action slot; actions that belong to
 // playback, the panels, casting and sharing are empty until those parts are built.
-class NimboMovieViewController : public ViewController, public TapGestureRecognizerDelegate
+class NimboMovieViewController : public ViewController,
+                                 public TapGestureRecognizerDelegate,
+                                 public VideoShare,
+                                 public AKAirplayManagerDelegate,
+                                 public AKAirplayManagerDelegate::DidConnectToDevice,
+                                 public AKAirplayManagerDelegate::DidCancelConnect
 {
     Q_OBJECT
 public:
@@ -166,6 +171,17 @@ public:
     bool gestureRecognizerShouldReceiveTouch(TapGestureRecognizer *recognizer, QWidget *touchedView,
                                              const QPointF &point = {}) override;
 
+    // Casting from the full-screen bar: the finder of the last push, the dongle test and the
+    // hand-over of the playing address.
+    static inline const QString kDonglePrefix = QStringLiteral("TolvaTV");
+    static inline const QString kNotDongleToast = QStringLiteral("非澜图飞屏设备,\n请选用上方Airplay按钮推送");
+    AKAirplayManager *airPlayManager() const { return airManager; }
+    void managerDidConnectToDevice(AKAirplayManager *manager, AKDevice *device) override;
+    void managerDidCancelConnect(AKAirplayManager *manager) override;
+    void sendVideoWithPlayUrl(const QString &playUrl);
+    // The video for the dongle's remote control, from what the player holds now.
+    QVariantMap videoDict() const;
+
 public slots:
     void viewTapGesture(TapGestureRecognizer *recognizer);
 
@@ -244,10 +260,17 @@ protected:
     // (casting) and the share panel (sharing).
     std::unique_ptr<RepeatingTimer> m_progressTimer;
     QPointer<AKAirplayManager> airManager;
-    QPointer<SharePanelView> activityView;
     int m_currentRightBarIndex = 0;
     bool m_isPortraitControlShow = false;
     bool m_isLangscapeControlShow = false;
     // The near-end 0 went to the position store for the current load.
     bool m_nearEndStored = false;
+
+    // Sharing (VideoShare): the player's own view, its back-end paused and played again.
+    QWidget *shareReferView() override { return view(); }
+    const QObject *shareAsker() const override { return this; }
+    VideoShareTexts shareTexts() const override;
+    void pauseForShare() override;
+    void interfaceShareDidEnd() override;
+    void clientShareDidEnd() override;
 };

@@ -199,6 +199,7 @@ void VideoPlayViewController::viewWillDisappear(bool animated)
 void VideoPlayViewController::releaseObjects()
 {
     // The player may be the caller (its hand-over pops this screen): both go on the next turn.
+    stopAirPlayDevice();
     std::vector<std::unique_ptr<ViewController>> released;
     if (m_moviePlayer) {
         m_moviePlayer->removeAllNotifications();
@@ -227,6 +228,7 @@ void VideoPlayViewController::videoBtnClick(Button *sender)
     case kBackTag: {
         AppManager &app = AppManager::instance();
         app.starNameArray.clear();
+        stopAirPlayDevice();
         app.isBeamoPlay = false;
         MoviePlayer *player = backEnd();
         if (isVod() && player && !player->contentUrl().isEmpty())
@@ -245,8 +247,10 @@ void VideoPlayViewController::videoBtnClick(Button *sender)
             requestUserBehaviorWithType(BehaviorRecord::kCollect, videoId, RecordJson::keyText(m_playClassIds),
                                         QStringLiteral("1"), BehaviorRecord::kCollectIdentity);
         break;
+    case kShareTag:
+        initAllSharePlat();
+        break;
     default:
-        // The share panel (13) comes with sharing.
         break;
     }
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "AKAirplayManager.h"
 #include "Controls.h"
 #include "MovieModel.h"
 #include "MovieType.h"
@@ -10,6 +11,7 @@
 #include "TabPagerController.h"
 #include "TopicModels.h"
 #include "VideoModules.h"
+#include "VideoShare.h"
 #include "View.h"
 #include "ViewController.h"
 #include "Window.h"
@@ -42,6 +44,11 @@ public:
 // value that was never given stays undefined, so "not sent" differs from "sent empty". They
 // are called before the view loads.
 class VideoPlayViewController : public ViewController,
+                                public VideoShare,
+                                public SharePanelDelegate,
+                                public AKAirplayManagerDelegate,
+                                public AKAirplayManagerDelegate::DidConnectToDevice,
+                                public AKAirplayManagerDelegate::DidCancelConnect,
                                 public NimboMovieDelegate,
                                 public NimboMovieDelegate::WriteMoviePlayMessage,
                                 public NimboMovieDelegate::ReductionMovieState,
@@ -215,8 +222,12 @@ public:
     void setDefaultVideoClearWithData(const QList<MoviePlayUrlListModel> &entries);
     // The first "标清" or "高清" entry, else the last; -1 for an empty list.
     static int defaultClearIndex(const QList<MoviePlayUrlListModel> &entries);
-    // The cast branch: the receiver search and what follows come with casting.
-    virtual void airPlayDidSelect() {}
+    // The cast branch: a receiver the user picks plays currentMovieUrl (no dongle test here).
+    virtual void airPlayDidSelect();
+    void managerDidConnectToDevice(AKAirplayManager *manager, AKDevice *device) override;
+    void managerDidCancelConnect(AKAirplayManager *manager) override;
+    void sendVideoWithPlayUrl(const QString &playUrl);
+    AKAirplayManager *airPlayManager() const { return m_airManager; }
 
     // NimboMovieDelegate
     // The forced turns of the player's full-screen and back buttons.
@@ -236,7 +247,21 @@ public:
 public slots:
     void videoBtnClick(Button *sender);
 
+protected:
+    // Sharing (VideoShare): the screen's view; the position is stored at a service's tap and
+    // the resume goes through reductionMovieState.
+    QWidget *shareReferView() override { return view(); }
+    const QObject *shareAsker() const override { return this; }
+    VideoShareTexts shareTexts() const override;
+    void pauseForShare() override { checkIsMoviePlay(); }
+    SharePanelDelegate *sharePanelDelegate() override { return this; }
+    void shareServiceChosen() override;
+    void interfaceShareDidEnd() override { reductionMovieState(); }
+    void clientShareDidEnd() override;
+
 private:
+    // Back and the screen's release stop a receiver the screen's own cast connected.
+    void stopAirPlayDevice();
     QWidget *createMoviePlayer();
     ImageView *createBottomBar();
     void startLivePlayback();
@@ -271,4 +296,5 @@ private:
     QPointer<TabPagerController> m_videoScrollView;
     // Relays the latest play request's reply; an earlier relay's reply is dropped.
     QPointer<QObject> m_latestPlayRequest;
+    QPointer<AKAirplayManager> m_airManager;
 };

@@ -101,6 +101,7 @@ public:
         QString content;
         QString defaultContent;    // what the service shows when the content is empty
         QString image;             // the app picture's name
+        QString imageUrl;          // or an attachment made from a picture's address
         double imageQuality = 1.0; // the picture goes out as JPEG at this quality
         QString title;
         QString url;
