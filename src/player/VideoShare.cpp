@@ -75,8 +75,7 @@ void VideoShare::initAllSharePlat()
                     if (platform == ShareKit::SinaWeibo)
                         sendVideoMessageInSinaWithTitle(texts.title, texts.picture, texts.link, texts.description);
                     else
-                        sendShareVideoWithType(platform, texts.sentence, texts.description, texts.picture,
-                                               texts.link);
+                        sendShareVideoWithType(platform, texts.sentence, texts.description, texts.picture, texts.link);
                 });
             ui::setTag(button, tag++);
             panel->addButtonView(button);
@@ -86,8 +85,8 @@ void VideoShare::initAllSharePlat()
     activityView->show();
 }
 
-void VideoShare::sendShareVideoWithType(qint64 type, const QString &title, const QString &content,
-                                        const QString &image, const QString &videoUrl)
+void VideoShare::sendShareVideoWithType(qint64 type, const QString &title, const QString &content, const QString &image,
+                                        const QString &videoUrl)
 {
     ShareKit::ShareContent share;
     share.content = content;

@@ -1,0 +1,327 @@
+// Casting from the player and from the video screen, against the finder with a fake Bonjour
+// that lists simulated receivers on 127.0.0.1: the dongle test, the address sent, the
+// hand-over to the remote control, and every stop.
+#include "AKAirplayManager.h"
+#include "AppManager.h"
+#include "AppSettings.h"
+#include "ControlViewController.h"
+#include "CustomNavigationController.h"
+#include "CustomViewController.h"
+#include "FakeBonjour.h"
+#include "FakeMoviePlayer.h"
+#include "Plist.h"
+#include "ProgressHUD.h"
+#include "RemoteServerManager.h"
+#include "SampleService.h"
+#include "Scheduler.h"
+#include "SimulatedReceiver.h"
+#include "VideoPlayViewController.h"
+#include "ViewTestHelpers.h"
+
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const QString kAddress = u"http://127.0.0.1:9/media/vod/cast.m3u8"_s;
+const QString kDongle = u"TolvaTV-Sample.local."_s;
+
+// An opener that adopted the hand-over: it opens the remote control, as the lists do.
+class Opener : public CustomViewController, public VideoPlayDelegate
+{
+public:
+    void showBeamoControlViewWithData(const QVariantMap &videoDict) override
+    {
+        auto control = std::make_unique<ControlViewController>();
+        control->setVideoDict(videoDict);
+        navigationController()->pushViewController(std::move(control), true);
+    }
+};
+
+QStringList toasts(QWidget *view)
+{
+    QStringList texts;
+    for (ProgressHUD *hud : ProgressHUD::allHUDsForView(view))
+        if (hud->isShown() && hud->mode() != ProgressHUD::Mode::Indeterminate)
+            texts << hud->labelText();
+    return texts;
+}
+
+// The address of the receiver's POST /play.
+QString playedAddress(const SimulatedReceiver &receiver)
+{
+    for (const SimulatedReceiver::Request &request : receiver.requests()) {
+        if (request.method == "POST" && request.path == u"/play"_s) {
+            bool ok = false;
+            return Plist::parse(request.body, &ok).toMap().value(u"Content-Location"_s).toString();
+        }
+    }
+    return {};
+}
+
+} // namespace
+
+class VideoCastTest : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void playerCastsOnlyToTheDongle_data();
+    void playerCastsOnlyToTheDongle();
+    void videoDictOfLoadedLists();
+    void playerPhonePickStopsTheReceiver();
+    void screenCastFlagSendsTheChosenAddress();
+    void screenStopsItsReceiver_data();
+    void screenStopsItsReceiver();
+
+private:
+    void open();
+    // A receiver announced under its own name that resolves to the host name given.
+    SimulatedReceiver *receiverOn(const QString &hostName);
+    // Announces the receiver to the running browse and picks it in the finder's list.
+    void pick(SimulatedReceiver *receiver);
+    NavigationController *nav() const { return qobject_cast<NavigationController *>((*window)->rootViewController()); }
+    NimboMovieViewController *player() const { return video->moviePlayer(); }
+
+    SampleService service;
+    std::unique_ptr<FakeBonjour> bonjour;
+    std::vector<std::unique_ptr<SimulatedReceiver>> receivers;
+    std::unique_ptr<FakeMoviePlayers> fakes;
+    std::unique_ptr<TestClock> clock;
+    std::unique_ptr<ViewTest::TestWindow> window;
+    QPointer<Opener> opener;
+    QPointer<VideoPlayViewController> video;
+};
+
+void VideoCastTest::initTestCase()
+{
+    QVERIFY(service.start());
+    AppSettings::setServers(AppSettings::completedWith({}, service.baseUrl()));
+    RemoteServerManager::shareInstance().setApiServer(service.baseUrl());
+}
+
+void VideoCastTest::init()
+{
+    AppManager &app = AppManager::instance();
+    app.prepareData();
+    app.isBeamoPlay = false;
+    app.isUserComment = false;
+    bonjour = std::make_unique<FakeBonjour>();
+    fakes = std::make_unique<FakeMoviePlayers>();
+    clock = std::make_unique<TestClock>();
+}
+
+void VideoCastTest::cleanup()
+{
+    for (ActionSheet *sheet : ActionSheet::visibleSheets())
+        sheet->pressButtonAtIndex(sheet->cancelButtonIndex());
+    window.reset();
+    QTRY_VERIFY_WITH_TIMEOUT(RemoteServerManager::shareInstance().activeRequestCount() == 0, 15000);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    for (const auto &receiver : receivers)
+        QVERIFY(receiver->contractViolations().isEmpty());
+    receivers.clear();
+    clock.reset();
+    fakes.reset();
+    bonjour.reset();
+}
+
+void VideoCastTest::open()
+{
+    window = std::make_unique<ViewTest::TestWindow>();
+    auto root = std::make_unique<Opener>();
+    opener = root.get();
+    (*window)->setRootViewController(std::make_unique<CustomNavigationController>(std::move(root)));
+    auto screen = std::make_unique<VideoPlayViewController>(MovieType::kVod);
+    screen->setVideoPlayDelegate(opener);
+    video = screen.get();
+    nav()->pushViewController(std::move(screen), true);
+    clock->advance(0.5);
+}
+
+SimulatedReceiver *VideoCastTest::receiverOn(const QString &hostName)
+{
+    auto receiver = std::make_unique<SimulatedReceiver>(u"接收器 "_s + hostName, hostName);
+    if (!receiver->start())
+        return nullptr;
+    bonjour->setAddress(receiver->name(), {receiver->hostName(), receiver->port(), u"127.0.0.1"_s});
+    receivers.push_back(std::move(receiver));
+    return receivers.back().get();
+}
+
+void VideoCastTest::pick(SimulatedReceiver *receiver)
+{
+    bonjour->announce({receiver->name()});
+    QTRY_VERIFY(!ActionSheet::visibleSheets().empty());
+    ActionSheet *sheet = ActionSheet::visibleSheets().back();
+    QCOMPARE(sheet->buttonTitleAtIndex(1), receiver->name());
+    sheet->pressButtonAtIndex(1);
+    QTRY_VERIFY(receiver->requestLines().contains(u"POST /reverse"_s));
+}
+
+void VideoCastTest::playerCastsOnlyToTheDongle_data()
+{
+    QTest::addColumn<QString>("hostName");
+    QTest::addColumn<QString>("address");
+    QTest::addColumn<bool>("handedOver");
+    QTest::newRow("the dongle") << kDongle << kAddress << true;
+    QTest::newRow("the dongle, nothing playing") << kDongle << QString() << false;
+    QTest::newRow("Tolva: too short") << u"Tolva"_s << kAddress << false;
+    QTest::newRow("TolvaT: six characters") << u"TolvaT"_s << kAddress << false;
+    QTest::newRow("another receiver") << u"LivingRoom"_s << kAddress << false;
+}
+
+void VideoCastTest::playerCastsOnlyToTheDongle()
+{
+    QFETCH(QString, hostName);
+    QFETCH(QString, address);
+    QFETCH(bool, handedOver);
+    SimulatedReceiver *receiver = receiverOn(hostName);
+    QVERIFY(receiver);
+    open();
+    NimboMovieViewController *movie = player();
+    movie->movieVideoIds = u"100001"_s;
+    movie->movieClassIds = u"film"_s;
+    movie->movieVideoName = u"星光大道"_s;
+    movie->movieSeriesIndex = 3;
+    movie->movieSourceIndex = 1;
+    movie->movieClearIndex = 2;
+    fakes->last()->url = address;
+    movie->airPlayClick(nullptr);
+    pick(receiver);
+
+    const bool dongle = hostName == kDongle;
+    if (handedOver) {
+        QTRY_COMPARE(receiver->requestLines(), (QStringList{u"POST /reverse"_s, u"POST /play"_s}));
+        QCOMPARE(playedAddress(*receiver), address);
+        clock->advance(0.5);
+        QTRY_VERIFY(!video); // the screen closed itself
+        auto *control = qobject_cast<ControlViewController *>(nav()->topViewController());
+        QVERIFY(control);
+        const QVariantMap dict = control->videoDict();
+        QCOMPARE(dict.keys(), (QStringList{"cateType", "clearIndex", "seriesIndex", "sourceIndex", "videoId",
+                                           "videoName", "videoSeries", "videoSource", "videoType"}));
+        QCOMPARE(dict.value("videoId"), QVariant(u"100001"_s));
+        QCOMPARE(dict.value("videoType"), QVariant(u"film"_s));
+        QCOMPARE(dict.value("videoName"), QVariant(u"星光大道"_s));
+        QCOMPARE(dict.value("cateType"), QVariant(MovieType::kVod));
+        // Episodes and sources never loaded go as "".
+        QCOMPARE(dict.value("videoSeries"), QVariant(u""_s));
+        QCOMPARE(dict.value("videoSource"), QVariant(u""_s));
+        QCOMPARE(dict.value("seriesIndex").typeId(), QMetaType::Int);
+        QCOMPARE(dict.value("seriesIndex").toInt(), 3);
+        QCOMPARE(dict.value("sourceIndex").toInt(), 1);
+        QCOMPARE(dict.value("clearIndex").toInt(), 2);
+        // The released finder leaves the dongle playing.
+        QTest::qWait(100);
+        QVERIFY(!receiver->requestLines().contains(u"POST /stop"_s));
+        return;
+    }
+    QTest::qWait(100);
+    QCOMPARE(receiver->requestLines(), QStringList{u"POST /reverse"_s});
+    QVERIFY(video);
+    QCOMPARE(nav()->topViewController(), static_cast<ViewController *>(video));
+    // Another receiver keeps its connection and gets the toast; the dongle without an address
+    // gets nothing at all.
+    QCOMPARE(toasts(player()->view()),
+             dongle ? QStringList() : QStringList{u"非澜图飞屏设备,\n请选用上方Airplay按钮推送"_s});
+    QVERIFY(player()->airPlayManager()->connectedDevice());
+}
+
+void VideoCastTest::videoDictOfLoadedLists()
+{
+    open();
+    NimboMovieViewController *movie = player();
+    const QList<MoviePlayDetailModel> episodes{MoviePlayDetailModel(QJsonObject{{"link", "a"}}),
+                                               MoviePlayDetailModel(QJsonObject{{"link", "b"}})};
+    movie->movieSeriesArr = episodes;
+    movie->movieSourceArr = {MoviePlayDetailModel(QJsonObject{{"key_en", "site"}})};
+    movie->movieVideoIds = QString(); // unset texts go as ""
+    const QVariantMap dict = movie->videoDict();
+    QCOMPARE(dict.value("videoId").typeId(), QMetaType::QString);
+    QCOMPARE(dict.value("videoId").toString(), u""_s);
+    const auto series = dict.value("videoSeries").value<QList<MoviePlayDetailModel>>();
+    QCOMPARE(series.size(), 2);
+    QCOMPARE(series.at(1).link.toString(), u"b"_s);
+    QCOMPARE(dict.value("videoSource").value<QList<MoviePlayDetailModel>>().size(), 1);
+}
+
+void VideoCastTest::playerPhonePickStopsTheReceiver()
+{
+    SimulatedReceiver *receiver = receiverOn(u"LivingRoom"_s);
+    QVERIFY(receiver);
+    open();
+    fakes->last()->url = kAddress;
+    player()->airPlayClick(nullptr);
+    pick(receiver);
+    QTRY_VERIFY(player()->airPlayManager()->connectedDevice());
+    // The same finder's list again: the phone itself is its first entry.
+    player()->airPlayManager()->findDevices();
+    QTRY_VERIFY(!ActionSheet::visibleSheets().empty());
+    ActionSheet *sheet = ActionSheet::visibleSheets().back();
+    QCOMPARE(sheet->buttonTitleAtIndex(0), u"iPhone"_s);
+    sheet->pressButtonAtIndex(0);
+    QTRY_COMPARE(receiver->requestLines().value(receiver->requestLines().size() - 1), u"POST /stop"_s);
+    QVERIFY(!receiver->requestLines().contains(u"POST /play"_s));
+}
+
+void VideoCastTest::screenCastFlagSendsTheChosenAddress()
+{
+    // No host-name test on the screen's path: any receiver plays the chosen address.
+    SimulatedReceiver *receiver = receiverOn(u"LivingRoom"_s);
+    QVERIFY(receiver);
+    open();
+    AppManager::instance().isBeamoPlay = true;
+    video->setDefaultVideoClearWithData(
+        {MoviePlayUrlListModel(QJsonObject{{"high", "超清"}, {"iphone", "http://127.0.0.1:9/x.m3u8"}}),
+         MoviePlayUrlListModel(QJsonObject{{"high", "高清"}, {"iphone", kAddress}})});
+    QVERIFY(!AppManager::instance().isBeamoPlay);
+    QCOMPARE(video->currentMovieUrl, kAddress);
+    QVERIFY(fakes->last()->calls.isEmpty()); // the phone plays nothing
+    pick(receiver);
+    QTRY_COMPARE(receiver->requestLines(), (QStringList{u"POST /reverse"_s, u"POST /play"_s}));
+    QCOMPARE(playedAddress(*receiver), kAddress);
+    QVERIFY(video); // no hand-over on this path
+    QCOMPARE(toasts(video->view()), QStringList());
+
+    // The phone picked in the same list stops the receiver.
+    video->airPlayManager()->findDevices();
+    QTRY_VERIFY(!ActionSheet::visibleSheets().empty());
+    ActionSheet::visibleSheets().back()->pressButtonAtIndex(0);
+    QTRY_COMPARE(receiver->requestLines().value(receiver->requestLines().size() - 1), u"POST /stop"_s);
+}
+
+void VideoCastTest::screenStopsItsReceiver_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::newRow("back") << u"back"_s;
+    QTest::newRow("release") << u"release"_s;
+}
+
+void VideoCastTest::screenStopsItsReceiver()
+{
+    QFETCH(QString, how);
+    SimulatedReceiver *receiver = receiverOn(kDongle);
+    QVERIFY(receiver);
+    open();
+    video->currentMovieUrl = kAddress;
+    video->airPlayDidSelect();
+    pick(receiver);
+    QTRY_COMPARE(receiver->requestLines(), (QStringList{u"POST /reverse"_s, u"POST /play"_s}));
+    if (how == u"back") {
+        TAKE_VIEW(Button, back, video->view(), VideoPlayViewController::kBackTag);
+        TAP(back);
+    } else {
+        nav()->popViewController(false);
+    }
+    QTRY_VERIFY(receiver->requestLines().contains(u"POST /stop"_s));
+    clock->advance(0.5);
+    QCOMPARE(nav()->topViewController(), static_cast<ViewController *>(opener));
+}
+
+QTEST_MAIN(VideoCastTest)
+#include "tst_videocast.moc"
