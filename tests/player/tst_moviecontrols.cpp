@@ -414,7 +414,8 @@ void MovieControlsTest::everyButtonSendsItsAction_data()
     QTest::addColumn<QStringList>("actions"); // of every button on screen, top to bottom, left to right
     QTest::addColumn<QStringList>("host");    // what reached the host
     // The back button goes last: a local file's turns the window back to portrait.
-    const QStringList top{"topBtnClick 400", "topBtnClick 401", "topBtnClick 402"};
+    // The share button goes last: its panel covers the player.
+    const QStringList top{"topBtnClick 400", "topBtnClick 401"};
     const QStringList left{"lockScreenClick 504", "airPlayClick 0"};
     QStringList middle;
     for (int tag = 300; tag <= 304; ++tag) {
@@ -426,10 +427,12 @@ void MovieControlsTest::everyButtonSendsItsAction_data()
     QTest::newRow("VOD portrait") << "VOD_TYPE" << true << QStringList{"playOrPause 311", "lanscapeChange 313"}
                                   << QStringList{"changeViewOrientationToLangscape"};
     QTest::newRow("VOD landscape") << "VOD_TYPE" << false
-                                   << top + left + middle + QStringList{"protraitChange 0", "viewBack 0"}
+                                   << top + left + middle +
+                                          QStringList{"protraitChange 0", "viewBack 0", "topBtnClick 402"}
                                    << QStringList{portrait, portrait};
     QTest::newRow("NEWS landscape") << "NEWS_TYPE" << false
-                                    << top + left + middle + QStringList{"protraitChange 0", "viewBack 0"}
+                                    << top + left + middle +
+                                           QStringList{"protraitChange 0", "viewBack 0", "topBtnClick 402"}
                                     << QStringList{portrait, portrait};
     QTest::newRow("LIVE portrait") << "LIVE_TYPE" << true << QStringList{"lanscapeChange 313"}
                                    << QStringList{"changeViewOrientationToLangscape"};
@@ -437,7 +440,8 @@ void MovieControlsTest::everyButtonSendsItsAction_data()
     QTest::newRow("LIVE landscape") << "LIVE_TYPE" << false
                                     << top + left + QStringList{"liveBottomBtnClick 700", "liveBottomBtnClick 701",
                                                                 "liveBottomBtnClick 702", "liveBottomBtnClick 703",
-                                                                "protraitChange 0",       "viewBack 0"}
+                                                                "protraitChange 0",       "viewBack 0",
+                                                                "topBtnClick 402"}
                                     << QStringList{portrait, portrait};
     QTest::newRow("LOCAL landscape") << "LOCAL_TYPE" << false << middle.mid(1) + QStringList{"viewBack 0"}
                                      << QStringList();
@@ -462,8 +466,11 @@ void MovieControlsTest::everyButtonSendsItsAction()
         return pa.y() != pb.y() ? pa.y() < pb.y() : pa.x() < pb.x();
     });
     auto *back = stage.tagged(NimboMovieViewController::kTopBarTag)->findChildren<Button *>().value(0);
+    auto *share = qobject_cast<Button *>(ui::viewWithTag(stage.player->view(), NimboMovieViewController::kShareBtnTag));
     if (buttons.removeOne(back))
         buttons << back;
+    if (buttons.removeOne(share))
+        buttons << share;
     for (Button *button : buttons)
         TAP(button);
     QCOMPARE(stage.player->actions, actions);

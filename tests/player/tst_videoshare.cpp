@@ -28,8 +28,8 @@ const QString kAddress = u"http://127.0.0.1:9/media/vod/share.m3u8"_s;
 
 MovieListModel videoRecord(const QString &title)
 {
-    return MovieListModel(QJsonObject{{"title", title}, {"bpic", "http://img.test/" + title + ".jpg"},
-                                      {"desc", title + "的简介"}});
+    return MovieListModel(
+        QJsonObject{{"title", title}, {"bpic", "http://img.test/" + title + ".jpg"}, {"desc", title + "的简介"}});
 }
 
 InformationListModel newsRecord()
@@ -205,8 +205,7 @@ void VideoShareTest::serviceReceivesTheVideo_data()
     QTest::addColumn<bool>("onPlayer");
     QTest::addColumn<QString>("mode");
     QTest::addColumn<int>("position");
-    const qint64 services[] = {ShareKit::SinaWeibo, ShareKit::QZone, ShareKit::WeChatSession,
-                               ShareKit::WeChatTimeline};
+    const qint64 services[] = {ShareKit::SinaWeibo, ShareKit::QZone, ShareKit::WeChatSession, ShareKit::WeChatTimeline};
     for (bool onPlayer : {true, false}) {
         for (const QString &mode : {MovieType::kVod, MovieType::kLive, MovieType::kNews}) {
             for (int position = 0; position < 4; ++position)
