@@ -112,8 +112,8 @@ void LivePlaceChannelCell::setCellContentWithEpgModel(const ChannelEpgModel &mod
 QStringList LiveChannelView::provinceList()
 {
     return QStringList{"北京", "上海", "天津重庆", "安徽", "福建", "甘肃", "贵州", "广东", "黑龙江", "河北", "河南",
-                       "湖北", "湖南", "海南", "江苏", "江西", "吉林", "辽宁", "青海", "山东", "山西", "陕西",
-                       "四川", "台湾", "云南", "浙江", "内蒙", "宁夏", "新疆", "西藏", "广西", "其他"};
+                       "湖北", "湖南", "海南",     "江苏", "江西", "吉林", "辽宁", "青海", "山东",   "山西", "陕西",
+                       "四川", "台湾", "云南",     "浙江", "内蒙", "宁夏", "新疆", "西藏", "广西",   "其他"};
 }
 
 LiveChannelView::LiveChannelView(const QRectF &frame, uint type, QWidget *parent)

@@ -82,7 +82,7 @@ private:
     void selectProvince(int row);
 
     qreal m_height = 0;
-    QJsonArray m_liveChannelJson;    // parallel to liveChannelArr
-    QList<QJsonArray> m_cityJson;    // parallel to cityArray
+    QJsonArray m_liveChannelJson; // parallel to liveChannelArr
+    QList<QJsonArray> m_cityJson; // parallel to cityArray
     QPointer<View> m_line;
 };

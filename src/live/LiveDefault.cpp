@@ -17,6 +17,6 @@ QStringList LiveDefault::liveChannelCategoryType()
 
 QStringList LiveDefault::liveHotRequestType()
 {
-    return {QStringLiteral("all"),   QStringLiteral("film"),  QStringLiteral("tv"),
-            QStringLiteral("arts"),  QStringLiteral("anime"), QStringLiteral("documentary")};
+    return {QStringLiteral("all"),  QStringLiteral("film"),  QStringLiteral("tv"),
+            QStringLiteral("arts"), QStringLiteral("anime"), QStringLiteral("documentary")};
 }

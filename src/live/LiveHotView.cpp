@@ -139,10 +139,10 @@ CollectionViewCell *LiveHotView::cellForItem(CollectionView *collectionView, con
     if (indexPath.item() < 0 || indexPath.item() >= hotArray.size())
         return cell;
     const VideoListModel &item = hotArray.at(indexPath.item());
-    // The service sends no play counts here: a new one is drawn at every fill.
+    // The service sends no play counts here: a new one is drawn at every fill (the cell
+    // writes it as "播放: " and the digits).
     const QString count = QString::number(CommonMethod::getRandomNumber(1000, 9000));
-    cell->setCollectionCellDataWithImage(item.bpic, RecordJson::keyText(item.title),
-                                         CommonMethod::normPlayCountWithString(count), ui::rgb(43, 43, 43));
+    cell->setCollectionCellDataWithImage(item.bpic, RecordJson::keyText(item.title), count, ui::rgb(43, 43, 43));
     return cell;
 }
 

@@ -20,7 +20,10 @@ public:
 
 // Today's picks: a paged poster grid from epg.watch.focus, refreshed by a pull-down and
 // extended by a pull-up.
-class LiveHotView : public View, public RemoteSearverDelegate, public CollectionViewDataSource, public CollectionViewDelegate
+class LiveHotView : public View,
+                    public RemoteSearverDelegate,
+                    public CollectionViewDataSource,
+                    public CollectionViewDelegate
 {
     Q_OBJECT
 public:
