@@ -256,7 +256,8 @@ void LiveTabTest::startShowsTheChannelList()
     bool titled = false;
     for (Label *label : bar->findChildren<Label *>()) {
         const QRectF frame = ui::frame(label); // 7.5 rounds to whole points
-        titled = titled || (label->text() == u"直播"_s && qAbs(frame.x() - 7.5) <= 0.5 && frame.size() == QSizeF(60, 44));
+        titled =
+            titled || (label->text() == u"直播"_s && qAbs(frame.x() - 7.5) <= 0.5 && frame.size() == QSizeF(60, 44));
     }
     QVERIFY(titled);
     for (int tag = 777; tag <= 779; ++tag) {
@@ -544,7 +545,7 @@ void LiveTabTest::channelTapsKeepTheRecentChannels()
         ToolUtil::writeTVHistoryPlist(old);
     TableView *table = ui::viewWithTag<TableView>(page, LiveChannelView::kTableTag);
     page->liveChannelBlock = nullptr; // only the store, no screen
-    ViewTest::advance(*clock, 0.5);     // the spinner fades
+    ViewTest::advance(*clock, 0.5);   // the spinner fades
 
     // A repeat moves to the end.
     TAP(table->cellForRow(IndexPath::forRow(0, 0)));
