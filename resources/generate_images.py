@@ -221,6 +221,11 @@ IMAGES.update({
     "About_Tips_bg": (320, 140, "launch", GREEN, "澜图影视"),
 })
 
+# the Live tab: a channel's logo until its own arrives
+IMAGES.update({
+    "Live_TVlogo_default": (50, 50, "titled", LIGHT, "TV"),
+})
+
 
 # Shapes in a 24 x 24 box.
 PLAYER_SHAPES = {

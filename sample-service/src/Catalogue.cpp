@@ -680,7 +680,12 @@ QJsonObject Catalogue::channelJson(const CatalogueChannel &channel, const QStrin
     const QString m3u8 = QStringLiteral("%1/media/live/%2.m3u8").arg(base, channel.id);
     const QString backup = QStringLiteral("%1/media/live/%2.m3u8?line=2").arg(base, channel.id);
     const CatalogueProgramme current = onAir(channel.id, now);
-    const CatalogueProgramme next = onAir(channel.id, current.end.isValid() ? current.end : now);
+    CatalogueProgramme next = onAir(channel.id, current.end.isValid() ? current.end : now);
+    // After the evening's last show the guide resumes at 06:00: that is the next line, not the
+    // same show again.
+    if (next.id == current.id && current.end.isValid())
+        if (const QList<CatalogueProgramme> day = guide(channel.id, current.end.date()); !day.isEmpty())
+            next = day.first();
     QJsonArray epgs;
     for (const CatalogueProgramme &programme : {current, next})
         epgs.append(QJsonObject{{"startTime", programme.start.toString(QStringLiteral("HH:mm"))},

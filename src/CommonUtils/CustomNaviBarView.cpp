@@ -210,6 +210,19 @@ View *CustomNaviBarView::createLogoCover()
     return cover;
 }
 
+View *CustomNaviBarView::createTitleCover(const QString &title)
+{
+    auto *cover = new View(QRectF(0, 20, DeviceProfile::current().width, 44));
+    ui::setBackgroundColor(cover, Qt::transparent);
+    auto *label = new Label(QRectF(7.5, 0, 60, 44), cover);
+    ui::setBackgroundColor(label, Qt::transparent);
+    label->setText(title);
+    label->setTextColor(Qt::white);
+    label->setFont(ui::systemFont(19));
+    addToolButtons(cover, 22);
+    return cover;
+}
+
 // The history, search and remote-control buttons (777-779), centred where the bar's own are.
 void CustomNaviBarView::addToolButtons(QWidget *into, qreal centreY)
 {

@@ -65,6 +65,8 @@ public:
     // What a tab root lays over the bar: the logo at the left and the same three tool buttons,
     // which act through this bar (its login gate and pushes).
     View *createLogoCover();
+    // The same with a title at the left instead of the logo (the Live tab's "直播").
+    View *createTitleCover(const QString &title);
     void navBtnClick(int tag);
     // True for a signed-in user; otherwise presents the login screen from the owner.
     bool checkUserHasLogin();

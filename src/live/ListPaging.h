@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QJsonValue>
+#include <QtGlobal>
+
+// The page counter of a list that loads further pages on a pull-up and starts again on a
+// pull-down. The counter grows before a page is asked for; a failed page puts it back, so the
+// next pull-up asks for the same page instead of skipping it.
+class ListPaging
+{
+public:
+    quint64 pageCount = 1;  // the page to ask for
+    quint64 lTotalPage = 0; // totalPage of the last reply
+
+    void startOver() { pageCount = 1; }
+    // True (and the counter moved on) when a further page exists.
+    bool nextPage()
+    {
+        if (pageCount >= lTotalPage)
+            return false;
+        ++pageCount;
+        return true;
+    }
+    void pageFailed()
+    {
+        if (pageCount > 1)
+            --pageCount;
+    }
+    void readTotal(const QJsonValue &totalPage) { lTotalPage = pageNumber(totalPage); }
+
+    // A page count read from a reply: a positive whole number, as number or text; else 0.
+    static quint64 pageNumber(const QJsonValue &value);
+};
