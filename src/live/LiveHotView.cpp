@@ -64,6 +64,16 @@ void LiveHotView::footRefreshing()
         requestMovieDataWithType(movieType, kHotMovieMoreType);
         return;
     }
+    endFooterLater();
+}
+
+bool LiveHotView::pullDownPending() const
+{
+    return m_headControl && m_headControl->isRefreshing();
+}
+
+void LiveHotView::endFooterLater()
+{
     Scheduler::after(0.3, this, [this] {
         if (m_footControl)
             m_footControl->endRefreshing();
@@ -90,9 +100,14 @@ void LiveHotView::requestMovieDataWithType(uint type, const QString &identity)
 
 void LiveHotView::didReceiveResponse(const QJsonValue &reply, const QString &identity)
 {
+    hideBusyHUDs(this);
+    if (identity == kHotMovieMoreType && pullDownPending()) {
+        // The list starts again from page 1: a further page asked for before is dropped.
+        endFooterLater();
+        return;
+    }
     const VideoModel model(CommonMethod::validateResult(reply, QStringLiteral("tolva")));
     m_paging.readTotal(model.totalPage);
-    hideBusyHUDs(this);
     if (identity == kHotMovieType) {
         hotArray = model.videoArray;
         m_collectionView->reloadData();
@@ -104,6 +119,11 @@ void LiveHotView::didReceiveResponse(const QJsonValue &reply, const QString &ide
 void LiveHotView::applyPage(const QString &identity, const QList<VideoListModel> &videos)
 {
     const bool more = identity == kHotMovieMoreType;
+    if (more && pullDownPending()) {
+        if (m_footControl)
+            m_footControl->endRefreshing();
+        return;
+    }
     if (more)
         hotArray.append(videos);
     else

@@ -62,6 +62,9 @@ public:
 private:
     void setupRefresh();
     void applyPage(const QString &identity, const QList<VideoListModel> &videos);
+    // A pull-down is under way: the list is about to start again from page 1.
+    bool pullDownPending() const;
+    void endFooterLater();
 
     QPointer<CollectionView> m_collectionView;
     QPointer<RefreshControl> m_headControl, m_footControl;

@@ -167,6 +167,7 @@ private slots:
     void picksPageThroughThePages();
     void picksPullDownShowsPageOneAlone();
     void picksFailedPullUpIsAskedAgain();
+    void picksPullUpOvertakenByPullDownIsDropped();
     void picksFailedFirstLoadEndsTheSpinner();
     void picksPlayCountsAreDrawnAtEachFill();
     void fifthPosterOpensTheFifthProgramme();
@@ -704,6 +705,34 @@ void LiveTabTest::picksFailedPullUpIsAskedAgain()
     QVERIFY(settle());
     ViewTest::advance(*clock, 0.55);
     QCOMPARE(grid->hotArray.size(), 40);
+}
+
+void LiveTabTest::picksPullUpOvertakenByPullDownIsDropped()
+{
+    service.setReplyBody(focusPath, picksReply(3));
+    LiveTab live;
+    LiveHotView *grid = openPicks(live);
+    QVERIFY(grid);
+    // Page 2 is held at the service while the user pulls down; its reply comes in after the
+    // pull-down started and must not be added to the list that starts again.
+    service.setFault(focusPath, held());
+    grid->footerControl()->beginRefreshing();
+    waitFor(focusPath, 2);
+    service.clearFaults();
+    service.setReplyBody(focusPath, picksReply(3, u"新"_s));
+    grid->headerControl()->beginRefreshing();
+    QCOMPARE(waitFor(focusPath, 3).last().param(u"pageNo"_s), u"1"_s);
+    QTRY_COMPARE(manager().activeRequestCount(), 1);
+    service.releaseHeld();
+    QVERIFY(settle());
+    ViewTest::advance(*clock, 0.55);
+    QCOMPARE(grid->hotArray.size(), 20);
+    QCOMPARE(RecordJson::keyText(grid->hotArray.first().title), u"新1"_s);
+    QVERIFY(!grid->headerControl()->isRefreshing());
+    QVERIFY(!grid->footerControl()->isRefreshing());
+    grid->footerControl()->beginRefreshing();
+    QCOMPARE(waitFor(focusPath, 4).last().param(u"pageNo"_s), u"2"_s);
+    QVERIFY(settle());
 }
 
 void LiveTabTest::picksFailedFirstLoadEndsTheSpinner()
