@@ -162,6 +162,14 @@ CastingScreen *PlayAddressTest::open(bool withIds)
         std::make_unique<CustomNavigationController>(std::make_unique<CustomViewController>()));
     qobject_cast<NavigationController *>((*window)->rootViewController())->pushViewController(std::move(screen), true);
     clock->advance(0.5);
+    if (withIds) {
+        // The episodes module starts the first episode by itself; the tests begin after that.
+        if (!QTest::qWaitFor([this] { return backEnd()->state == State::Playing; }, 15000))
+            QTest::qFail("the first episode never played", __FILE__, __LINE__);
+        settle();
+        service.clearRequestLog();
+        backEnd()->calls.clear();
+    }
     return video;
 }
 
@@ -465,8 +473,8 @@ void PlayAddressTest::playerPicksResolveThroughTheScreen()
     service.clearRequestLog();
     NimboMovieDelegate *host = video;
     host->moviePlaySeriesChangeWithData(list.at(1), 0, 1);
-    QTRY_COMPARE(backEnd()->state, State::Playing);
-    QVERIFY(backEnd()->url.contains(u"episode=2"_s));
+    QTRY_VERIFY(backEnd()->url.contains(u"episode=2"_s));
+    QCOMPARE(backEnd()->state, State::Playing);
     auto *sourceData = dynamic_cast<NimboMovieDelegate::MoviePlaySourceData *>(host);
     QVERIFY(sourceData);
     sourceData->moviePlaySourceData(list.at(0));
