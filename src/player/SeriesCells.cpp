@@ -87,8 +87,8 @@ void SeriesTableViewCell::createCellContent()
         m_beamoBtn->show();
         titleFrame = QRectF(10, 0, m_cellWidth - 20 - h, h);
     }
-    Label *title = CustomControls::createLabelWithFrame(titleFrame, ui::systemFont(15), SeriesColors::systemGrey(),
-                                                        kTitleTag);
+    Label *title =
+        CustomControls::createLabelWithFrame(titleFrame, ui::systemFont(15), SeriesColors::systemGrey(), kTitleTag);
     title->setTextAlignment(Qt::AlignLeft);
     ui::addSubview(contentView(), title);
 }

@@ -12,10 +12,22 @@
 // The colours of the episode lists: the chosen entry, borders, an unchosen button's title,
 // and the platform's grey of plain strip and row texts.
 namespace SeriesColors {
-inline QColor markGreen() { return ui::rgb(79, 181, 19); }
-inline QColor borderGrey() { return ui::rgb(200, 199, 204); }
-inline QColor textDarkGrey() { return ui::rgb(79, 79, 79); }
-inline QColor systemGrey() { return ui::rgb(128, 128, 128); }
+inline QColor markGreen()
+{
+    return ui::rgb(79, 181, 19);
+}
+inline QColor borderGrey()
+{
+    return ui::rgb(200, 199, 204);
+}
+inline QColor textDarkGrey()
+{
+    return ui::rgb(79, 79, 79);
+}
+inline QColor systemGrey()
+{
+    return ui::rgb(128, 128, 128);
+}
 } // namespace SeriesColors
 
 class SeriesCellDelegate

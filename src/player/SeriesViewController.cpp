@@ -101,8 +101,8 @@ void SeriesHeadReusableView::createSeriesView()
 
 void SeriesHeadReusableView::updateSourceCellWithData(const QList<MoviePlayDetailModel> &sources, int index)
 {
-    SeriesStrip::fill(m_sourceView, SeriesStrip::sourceTitles(sources), index, SeriesStrip::kSourceTagBase,
-                      tabWidth, [this](Button *b) { sourceChooseClick(b); });
+    SeriesStrip::fill(m_sourceView, SeriesStrip::sourceTitles(sources), index, SeriesStrip::kSourceTagBase, tabWidth,
+                      [this](Button *b) { sourceChooseClick(b); });
 }
 
 void SeriesHeadReusableView::updateSeriesCellWithData(const QList<MoviePlayDetailModel> &series, int index)
@@ -197,8 +197,7 @@ void SeriesViewController::createCollectionView()
 
 // Requests ------------------------------------------------------------------------------------------
 
-void SeriesViewController::requestSourceWithType(const QString &type, const QString &videoId,
-                                                 const QString &identity)
+void SeriesViewController::requestSourceWithType(const QString &type, const QString &videoId, const QString &identity)
 {
     record(QStringLiteral("requestSourceWithType"), {type, videoId, identity});
     if (!sourceArr.isEmpty())
@@ -214,8 +213,8 @@ void SeriesViewController::requestSourceWithType(const QString &type, const QStr
     manager.syncGetRequestWithString(query.url(), identity);
 }
 
-void SeriesViewController::requestSeriesWithType(const QString &type, const QString &videoId,
-                                                 const QString &sourceType, const QString &identity)
+void SeriesViewController::requestSeriesWithType(const QString &type, const QString &videoId, const QString &sourceType,
+                                                 const QString &identity)
 {
     RemoteServerManager &manager = RemoteServerManager::shareInstance();
     const QString url = RequestQuery(manager.baseRequestURLString(QStringLiteral("video.drama")))
@@ -429,18 +428,16 @@ void SeriesViewController::updateSourceCellWithData(const QList<MoviePlayDetailM
 {
     SeriesStrip::fill(m_sourceScrollView, SeriesStrip::sourceTitles(sources), index, SeriesStrip::kSourceTagBase,
                       SeriesStrip::kTabWidth, [this](Button *b) { sourceChooseClick(b); });
-    m_sourceScrollView->scrollRectToVisible(QRectF(SeriesStrip::kTabWidth * index, 0, m_sourceScrollView->width(),
-                                                   m_sourceScrollView->height()),
-                                            false);
+    m_sourceScrollView->scrollRectToVisible(
+        QRectF(SeriesStrip::kTabWidth * index, 0, m_sourceScrollView->width(), m_sourceScrollView->height()), false);
 }
 
 void SeriesViewController::updateSeriesCellWithData(const QList<MoviePlayDetailModel> &series, int index)
 {
-    SeriesStrip::fill(m_seriesScrollView, EpisodeSections::titles(series.size()), index,
-                      SeriesStrip::kSectionTagBase, SeriesStrip::kTabWidth, [this](Button *b) { seriesChooseClick(b); });
-    m_seriesScrollView->scrollRectToVisible(QRectF(SeriesStrip::kTabWidth * index, 0, m_seriesScrollView->width(),
-                                                   m_seriesScrollView->height()),
-                                            false);
+    SeriesStrip::fill(m_seriesScrollView, EpisodeSections::titles(series.size()), index, SeriesStrip::kSectionTagBase,
+                      SeriesStrip::kTabWidth, [this](Button *b) { seriesChooseClick(b); });
+    m_seriesScrollView->scrollRectToVisible(
+        QRectF(SeriesStrip::kTabWidth * index, 0, m_seriesScrollView->width(), m_seriesScrollView->height()), false);
 }
 
 TableViewCell *SeriesViewController::cellForRow(TableView *table, const IndexPath &indexPath)
@@ -511,7 +508,8 @@ int SeriesViewController::numberOfItems(CollectionView *, int)
 
 CollectionViewCell *SeriesViewController::cellForItem(CollectionView *grid, const IndexPath &indexPath)
 {
-    auto *cell = static_cast<SeriesCollectionViewCell *>(grid->dequeueReusableCell(kCollectionCellIdentifier, indexPath));
+    auto *cell =
+        static_cast<SeriesCollectionViewCell *>(grid->dequeueReusableCell(kCollectionCellIdentifier, indexPath));
     ui::setBackgroundColor(cell, Qt::transparent);
     if (!originSeries.isEmpty()) {
         const int k = indexPath.row;
@@ -528,8 +526,8 @@ CollectionReusableView *SeriesViewController::viewForSupplementaryElement(Collec
 {
     if (kind != CollectionElementKind::Header)
         return nullptr;
-    auto *header =
-        static_cast<SeriesHeadReusableView *>(grid->dequeueReusableSupplementaryView(kind, kHeaderIdentifier, indexPath));
+    auto *header = static_cast<SeriesHeadReusableView *>(
+        grid->dequeueReusableSupplementaryView(kind, kHeaderIdentifier, indexPath));
     header->setSeriesHeadDelegate(this);
     ui::setBackgroundColor(header, Qt::transparent);
     if (!sourceArr.isEmpty()) {
