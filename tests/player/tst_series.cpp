@@ -200,8 +200,10 @@ bool SeriesTest::load(const QString &videoId, const char *file, int line)
 {
     module->requestSourceWithType(u"tv"_s, videoId, u"DETAIL_TYPE"_s);
     const bool ok = QTest::qWaitFor(
-        [&] { return std::any_of(screen->events.begin(), screen->events.end(),
-                                 [](const QString &e) { return e.startsWith(u"sources"_s); }); },
+        [&] {
+            return std::any_of(screen->events.begin(), screen->events.end(),
+                               [](const QString &e) { return e.startsWith(u"sources"_s); });
+        },
         15000);
     clock->advance(0.1);
     if (!ok)
