@@ -228,8 +228,8 @@ public:
     void showStatusBar(bool show) override;
     void currentMoviePlayDidFinish() override {}
     void moviePlaySeriesChangeWithData(const MoviePlayDetailModel &episode, int sectionIndex, int seriesIndex) override;
-    // The episodes module takes the pick over; until it exists there is nothing to tell.
-    void moviePlaySourceSelectWithIndex(int) override { isPlayVodOrEpgChange = false; }
+    // The player's source list: the episodes module switches to that source and plays from it.
+    void moviePlaySourceSelectWithIndex(int index) override;
     void showAirPlayControlViewWithData(const QVariantMap &videoDict) override;
     void writeMoviePlayMessage() override;
     void reductionMovieState() override;

@@ -68,6 +68,7 @@ private slots:
     void fullScreenChangeRebuildsOnce();
     void userPickClearsTheSkip_data();
     void userPickClearsTheSkip();
+    void playerSourcePickSwitchesTheEpisodesModule();
 
     void fullScreenButtonTurnsAndBack();
     void userTurn_data();
@@ -450,6 +451,26 @@ void VideoModulesTest::userPickClearsTheSkip()
     video->moviePlaySourceData(episode);
     settle();
     QVERIFY(!service.requestsTo(QString(ServiceConstants::playApiPath)).isEmpty());
+}
+
+// The player's source list hands the pick to the episodes module, which loads and plays that source.
+void VideoModulesTest::playerSourcePickSwitchesTheEpisodesModule()
+{
+    open(VideoPlayViewController::forListItem(videoRecord(SampleService::unevenSeriesId(), u"T"_s, u"双城来信"_s),
+                                              nullptr));
+    auto *series = qobject_cast<SeriesViewController *>(page(1001));
+    QVERIFY(series);
+    QCOMPARE(series->seriesArr().size(), 20);
+    service.clearRequestLog();
+    video->moviePlaySourceSelectWithIndex(1);
+    settle();
+    QCOMPARE(series->currentSourceIndex, 1);
+    QCOMPARE(series->seriesArr().size(), 5);
+    const QList<ServerRequest> dramas = service.requestsTo(service.serviceUrl(u"video.drama"_s).path());
+    QCOMPARE(dramas.size(), 1);
+    QCOMPARE(dramas.first().param(u"key_en"_s), u"feiyu"_s);
+    QCOMPARE(video->moviePlayer()->movieSourceIndex, 1);
+    QCOMPARE(service.requestsTo(QString(ServiceConstants::playApiPath)).size(), 1);
 }
 
 // Turns ------------------------------------------------------------------------------------------------
