@@ -87,9 +87,10 @@ private slots:
     void episodeChangeStopsAtOnce();
     void playerPicksResolveThroughTheScreen();
     void castFlagKeepsThePhoneQuiet();
+    void filmCastButtonPlaysNothingOnThePhone();
 
 private:
-    CastingScreen *open(bool withIds = true);
+    CastingScreen *open(bool withIds = true, const QString &classId = u"T"_s, const QString &videoId = {});
     void settle();
     QList<MoviePlayDetailModel> episodes();
     QString playPath() const { return QString(ServiceConstants::playApiPath); }
@@ -148,14 +149,14 @@ void PlayAddressTest::settle()
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
-CastingScreen *PlayAddressTest::open(bool withIds)
+CastingScreen *PlayAddressTest::open(bool withIds, const QString &classId, const QString &videoId)
 {
     window = std::make_unique<ViewTest::TestWindow>();
     Application::shared().setKeyWindow(window->get());
     auto screen = std::make_unique<CastingScreen>();
     if (withIds) {
-        screen->setPlayIds(tv);
-        screen->setPlayClassIds(u"T"_s);
+        screen->setPlayIds(videoId.isEmpty() ? tv : videoId);
+        screen->setPlayClassIds(classId);
     }
     video = screen.get();
     (*window)->setRootViewController(
@@ -510,6 +511,25 @@ void PlayAddressTest::castFlagKeepsThePhoneQuiet()
     // A pause before a receiver connects overwrites the waiting address, as before.
     video->writeMoviePlayMessage();
     QCOMPARE(video->currentMovieUrl, u"http://127.0.0.1:9/paused-before.m3u8"_s);
+}
+
+// A film's cast button in the episodes module: that source's first episode goes to the cast
+// branch, and the phone keeps what it played.
+void PlayAddressTest::filmCastButtonPlaysNothingOnThePhone()
+{
+    open(true, u"M"_s, SampleService::longSeriesId());
+    auto *series = qobject_cast<SeriesViewController *>(video->movieDict.value(VideoPlayViewController::kSeriesKey));
+    QVERIFY(series && series->tableView());
+    auto *row = qobject_cast<SeriesTableViewCell *>(series->tableView()->cellForRow(IndexPath::forRow(1, 0)));
+    QVERIFY(row && row->beamoBtn());
+    QVERIFY(ViewTest::tap(row->beamoBtn(), __FILE__, __LINE__));
+    QTRY_COMPARE(video->airPlays, 1);
+    settle();
+    QVERIFY(!AppManager::instance().isBeamoPlay);
+    QVERIFY(backEnd()->calls.isEmpty());
+    const QList<ServerRequest> plays = service.requestsTo(playPath());
+    QCOMPARE(plays.size(), 1);
+    QCOMPARE(plays.first().param(u"source"_s), u"lanjing"_s);
 }
 
 QTEST_MAIN(PlayAddressTest)
