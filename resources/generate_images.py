@@ -226,6 +226,12 @@ IMAGES.update({
     "Live_TVlogo_default": (50, 50, "titled", LIGHT, "TV"),
 })
 
+# the episodes module: the cast button of a film's source rows
+IMAGES.update({
+    "Video_cast_normal": (24, 24, "player_icon", GREY, "airplay"),
+    "Video_cast_press": (24, 24, "player_icon", SELECT, "airplay"),
+})
+
 
 # Shapes in a 24 x 24 box.
 PLAYER_SHAPES = {

@@ -97,6 +97,11 @@ Catalogue::Catalogue()
 {
     buildPeople();
     buildVideos();
+    seriesList = episodeSeries();
+    for (qsizetype i = 0; i < seriesList.size(); ++i) {
+        seriesIndex.insert(seriesList.at(i).id, i);
+        seriesIndex.insert(seriesList.at(i).videoId, i);
+    }
     buildChannels();
     buildNews();
     buildAlbumsTagsWords();
@@ -374,7 +379,10 @@ void Catalogue::buildAlbumsTagsWords()
 const CatalogueVideo *Catalogue::video(const QString &idOrVideoId) const
 {
     auto it = videoIndex.find(idOrVideoId);
-    return it == videoIndex.end() ? nullptr : &videoList.at(it.value());
+    if (it != videoIndex.end())
+        return &videoList.at(it.value());
+    auto series = seriesIndex.find(idOrVideoId);
+    return series == seriesIndex.end() ? nullptr : &seriesList.at(series.value());
 }
 
 QList<const CatalogueVideo *> Catalogue::videosIn(const QString &column) const
@@ -558,7 +566,7 @@ QJsonObject Catalogue::videoJson(const CatalogueVideo &video, const QString &bas
                 {"key", source.key},
                 {"key_en", source.keyEn},
                 {"link", episodeLink(base, source.keyEn, video.videoId, 1)},
-                {"allCount", QString::number(video.episodes)},
+                {"allCount", QString::number(source.episodes > 0 ? source.episodes : video.episodes)},
                 {"orderNum", QString::number(order++)},
                 {"description", video.title},
                 {"deTitle", video.title},
@@ -585,7 +593,8 @@ QJsonArray Catalogue::episodesJson(const CatalogueVideo &video, const QString &k
             source = candidate;
     if (source.keyEn.isEmpty())
         return list;
-    for (int n = 1; n <= video.episodes; ++n) {
+    const int count = source.episodes > 0 ? source.episodes : video.episodes;
+    for (int n = 1; n <= count; ++n) {
         const QString title = video.column == QLatin1String("arts")
                                   ? QStringLiteral("2015-%1-%2期").arg(pad(1 + n % 12, 2)).arg(pad(n % 28 + 1, 2))
                                   : QStringLiteral("第%1集").arg(n);
@@ -597,7 +606,7 @@ QJsonArray Catalogue::episodesJson(const CatalogueVideo &video, const QString &k
             {"description", title},
             {"deTitle", QStringLiteral("%1 %2").arg(video.title, title)},
             {"orderNum", QString::number(n)},
-            {"allCount", QString::number(video.episodes)},
+            {"allCount", QString::number(count)},
         });
     }
     return list;

@@ -19,6 +19,7 @@ struct CataloguePerson
 struct CatalogueSource
 {
     QString key, keyEn; // display name, code
+    int episodes = 0;   // episodes this source holds; 0: the video's count
 };
 
 struct CatalogueVideo
@@ -81,6 +82,10 @@ public:
     static QStringList mainColumns(); // film tv arts anime documentary
     // A search word with 61 to 90 matches under "all" (three pages of 30).
     static QString threePageWord();
+    // Ids of the series reached by id only: 61 episodes on two sources, and two sources of
+    // 20 and 5 episodes.
+    static QString longSeriesId();
+    static QString unevenSeriesId();
     static QStringList groupNames(); // SATELLITE CCTV PLACE DIGITAL
 
     const QList<CatalogueVideo> &videos() const { return videoList; }
@@ -136,6 +141,10 @@ private:
     QList<CataloguePerson> personList;
     QList<CatalogueVideo> videoList;
     QHash<QString, qsizetype> videoIndex;
+    // Series reached by id only (no column lists them): the episode module's long and uneven cases.
+    static QList<CatalogueVideo> episodeSeries();
+    QList<CatalogueVideo> seriesList;
+    QHash<QString, qsizetype> seriesIndex;
     QList<CatalogueChannel> channelList;
     QList<CatalogueNews> newsList;
     QList<CatalogueAlbum> albumList;

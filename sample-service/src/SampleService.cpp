@@ -819,6 +819,16 @@ QString SampleService::threePageSearchWord()
     return Catalogue::threePageWord();
 }
 
+QString SampleService::longSeriesId()
+{
+    return Catalogue::longSeriesId();
+}
+
+QString SampleService::unevenSeriesId()
+{
+    return Catalogue::unevenSeriesId();
+}
+
 void SampleService::setReplyBody(const QString &path, const QByteArray &body)
 {
     QMutexLocker lock(&d->mutex);

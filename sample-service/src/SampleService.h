@@ -138,6 +138,9 @@ public:
 
     // A search word ("video.q" key) that has exactly three pages of 30 under "all".
     static QString threePageSearchWord();
+    // Series reached by id only ("T"): 61 episodes on two sources; sources of 20 and 5 episodes.
+    static QString longSeriesId();
+    static QString unevenSeriesId();
     // The catalogue's first video id of a column ("film", "tv" ...), for tests.
     QString sampleVideoId(const QString &column) const;
     // The play signature of a time text, as the client computes it.

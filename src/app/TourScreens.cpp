@@ -281,6 +281,23 @@ void registerTourScreens(Tour &tour)
             waitForPlayback(screen->moviePlayer()->moviePlayer());
         return nav;
     });
+    // An on-demand series as a list opens it: the episodes module plays its first episode, the
+    // grid of episode buttons under the player (the sample service's 61-episode series).
+    tour.registerScreen(QStringLiteral("videoSeries"), [] {
+        auto nav = std::make_unique<CustomNavigationController>(std::make_unique<CustomViewController>());
+        MovieListModel item;
+        item.ids = QStringLiteral("190061");
+        item.videoId = QStringLiteral("vd190061");
+        item.classId = QStringLiteral("T");
+        item.title = QStringLiteral("长河岁月");
+        auto video = VideoPlayViewController::forListItem(item, nullptr);
+        video->hidesBottomBarWhenPushed = true;
+        VideoPlayViewController *screen = video.get();
+        nav->pushViewController(std::move(video), false);
+        if (screen->view() && screen->moviePlayer())
+            waitForPlayback(screen->moviePlayer()->moviePlayer());
+        return nav;
+    });
     // Full screen, playing the sample service's clip.
     tour.registerScreen(QStringLiteral("moviePlayerPlaying"), [] {
         const QUrl base = AppSettings::servers().sample;

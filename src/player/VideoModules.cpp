@@ -36,21 +36,6 @@ void DetailsAndCommentsViewController::requestUserCommentsWithType(const QString
     record(QStringLiteral("requestUserCommentsWithType"), {type, videoId, identity});
 }
 
-SeriesViewController::SeriesViewController(qreal height, const QString &classType, QObject *parent)
-    : VideoModulePage(QStringLiteral("SeriesViewController"), height, parent)
-    , m_classType(classType)
-{}
-
-void SeriesViewController::requestSourceWithType(const QString &type, const QString &videoId, const QString &identity)
-{
-    record(QStringLiteral("requestSourceWithType"), {type, videoId, identity});
-}
-
-void SeriesViewController::updateSeriesInfoWithSection(int section, int count)
-{
-    record(QStringLiteral("updateSeriesInfoWithSection"), {QString::number(section), QString::number(count)});
-}
-
 RelatedRecommendViewController::RelatedRecommendViewController(qreal height, QObject *parent)
     : VideoModulePage(QStringLiteral("RelatedRecommendViewController"), height, parent)
 {}

@@ -43,21 +43,7 @@ public:
     void requestUserCommentsWithType(const QString &type, const QString &videoId, const QString &identity);
 };
 
-class SeriesViewController : public VideoModulePage
-{
-    Q_OBJECT
-public:
-    // initWithHeight:withClassType:
-    SeriesViewController(qreal height, const QString &classType, QObject *parent = nullptr);
-    QString classType() const { return m_classType; }
-    void setSeriesPlayDelegate(QObject *delegate) { setModuleDelegate(delegate); }
-    void requestSourceWithType(const QString &type, const QString &videoId, const QString &identity);
-    // Marks the episode the player's own panel picked.
-    void updateSeriesInfoWithSection(int section, int count);
-
-private:
-    QString m_classType;
-};
+// SeriesViewController (the episodes module) lives in SeriesViewController.h.
 
 class RelatedRecommendViewController : public VideoModulePage
 {

@@ -454,6 +454,13 @@ void VideoPlayViewController::moviePlaySeriesChangeWithData(const MoviePlayDetai
         series->updateSeriesInfoWithSection(sectionIndex, seriesIndex);
 }
 
+void VideoPlayViewController::moviePlaySourceSelectWithIndex(int index)
+{
+    isPlayVodOrEpgChange = false;
+    if (auto *series = qobject_cast<SeriesViewController *>(movieDict.value(kSeriesKey)))
+        series->updateSourceInfoWithIndex(index);
+}
+
 void VideoPlayViewController::didReceivePlayReply(const QJsonValue &reply)
 {
     const MoviePlayUrlModel model = MoviePlayUrlModel::fromPlayReply(reply);

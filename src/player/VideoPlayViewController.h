@@ -8,6 +8,7 @@
 #include "PlayModels.h"
 #include "RemoteModel.h"
 #include "RemoteSearverDelegate.h"
+#include "SeriesViewController.h"
 #include "TabPagerController.h"
 #include "TopicModels.h"
 #include "VideoModules.h"
@@ -54,6 +55,7 @@ class VideoPlayViewController : public ViewController,
                                 public NimboMovieDelegate::ReductionMovieState,
                                 public NimboMovieDelegate::MoviePlaySourceData,
                                 public RemoteSearverDelegate,
+                                public SeriesPlayDelegate,
                                 public TabPagerDataSource,
                                 public TabPagerDelegate
 {
@@ -174,7 +176,7 @@ public:
     static QString movieStarWithData(const QStringList &names);
 
     // The modules' reports.
-    void movieDetailMessage(const MovieListModel &detail);
+    void movieDetailMessage(const MovieListModel &detail) override;
     void relatedMovieSelectWithData(const MovieListModel &video);
     void relatedStarMovieSelectWithData(const MovieListModel &video, const QString &moduleType);
     // The player's full-screen related pick: the pager follows on the return to portrait.
@@ -210,14 +212,15 @@ public:
     void requestPlaySourceWithType(const QString &type, const QString &linkUrl, const QString &sourceKey,
                                    const QString &videoId, const QString &identity);
     // The episodes module has the current source's episodes: the player's panels get them.
-    void moviePlayWithSourceType(const QList<MoviePlayDetailModel> &sources, const QList<MoviePlayDetailModel> &series);
+    void moviePlayWithSourceType(const QList<MoviePlayDetailModel> &sources,
+                                 const QList<MoviePlayDetailModel> &series) override;
     // Resolves and plays one episode (also the player's own episode request delivers here).
     void moviePlaySourceData(const MoviePlayDetailModel &episode) override;
     // A new episode was picked in the module: the old one stops at once.
-    void movieChangeSeriesWithSectionIndex(int sectionIndex, int seriesIndex);
-    void movieChangeSourceWithIndex(int index);
+    void movieChangeSeriesWithSectionIndex(int sectionIndex, int seriesIndex) override;
+    void movieChangeSourceWithIndex(int index) override;
     // Plays one entry on the phone and records it in the history.
-    void movieToPlayWithData(const MoviePlayUrlListModel &entry);
+    void movieToPlayWithData(const MoviePlayUrlListModel &entry) override;
     // The default definition of a play list, then its start (on the phone or for a receiver).
     void setDefaultVideoClearWithData(const QList<MoviePlayUrlListModel> &entries);
     // The first "标清" or "高清" entry, else the last; -1 for an empty list.
@@ -236,8 +239,8 @@ public:
     void showStatusBar(bool show) override;
     void currentMoviePlayDidFinish() override {}
     void moviePlaySeriesChangeWithData(const MoviePlayDetailModel &episode, int sectionIndex, int seriesIndex) override;
-    // The episodes module takes the pick over; until it exists there is nothing to tell.
-    void moviePlaySourceSelectWithIndex(int) override { isPlayVodOrEpgChange = false; }
+    // The player's source list: the episodes module switches to that source and plays from it.
+    void moviePlaySourceSelectWithIndex(int index) override;
     void showAirPlayControlViewWithData(const QVariantMap &videoDict) override;
     void writeMoviePlayMessage() override;
     void reductionMovieState() override;

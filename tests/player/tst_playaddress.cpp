@@ -87,9 +87,10 @@ private slots:
     void episodeChangeStopsAtOnce();
     void playerPicksResolveThroughTheScreen();
     void castFlagKeepsThePhoneQuiet();
+    void filmCastButtonPlaysNothingOnThePhone();
 
 private:
-    CastingScreen *open(bool withIds = true);
+    CastingScreen *open(bool withIds = true, const QString &classId = u"T"_s, const QString &videoId = {});
     void settle();
     QList<MoviePlayDetailModel> episodes();
     QString playPath() const { return QString(ServiceConstants::playApiPath); }
@@ -148,20 +149,28 @@ void PlayAddressTest::settle()
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
-CastingScreen *PlayAddressTest::open(bool withIds)
+CastingScreen *PlayAddressTest::open(bool withIds, const QString &classId, const QString &videoId)
 {
     window = std::make_unique<ViewTest::TestWindow>();
     Application::shared().setKeyWindow(window->get());
     auto screen = std::make_unique<CastingScreen>();
     if (withIds) {
-        screen->setPlayIds(tv);
-        screen->setPlayClassIds(u"T"_s);
+        screen->setPlayIds(videoId.isEmpty() ? tv : videoId);
+        screen->setPlayClassIds(classId);
     }
     video = screen.get();
     (*window)->setRootViewController(
         std::make_unique<CustomNavigationController>(std::make_unique<CustomViewController>()));
     qobject_cast<NavigationController *>((*window)->rootViewController())->pushViewController(std::move(screen), true);
     clock->advance(0.5);
+    if (withIds) {
+        // The episodes module starts the first episode by itself; the tests begin after that.
+        if (!QTest::qWaitFor([this] { return backEnd()->state == State::Playing; }, 15000))
+            QTest::qFail("the first episode never played", __FILE__, __LINE__);
+        settle();
+        service.clearRequestLog();
+        backEnd()->calls.clear();
+    }
     return video;
 }
 
@@ -465,8 +474,8 @@ void PlayAddressTest::playerPicksResolveThroughTheScreen()
     service.clearRequestLog();
     NimboMovieDelegate *host = video;
     host->moviePlaySeriesChangeWithData(list.at(1), 0, 1);
-    QTRY_COMPARE(backEnd()->state, State::Playing);
-    QVERIFY(backEnd()->url.contains(u"episode=2"_s));
+    QTRY_VERIFY(backEnd()->url.contains(u"episode=2"_s));
+    QCOMPARE(backEnd()->state, State::Playing);
     auto *sourceData = dynamic_cast<NimboMovieDelegate::MoviePlaySourceData *>(host);
     QVERIFY(sourceData);
     sourceData->moviePlaySourceData(list.at(0));
@@ -502,6 +511,25 @@ void PlayAddressTest::castFlagKeepsThePhoneQuiet()
     // A pause before a receiver connects overwrites the waiting address, as before.
     video->writeMoviePlayMessage();
     QCOMPARE(video->currentMovieUrl, u"http://127.0.0.1:9/paused-before.m3u8"_s);
+}
+
+// A film's cast button in the episodes module: that source's first episode goes to the cast
+// branch, and the phone keeps what it played.
+void PlayAddressTest::filmCastButtonPlaysNothingOnThePhone()
+{
+    open(true, u"M"_s, SampleService::longSeriesId());
+    auto *series = qobject_cast<SeriesViewController *>(video->movieDict.value(VideoPlayViewController::kSeriesKey));
+    QVERIFY(series && series->tableView());
+    auto *row = qobject_cast<SeriesTableViewCell *>(series->tableView()->cellForRow(IndexPath::forRow(1, 0)));
+    QVERIFY(row && row->beamoBtn());
+    QVERIFY(ViewTest::tap(row->beamoBtn(), __FILE__, __LINE__));
+    QTRY_COMPARE(video->airPlays, 1);
+    settle();
+    QVERIFY(!AppManager::instance().isBeamoPlay);
+    QVERIFY(backEnd()->calls.isEmpty());
+    const QList<ServerRequest> plays = service.requestsTo(playPath());
+    QCOMPARE(plays.size(), 1);
+    QCOMPARE(plays.first().param(u"source"_s), u"lanjing"_s);
 }
 
 QTEST_MAIN(PlayAddressTest)

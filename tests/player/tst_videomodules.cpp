@@ -68,6 +68,7 @@ private slots:
     void fullScreenChangeRebuildsOnce();
     void userPickClearsTheSkip_data();
     void userPickClearsTheSkip();
+    void playerSourcePickSwitchesTheEpisodesModule();
 
     void fullScreenButtonTurnsAndBack();
     void userTurn_data();
@@ -151,6 +152,8 @@ VideoPlayViewController *VideoModulesTest::open(std::unique_ptr<VideoPlayViewCon
     video = screen.get();
     nav()->pushViewController(std::move(screen), true);
     clock->advance(0.5);
+    // An on-demand video starts its first episode through the episodes module.
+    settle();
     return video;
 }
 
@@ -273,8 +276,9 @@ void VideoModulesTest::everyActivationAsksItsPage()
     QFETCH(int, tab);
     QFETCH(int, key);
     QFETCH(QStringList, loads);
-    AppManager::instance().starNameArray = QStringList{u"甲"_s, u"乙"_s, u"丙"_s};
     mode == MovieType::kVod ? openVod() : openLive();
+    // The episodes module's detail reply filled the names on demand; the test's own stand in.
+    AppManager::instance().starNameArray = QStringList{u"甲"_s, u"乙"_s, u"丙"_s};
     const int openKey = mode == MovieType::kVod ? 1001 : 1004;
     QVERIFY(tapTab(tab));
     QVERIFY(page(key));
@@ -330,14 +334,16 @@ void VideoModulesTest::relatedPickReplacesThePager()
     NimboMovieViewController *player = video->moviePlayer();
     QPointer<TabPagerController> oldPager = video->videoScrollView();
     QPointer<VideoModulePage> oldSeries = page(1001);
+    const qsizetype before = fakes->last()->calls.size();
     video->relatedMovieSelectWithData(videoRecord(u"100002"_s, u"T"_s, u"新的视频"_s));
+    // The old video stops at once; the new pager's episodes module then starts the new one.
+    QCOMPARE(fakes->last()->calls.value(before), u"stop"_s);
     settle();
     QVERIFY(!oldPager);
     QVERIFY(!oldSeries);
     QVERIFY(video->videoScrollView());
     QCOMPARE(video->videoScrollView()->activeTabIndex(), 1);
     QCOMPARE(video->moviePlayer(), player);
-    QCOMPARE(fakes->last()->state, MoviePlayer::PlaybackState::Stopped);
     QCOMPARE(video->currentVideoId(), u"100002"_s);
     QVERIFY(shows(player->view(), u"新的视频"_s));
     auto *series = qobject_cast<SeriesViewController *>(page(1001));
@@ -368,6 +374,7 @@ void VideoModulesTest::fullScreenChangeRebuildsOnce_data()
 {
     QTest::addColumn<QString>("mode");
     QTest::addColumn<bool>("skipsFirstReport");
+    // On demand the rebuilt episodes module reports its first episode, which is not played.
     QTest::newRow("on-demand") << MovieType::kVod << true;
     QTest::newRow("live") << MovieType::kLive << false;
 }
@@ -393,7 +400,11 @@ void VideoModulesTest::fullScreenChangeRebuildsOnce()
     QVERIFY(second);
     QCOMPARE(video->movieType(), mode);
     QVERIFY(!AppManager::instance().isPlayVideoChange);
-    QCOMPARE(video->isPlayVodOrEpgChange, skipsFirstReport);
+    QVERIFY(!video->isPlayVodOrEpgChange);
+    if (skipsFirstReport) {
+        auto *series = qobject_cast<SeriesViewController *>(page(1001));
+        QVERIFY(series && !series->seriesArr().isEmpty());
+    }
     QCOMPARE(fakes->last()->calls.size(), playing);
 
     rebuild();
@@ -440,6 +451,26 @@ void VideoModulesTest::userPickClearsTheSkip()
     video->moviePlaySourceData(episode);
     settle();
     QVERIFY(!service.requestsTo(QString(ServiceConstants::playApiPath)).isEmpty());
+}
+
+// The player's source list hands the pick to the episodes module, which loads and plays that source.
+void VideoModulesTest::playerSourcePickSwitchesTheEpisodesModule()
+{
+    open(VideoPlayViewController::forListItem(videoRecord(SampleService::unevenSeriesId(), u"T"_s, u"双城来信"_s),
+                                              nullptr));
+    auto *series = qobject_cast<SeriesViewController *>(page(1001));
+    QVERIFY(series);
+    QCOMPARE(series->seriesArr().size(), 20);
+    service.clearRequestLog();
+    video->moviePlaySourceSelectWithIndex(1);
+    settle();
+    QCOMPARE(series->currentSourceIndex, 1);
+    QCOMPARE(series->seriesArr().size(), 5);
+    const QList<ServerRequest> dramas = service.requestsTo(service.serviceUrl(u"video.drama"_s).path());
+    QCOMPARE(dramas.size(), 1);
+    QCOMPARE(dramas.first().param(u"key_en"_s), u"feiyu"_s);
+    QCOMPARE(video->moviePlayer()->movieSourceIndex, 1);
+    QCOMPARE(service.requestsTo(QString(ServiceConstants::playApiPath)).size(), 1);
 }
 
 // Turns ------------------------------------------------------------------------------------------------
@@ -502,6 +533,7 @@ void VideoModulesTest::userTurn()
 void VideoModulesTest::changeInFullScreenRebuildsOnReturn()
 {
     openInShell();
+    settle(); // the first episode plays
     video->changeViewOrientationToLangscape();
     const QStringList calls = fakes->last()->calls;
     video->moviePlayVideoChangeWithData(videoRecord(u"100002"_s, u"M"_s, u"新的视频"_s));
@@ -512,7 +544,8 @@ void VideoModulesTest::changeInFullScreenRebuildsOnReturn()
     QPointer<TabPagerController> rebuilt = video->videoScrollView();
     QVERIFY(rebuilt);
     QVERIFY(pagerShown());
-    QVERIFY(video->isPlayVodOrEpgChange);
+    // The rebuilt episodes module's first report was skipped: the player kept what it played.
+    QVERIFY(!video->isPlayVodOrEpgChange);
     QCOMPARE(fakes->last()->calls, calls);
     video->changeViewOrientationToLangscape();
     video->changeViewOrientationToPortrait();
