@@ -23,8 +23,8 @@
 namespace {
 
 constexpr qreal kPanelWidth = 306;
-constexpr qreal kPanelHeight = 130;      // three rows
-constexpr qreal kShortPanelHeight = 88;  // live and news: two rows
+constexpr qreal kPanelHeight = 130;     // three rows
+constexpr qreal kShortPanelHeight = 88; // live and news: two rows
 constexpr qreal kSliderLength = 106;
 constexpr qreal kSliderThickness = 25;
 // A swipe applies a step once the finger is this far from where the last one was applied.
@@ -79,9 +79,9 @@ void NimboMovieViewController::createMovieSetView()
 
 void NimboMovieViewController::createSettingControlInView(View *panel)
 {
-    const QStringList rows = isLive()                              ? MediaPlayDefault::playLiveSettingType()
+    const QStringList rows = isLive()                            ? MediaPlayDefault::playLiveSettingType()
                              : movieCateType == MovieType::kNews ? MediaPlayDefault::playNewsSettingType()
-                                                                   : MediaPlayDefault::playSettingType();
+                                                                 : MediaPlayDefault::playSettingType();
     const int n = int(rows.size());
     if (n == 0)
         return;
@@ -306,7 +306,7 @@ void NimboMovieViewController::createVolumeSlider()
     ui::setUserInteractionEnabled(panel, true);
     const qreal w = panel->width(), h = panel->height();
     const qreal W = view()->width(), H = view()->height();
-    const QPointF centre = isLive() ? QPointF(W - 135, H / 2 + 30)
+    const QPointF centre = isLive()    ? QPointF(W - 135, H / 2 + 30)
                            : isLocal() ? QPointF(W - 200, H / 2 - 5)
                                        : QPointF(W - 178, H / 2 - 5);
     ui::setCenter(panel, centre);

@@ -34,8 +34,8 @@ class SharePanelView;
 // tags are part of the behaviour. Every button sends its action slot; actions that belong to
 // playback, the panels, casting and sharing are empty until those parts are built.
 class NimboMovieViewController : public ViewController,
-                                  public TapGestureRecognizerDelegate,
-                                  public RemoteSearverDelegate
+                                 public TapGestureRecognizerDelegate,
+                                 public RemoteSearverDelegate
 {
     Q_OBJECT
 public:
