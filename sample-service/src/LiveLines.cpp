@@ -52,11 +52,11 @@ std::optional<HttpReply> SampleService::Private::liveLineReply(const QString &ch
         return HttpReply::text(503, "line down\n");
     if (state != LiveLine::Ended)
         return std::nullopt;
-    HttpReply reply = HttpReply::text(
-        200,
-        endedPlaylist(mediaLibrary.livePlaylist(QDateTime::currentSecsSinceEpoch(),
-                                                base() + QStringLiteral("/media/vod/sd/"))),
-        "application/vnd.apple.mpegurl");
+    HttpReply reply =
+        HttpReply::text(200,
+                        endedPlaylist(mediaLibrary.livePlaylist(QDateTime::currentSecsSinceEpoch(),
+                                                                base() + QStringLiteral("/media/vod/sd/"))),
+                        "application/vnd.apple.mpegurl");
     reply.headers.append({QByteArray("Cache-Control"), QByteArray("no-cache")});
     return reply;
 }

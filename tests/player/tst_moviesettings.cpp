@@ -75,7 +75,10 @@ struct Stage
     QWidget *tagged(int tag) const { return ui::viewWithTag(controls(), tag); }
     QWidget *inPanel(int tag) const { return ui::viewWithTag(tagged(kSettings), tag); }
     Button *choice(int tag) const { return qobject_cast<Button *>(inPanel(tag)); }
-    bool green(int tag) const { return choice(tag) && choice(tag)->titleColorForState(Button::Normal) == player->markGreen(); }
+    bool green(int tag) const
+    {
+        return choice(tag) && choice(tag)->titleColorForState(Button::Normal) == player->markGreen();
+    }
     void press(int tag) const { TAP(tagged(tag)); }
     QStringList toasts() const
     {
@@ -180,8 +183,7 @@ void MovieSettingsTest::panelPerMode_data()
     QTest::addColumn<QStringList>("firstStrip");
     QTest::addColumn<int>("firstTag");
     QTest::addColumn<QStringList>("secondStrip");
-    QTest::newRow("on demand") << QString(MovieType::kVod) << 130
-                               << QStringList{"播放源:", "清晰度:", "画面尺寸:"}
+    QTest::newRow("on demand") << QString(MovieType::kVod) << 130 << QStringList{"播放源:", "清晰度:", "画面尺寸:"}
                                << QStringList{"优酷", "搜狐", "爱奇艺"} << 600
                                << QStringList{"标清", "高清", "超清", "原画"};
     QTest::newRow("live") << QString(MovieType::kLive) << 88 << QStringList{"播放源:", "画面尺寸:"}
@@ -290,8 +292,8 @@ void MovieSettingsTest::definitionSwitchKeepsItsWholeSecond()
     stage.press(300);
     TAP(stage.inPanel(651));
 
-    QCOMPARE(stage.backEnd()->calls, (QStringList{"stop", "setContentUrl " + hd, "setCurrentPlaybackTime 83",
-                                                  "prepareToPlay", "play"}));
+    QCOMPARE(stage.backEnd()->calls,
+             (QStringList{"stop", "setContentUrl " + hd, "setCurrentPlaybackTime 83", "prepareToPlay", "play"}));
     QVERIFY(stage.green(651));
     QVERIFY(!stage.green(650));
     QCOMPARE(stage.player->movieClearIndex, 1);
@@ -400,9 +402,9 @@ void MovieSettingsTest::liveLines()
         QVERIFY(stage.backEnd()->calls.isEmpty());
         QCOMPARE(stage.player->movieSourceIndex, index);
     } else {
-        QCOMPARE(stage.backEnd()->calls, (QStringList{"pause", "setContentUrl ",
-                                                      "setContentUrl " + lines.at(playedIndex), "prepareToPlay",
-                                                      "play"}));
+        QCOMPARE(stage.backEnd()->calls,
+                 (QStringList{"pause", "setContentUrl ", "setContentUrl " + lines.at(playedIndex), "prepareToPlay",
+                              "play"}));
         QCOMPARE(stage.player->movieSourceIndex, playedIndex);
     }
     QCOMPARE(stage.toasts(), toast.isEmpty() ? QStringList{} : QStringList{toast});
@@ -471,7 +473,8 @@ void MovieSettingsTest::volumePanel()
     QVERIFY(slider);
     QVERIFY(slider->isUpright());
     QCOMPARE(slider->size(), QSize(25, 106));
-    QVERIFY((slider->geometry().center() + QPoint(1, 1) - panel->rect().center() - QPoint(1, 1)).manhattanLength() <= 1);
+    QVERIFY((slider->geometry().center() + QPoint(1, 1) - panel->rect().center() - QPoint(1, 1)).manhattanLength() <=
+            1);
     QCOMPARE(slider->value(), 0.3f);
 
     // Upright: the top end is the loudest, the bottom end silence.
@@ -581,8 +584,8 @@ void MovieSettingsTest::swipesDoNothingWhereTheyMustNot()
     MoviePlayer::setApplicationVolume(0.5);
     stage.backEnd()->calls.clear();
     QWidget *root = stage.player->view();
-    const QPointF start = onTag ? stage.tagged(onTag)->mapTo(root, stage.tagged(onTag)->rect().center())
-                                : QPointF(200, 150);
+    const QPointF start =
+        onTag ? stage.tagged(onTag)->mapTo(root, stage.tagged(onTag)->rect().center()) : QPointF(200, 150);
 
     mouse(root, QEvent::MouseButtonPress, start);
     QVERIFY(!stage.player->isTouchControl);
