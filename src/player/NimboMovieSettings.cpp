@@ -95,7 +95,8 @@ void NimboMovieViewController::createSettingControlInView(View *panel)
         label->setText(rows.at(i));
         ui::addSubview(panel, label);
         if (i > 0) {
-            auto *line = new View(QRectF(10, r * i, 286, 0.5), panel);
+            // A hairline: frames are whole points, and half a point could round away to nothing.
+            auto *line = new View(QRectF(10, std::round(r * i), 286, 1), panel);
             ui::setBackgroundColor(line, Qt::white);
         }
         if (!last) {

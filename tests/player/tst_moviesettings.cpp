@@ -184,7 +184,7 @@ void MovieSettingsTest::panelPerMode_data()
     QTest::addColumn<int>("firstTag");
     QTest::addColumn<QStringList>("secondStrip");
     QTest::newRow("on demand") << QString(MovieType::kVod) << 130 << QStringList{"播放源:", "清晰度:", "画面尺寸:"}
-                               << QStringList{"优酷", "搜狐", "爱奇艺"} << 600
+                               << QStringList{"青橙视频", "蓝鲸影院", "飞鱼TV"} << 600
                                << QStringList{"标清", "高清", "超清", "原画"};
     QTest::newRow("live") << QString(MovieType::kLive) << 88 << QStringList{"播放源:", "画面尺寸:"}
                           << QStringList{"源1", "源2", "源3"} << 750 << QStringList{};
@@ -201,7 +201,8 @@ void MovieSettingsTest::panelPerMode()
     QFETCH(int, firstTag);
     QFETCH(QStringList, secondStrip);
     Stage stage(mode);
-    stage.player->movieSourceArr = {source("优酷", "youku"), source("搜狐", "sohu"), source("爱奇艺", "qiyi")};
+    stage.player->movieSourceArr = {source("青橙视频", "qingcheng"), source("蓝鲸影院", "lanjing"),
+                                    source("飞鱼TV", "feiyu")};
     stage.player->movieLiveSourceArr = {"http://a/1.m3u8", "http://a/2.m3u8", "http://a/3.m3u8"};
     stage.player->movieUrlArr = {definition("标清", "sd"), definition("高清", "hd"), definition("超清", "shd"),
                                  definition("原画", "raw")};
@@ -309,7 +310,8 @@ void MovieSettingsTest::definitionSwitchKeepsItsWholeSecond()
 void MovieSettingsTest::sourceChoiceTellsTheHost()
 {
     Stage stage;
-    stage.player->movieSourceArr = {source("优酷", "youku"), source("搜狐", "sohu"), source("爱奇艺", "qiyi")};
+    stage.player->movieSourceArr = {source("青橙视频", "qingcheng"), source("蓝鲸影院", "lanjing"),
+                                    source("飞鱼TV", "feiyu")};
     stage.load(QStringLiteral("http://play.test/a.m3u8"), 3600);
     stage.backEnd()->calls.clear();
     stage.press(300);
@@ -329,7 +331,7 @@ void MovieSettingsTest::sourceChoiceAfterAChangeRequestsItsEpisodes_data()
     QTest::addColumn<QByteArray>("reply");
     QTest::addColumn<QStringList>("hostCalls");
     QTest::addColumn<int>("episodes");
-    QTest::newRow("episodes") << QByteArray(R"({"tolva":{"list":[{"id":"e1","key_en":"sohu"},{"id":"e2"}]}})")
+    QTest::newRow("episodes") << QByteArray(R"({"tolva":{"list":[{"id":"e1","key_en":"lanjing"},{"id":"e2"}]}})")
                               << QStringList{"episode e1"} << 2;
     QTest::newRow("no episodes") << QByteArray(R"({"tolva":{"list":[]}})") << QStringList{} << 0;
 }
@@ -345,7 +347,7 @@ void MovieSettingsTest::sourceChoiceAfterAChangeRequestsItsEpisodes()
     AppManager::instance().isPlayVideoChange = true;
     stage.player->movieClassIds = QStringLiteral("film");
     stage.player->movieVideoIds = QStringLiteral("v 42&");
-    stage.player->movieSourceArr = {source("优酷", "youku"), source("搜狐", "sohu")};
+    stage.player->movieSourceArr = {source("青橙视频", "qingcheng"), source("蓝鲸影院", "lanjing")};
     stage.player->movieSeriesIndex = 5;
     stage.press(300);
     TAP(stage.inPanel(601));
@@ -361,7 +363,7 @@ void MovieSettingsTest::sourceChoiceAfterAChangeRequestsItsEpisodes()
     QCOMPARE(keys, (QStringList{"appKey", "appScrect", "columnType", "id", "key_en"}));
     QCOMPARE(sent.first().param("columnType"), QStringLiteral("film"));
     QCOMPARE(sent.first().param("id"), QStringLiteral("v 42&"));
-    QCOMPARE(sent.first().param("key_en"), QStringLiteral("sohu"));
+    QCOMPARE(sent.first().param("key_en"), QStringLiteral("lanjing"));
     QCOMPARE(stage.player->movieSourceIndex, 1);
 }
 
@@ -424,7 +426,8 @@ void MovieSettingsTest::indexesOutOfRangeAreIgnored()
 {
     QFETCH(int, tag);
     Stage stage;
-    stage.player->movieSourceArr = {source("优酷", "youku"), source("搜狐", "sohu"), source("爱奇艺", "qiyi")};
+    stage.player->movieSourceArr = {source("青橙视频", "qingcheng"), source("蓝鲸影院", "lanjing"),
+                                    source("飞鱼TV", "feiyu")};
     stage.player->movieUrlArr = {definition("标清", "sd"), definition("高清", "hd")};
     stage.player->movieLiveSourceArr = {"http://a/1.m3u8", "http://a/2.m3u8"};
     stage.backEnd()->calls.clear();
