@@ -234,6 +234,13 @@ IMAGES.update({
 
 
 # Shapes in a 24 x 24 box.
+# ---- the player's volume panel: its backing and the upright slider's track and thumb
+IMAGES.update({
+    "Media_playVoice_bg": (60, 140, "player_panel", "#000000", ""),
+    "Music_progress_line": (8, 3, "player_track", "#d0d0d0", ""),
+    "Music_progress_dot": (14, 14, "player_thumb", "#ffffff", ""),
+})
+
 PLAYER_SHAPES = {
     "play": '<polygon points="7,4 20,12 7,20" fill="{c}"/>',
     "pause": '<rect x="6" y="4" width="4" height="16" fill="{c}"/><rect x="14" y="4" width="4" height="16" fill="{c}"/>',

@@ -1070,6 +1070,8 @@ HttpReply SampleService::Private::media(const ServerRequest &request)
     if (const auto m = live.match(relative); m.hasMatch()) {
         if (!catalogue.channel(m.captured(1)) || !mediaLibrary.isReady())
             return HttpReply::text(404, "not found\n");
+        if (std::optional<HttpReply> line = liveLineReply(m.captured(1), request))
+            return *line;
         HttpReply reply = HttpReply::text(
             200,
             mediaLibrary.livePlaylist(QDateTime::currentSecsSinceEpoch(), base() + QStringLiteral("/media/vod/sd/")),

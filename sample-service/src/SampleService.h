@@ -54,6 +54,13 @@ public:
     // The live playlist a channel serves at the given time (seconds since the epoch).
     QByteArray livePlaylist(const QString &channelId, qint64 epochSeconds) const;
 
+    // The two lines of a live channel share one path (line 2 adds "?line=2"), so a fault by
+    // path cannot touch one alone; this switch can. Ended: the playlist closes after one more
+    // segment; Broken: the playlist is answered 503.
+    enum class LiveLine { Playing, Ended, Broken };
+    void setLiveLine(const QString &channelId, int line, LiveLine state);
+    void clearLiveLines();
+
     // Request log: every request as it arrived, oldest first.
     QList<ServerRequest> requestLog() const;
     QList<ServerRequest> requestsTo(const QString &path) const;

@@ -14,6 +14,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 // One account of the sample service. Passwords are kept only as salted hashes.
 struct SampleUser
@@ -146,6 +147,8 @@ struct SampleService::Private
     HttpReply picture(const ServerRequest &);
     HttpReply avatar(const ServerRequest &);
     HttpReply media(const ServerRequest &);
+    // A live line the switch has ended or broken (LiveLines.cpp); nothing while it plays.
+    std::optional<HttpReply> liveLineReply(const QString &channelId, const ServerRequest &request) const;
     HttpReply sitePage(const ServerRequest &);
 
     static constexpr qsizetype maxLoggedRequests = 20000;
@@ -189,6 +192,7 @@ struct SampleService::Private
     QHash<QString, QByteArray> avatars; // userId -> picture bytes
     SocialProviders social;             // the social services' sign-in stand-ins
     QString liveSwitch = QStringLiteral("0");
+    QHash<QString, SampleService::LiveLine> liveLines; // "<channel>/<line>"
     QString socialLoginPassword = QStringLiteral("580917");
     QString storeVersion = QStringLiteral("1.0.0");
     QString storeNotes = QStringLiteral("修复了一些问题，提升了播放体验。");

@@ -31,6 +31,9 @@
 #include <QJsonObject>
 #include <QLoggingCategory>
 
+#include <functional>
+#include <utility>
+
 Q_DECLARE_LOGGING_CATEGORY(lcApp)
 
 namespace {
@@ -111,9 +114,11 @@ void waitForPlayback(MoviePlayer *backEnd)
 class PlayerStage : public ViewController
 {
 public:
-    explicit PlayerStage(bool landscape, const QString &clip = {})
+    using Prepare = std::function<void(NimboMovieViewController &)>;
+    explicit PlayerStage(bool landscape, const QString &clip = {}, Prepare prepare = {})
         : m_landscape(landscape)
         , m_clip(clip)
+        , m_prepare(std::move(prepare))
     {}
 
     void viewDidLoad() override
@@ -130,6 +135,8 @@ public:
         ui::addSubview(view(), m_player->view());
         m_player->isPortrait = true;
         m_player->resetControlFrame();
+        if (m_prepare)
+            m_prepare(*m_player);
     }
     void viewDidAppear(bool) override
     {
@@ -162,6 +169,7 @@ private:
 
     bool m_landscape;
     QString m_clip;
+    Prepare m_prepare;
     std::unique_ptr<NimboMovieViewController> m_player;
 };
 
@@ -303,5 +311,19 @@ void registerTourScreens(Tour &tour)
         const QUrl base = AppSettings::servers().sample;
         return std::make_unique<PlayerStage>(
             true, base.isEmpty() ? QString() : base.toString() + QStringLiteral("/media/clip-a.mp4"));
+    });
+    // Full screen, playing the clip of a video with three sources and two definitions, for the
+    // settings panel.
+    tour.registerScreen(QStringLiteral("moviePlayerSettings"), [] {
+        const QUrl base = AppSettings::servers().sample;
+        const QString clip = base.isEmpty() ? QString() : base.toString() + QStringLiteral("/media/clip-a.mp4");
+        return std::make_unique<PlayerStage>(true, clip, [clip](NimboMovieViewController &player) {
+            for (const auto &[key, keyEn] :
+                 {std::pair{"青橙视频", "qingcheng"}, {"蓝鲸影院", "lanjing"}, {"飞鱼TV", "feiyu"}})
+                player.movieSourceArr << MoviePlayDetailModel(QJsonObject{{"key", key}, {"key_en", keyEn}});
+            for (const char *high : {"标清", "高清"})
+                player.movieUrlArr << MoviePlayUrlListModel(QJsonObject{{"high", high}, {"iphone", clip}});
+            player.movieSourceIndex = 1;
+        });
     });
 }

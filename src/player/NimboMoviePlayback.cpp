@@ -282,8 +282,14 @@ void NimboMovieViewController::progressSilderChangedDone(Slider *slider)
 
 void NimboMovieViewController::middleBtnClick(Button *sender)
 {
-    // Settings (300) and volume (304) open the panels built with the settings part.
     switch (ui::tag(sender)) {
+    case kSetBtnTag:
+        hideVisibleRightBarView();
+        createMovieSetView();
+        break;
+    case kVoiceBtnTag:
+        createVolumeSlider();
+        break;
     case kRetreatBtnTag:
         playPrevious(sender);
         break;
@@ -300,13 +306,18 @@ void NimboMovieViewController::middleBtnClick(Button *sender)
 
 void NimboMovieViewController::liveBottomBtnClick(Button *sender)
 {
-    // Settings (700) and volume (703) open the panels built with the settings part.
     switch (ui::tag(sender) - kLiveBottomBtnTag) {
+    case 0:
+        createMovieSetView();
+        break;
     case 1:
         tellDelegate<NimboMovieDelegate::MovieForwardEpgToPlay>([](auto *host) { host->movieForwardEpgToPlay(); });
         break;
     case 2:
         tellDelegate<NimboMovieDelegate::MovieNextEpgToPlay>([](auto *host) { host->movieNextEpgToPlay(); });
+        break;
+    case 3:
+        createVolumeSlider();
         break;
     default:
         break;
@@ -346,8 +357,6 @@ void NimboMovieViewController::lanscapeChange(Button *)
     if (NimboMovieDelegate *host = m_delegate.get())
         host->changeViewOrientationToLangscape();
 }
-
-void NimboMovieViewController::autoChangeLivePlayUrl(MoviePlayer::StopCause) {}
 
 // ------------------------------------------------------------------ helpers
 

@@ -37,6 +37,9 @@ bool NimboMovieViewController::eventFilter(QObject *watched, QEvent *event)
     // The picture fills the player's view, whatever frame the host gives it.
     if (event->type() == QEvent::Resize && watched == view() && m_picture)
         m_picture->setGeometry(view()->rect());
+    // Presses no control took come up to the player's view: the swipes over the picture.
+    if (watched == view())
+        handlePictureTouch(event);
     return ViewController::eventFilter(watched, event);
 }
 

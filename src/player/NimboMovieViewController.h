@@ -7,6 +7,7 @@
 #include "MovieType.h"
 #include "NimboMovieDelegate.h"
 #include "PlayModels.h"
+#include "RemoteSearverDelegate.h"
 #include "TapGestureRecognizer.h"
 #include "TopicModels.h"
 #include "VideoShare.h"
@@ -37,7 +38,8 @@ class NimboMovieViewController : public ViewController,
                                  public VideoShare,
                                  public AKAirplayManagerDelegate,
                                  public AKAirplayManagerDelegate::DidConnectToDevice,
-                                 public AKAirplayManagerDelegate::DidCancelConnect
+                                 public AKAirplayManagerDelegate::DidCancelConnect,
+                                 public RemoteSearverDelegate
 {
     Q_OBJECT
 public:
@@ -65,12 +67,29 @@ public:
     static constexpr int kRightBarBtnTag = 550; // right bar 550…553
     static constexpr int kLiveRightBarBtnTag = 553;
     static constexpr int kLiveBottomBtnTag = 700; // live bottom bar 700…703: settings, previous, next, volume
+    // Inside the settings panel: row i's label 220 + i and choice strip 230 + i, the picture-size
+    // buttons 240/241, and in the strips the sources 600 + i, definitions 650 + i, live lines 750 + i.
+    static constexpr int kSettingLabelTag = 220;
+    static constexpr int kSettingStripTag = 230;
+    static constexpr int kScaleFitBtnTag = 240;
+    static constexpr int kScaleFillBtnTag = 241;
+    static constexpr int kSourceBtnTag = 600;
+    static constexpr int kClearBtnTag = 650;
+    static constexpr int kLiveSourceBtnTag = 750;
+    // The choice buttons' width in a strip.
+    static constexpr qreal kChoiceWidth = 75;
 
     // The band the player fills in portrait, under the status bar's strip.
     static constexpr int kPortraitTop = 20;
     static constexpr int kPortraitHeight = 180;
     // The bars' look: black at 60 %.
     static QColor barColor() { return QColor::fromRgbF(0, 0, 0, 0.6); }
+    // The current choice in the settings panel.
+    static QColor markGreen() { return QColor(79, 181, 19); }
+    // The request identity of the player's own episode request.
+    static constexpr char kSeriesIdentity[] = "SERIES_TYPE";
+    // A channel's play addresses from its reply: entries that are not text are left out.
+    static QStringList liveSourceAddresses(const QJsonValue &addresses);
 
     explicit NimboMovieViewController(QObject *parent = nullptr);
     // initWithContentURL: a local file, played full screen.
@@ -166,6 +185,27 @@ public:
     void updateMovieNameWithTitle(const QString &title);
     void updateLiveTvNameWithTitle(const QString &title);
 
+    // The settings panel (501) and the volume panel (502), each opened or closed by its button;
+    // one replaces the other. They are built afresh from the properties each time.
+    void createMovieSetView();
+    void createSettingControlInView(View *panel);
+    void updateSettingViewDate();
+    void updateSourceScrollData(const QList<MoviePlayDetailModel> &sources);
+    void updateClearScrollData(const QList<MoviePlayUrlListModel> &definitions);
+    void updateLivePlaySourceWithData(const QStringList &addresses);
+    void createVolumeSlider();
+
+    // Swipes over the picture, in the player's view's points: sideways moves the position (a
+    // point a second), up and down the volume. Not in live mode nor before the duration is known.
+    void touchesBegan(const QPointF &point);
+    void touchesMoved(const QPointF &point);
+    void touchesEnded(const QPointF &point);
+
+    // The player's own episode request for a source chosen after a change in full screen.
+    void requestSeriesWithType(const QString &classType, const QString &videoId, const QString &sourceKey,
+                               const QString &identity);
+    void didReceiveResponse(const QJsonValue &reply, const QString &identity) override;
+
     // The tap filter: taps on buttons, sliders, bars (image views), collections and list cells
     // are theirs. By exact class, so a view of a subclass still reaches the control layer.
     bool gestureRecognizerShouldReceiveTouch(TapGestureRecognizer *recognizer, QWidget *touchedView,
@@ -206,6 +246,12 @@ public slots:
     // Live mode's switch to the channel's next play address when the stream stops; it acts
     // only on the stream's own end (cause Stream). Built with the settings panel.
     virtual void autoChangeLivePlayUrl(MoviePlayer::StopCause cause);
+    // The settings panel's buttons and the volume slider.
+    virtual void screenScaleSelect(Button *sender);
+    virtual void playSourceChoose(Button *sender);
+    virtual void playClearChoose(Button *sender);
+    virtual void livePlaySourceChoose(Button *sender);
+    virtual void voiceSliderChanged(Slider *slider);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -247,6 +293,15 @@ protected:
     void showTimeLabels(qint64 position, qint64 duration);
     void setSlidersValue(float value);
     void unselectLockButton();
+    // Fills a strip of the settings panel with one button per title, the current one green.
+    void fillChoiceStrip(int stripTag, const QStringList &titles, int firstTag, int current,
+                         void (NimboMovieViewController::*action)(Button *));
+    // Marks the chosen button of a strip green and its others white.
+    void markChoice(int stripTag, int firstTag, int count, int chosen);
+    // Plays one of a live channel's addresses (a manual choice or the switch).
+    void playLiveAddress(int index);
+    // Where the picture's swipes and the live switch keep their state.
+    bool handlePictureTouch(QEvent *event);
 
     std::unique_ptr<MoviePlayer> m_moviePlayer;
     WeakDelegate<NimboMovieDelegate> m_delegate;
@@ -273,4 +328,10 @@ protected:
     void pauseForShare() override;
     void interfaceShareDidEnd() override;
     void clientShareDidEnd() override;
+
+    // The swipe under way: where it began, where the last steps were applied, the last
+    // position step; whether it began (so that it ends whatever happened in between).
+    QPointF m_startLocation;
+    qreal m_lastX = 0, m_lastY = 0, m_dx = 0, m_dy = 0;
+    bool m_touching = false;
 };

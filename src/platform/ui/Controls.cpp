@@ -569,28 +569,49 @@ void Slider::setMaximumTrackImage(const QPixmap &image)
     update();
 }
 
+void Slider::setUpright(bool upright)
+{
+    m_upright = upright;
+    update();
+}
+
+qreal Slider::trackLength() const
+{
+    return m_upright ? height() : width();
+}
+
+qreal Slider::trackThickness() const
+{
+    return m_upright ? width() : height();
+}
+
+qreal Slider::along(const QPointF &point) const
+{
+    return m_upright ? height() - point.y() : point.x();
+}
+
 qreal Slider::thumbWidth() const
 {
     if (!m_thumb.isNull())
         return Images::pointSize(m_thumb).width();
-    return qMin<qreal>(height() - 2, 28);
+    return qMin<qreal>(trackThickness() - 2, 28);
 }
 
 float Slider::valueAt(qreal x) const
 {
     // The finger holds the thumb's centre, which never leaves the slider.
-    const qreal inset = qMin(thumbWidth(), qreal(width())) / 2;
-    const qreal travel = width() - 2 * inset;
+    const qreal inset = qMin(thumbWidth(), trackLength()) / 2;
+    const qreal travel = trackLength() - 2 * inset;
     const qreal t = travel > 0 ? std::clamp((x - inset) / travel, 0.0, 1.0) : 0;
     return float(minimumValue + (maximumValue - minimumValue) * t);
 }
 
 qreal Slider::thumbCenterX() const
 {
-    const qreal inset = qMin(thumbWidth(), qreal(width())) / 2;
+    const qreal inset = qMin(thumbWidth(), trackLength()) / 2;
     const qreal span = maximumValue - minimumValue;
     const qreal t = span > 0 ? (m_value - minimumValue) / span : 0;
-    return inset + t * (width() - 2 * inset);
+    return inset + t * (trackLength() - 2 * inset);
 }
 
 void Slider::paintEvent(QPaintEvent *)
@@ -598,7 +619,12 @@ void Slider::paintEvent(QPaintEvent *)
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     p.setRenderHint(QPainter::SmoothPixmapTransform);
-    const qreal cy = height() / 2.0;
+    if (m_upright) {
+        // Drawn as lying down, then turned: its left end comes to the bottom.
+        p.translate(0, height());
+        p.rotate(-90);
+    }
+    const qreal cy = trackThickness() / 2.0;
     const qreal x = thumbCenterX();
     const auto track = [&](const QPixmap &picture, const QColor &tint, qreal from, qreal to) {
         if (to <= from)
@@ -611,7 +637,7 @@ void Slider::paintEvent(QPaintEvent *)
         p.drawPixmap(QRectF(from, cy - h / 2, to - from, h), picture, QRectF(QPointF(0, 0), picture.size()));
     };
     track(m_minimumTrack, minimumTrackTintColor, 0, x);
-    track(m_maximumTrack, maximumTrackTintColor, x, width());
+    track(m_maximumTrack, maximumTrackTintColor, x, trackLength());
     if (!m_thumb.isNull()) {
         const QSizeF s = Images::pointSize(m_thumb);
         p.drawPixmap(QRectF(x - s.width() / 2, cy - s.height() / 2, s.width(), s.height()), m_thumb,
@@ -627,7 +653,7 @@ void Slider::paintEvent(QPaintEvent *)
 void Slider::mousePressEvent(QMouseEvent *event)
 {
     m_tracking = true;
-    setValue(valueAt(event->position().x()));
+    setValue(valueAt(along(event->position())));
     if (continuous)
         emit valueChanged(m_value);
 }
@@ -636,7 +662,7 @@ void Slider::mouseMoveEvent(QMouseEvent *event)
 {
     if (!m_tracking)
         return;
-    setValue(valueAt(event->position().x()));
+    setValue(valueAt(along(event->position())));
     if (continuous)
         emit valueChanged(m_value);
 }
@@ -646,7 +672,7 @@ void Slider::mouseReleaseEvent(QMouseEvent *event)
     if (!m_tracking)
         return;
     m_tracking = false;
-    setValue(valueAt(event->position().x()));
+    setValue(valueAt(along(event->position())));
     if (!continuous)
         emit valueChanged(m_value);
     const QRectF inside =

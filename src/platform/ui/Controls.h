@@ -226,6 +226,10 @@ public:
     QPixmap maximumTrackImage() const { return m_maximumTrack; }
     // A finger is on the slider: from its press to its release.
     bool isTracking() const { return m_tracking; }
+    // Stood upright (a turn of 3π/2): the track runs from the bottom (minimum) to the top. The
+    // frame is then the turned one, as tall as the track is long.
+    bool isUpright() const { return m_upright; }
+    void setUpright(bool upright);
 
 signals:
     void valueChanged(float value);
@@ -244,8 +248,13 @@ private:
     qreal thumbWidth() const;
     float valueAt(qreal x) const;
     qreal thumbCenterX() const;
+    // Along the track and across it, whichever way the slider stands.
+    qreal trackLength() const;
+    qreal trackThickness() const;
+    qreal along(const QPointF &point) const;
     float m_value = 0;
     bool m_tracking = false;
+    bool m_upright = false;
     QPixmap m_thumb, m_minimumTrack, m_maximumTrack;
 };
 
