@@ -222,6 +222,12 @@ IMAGES.update({
 })
 
 
+# the live guide's rows: the on-air mark and the "点播" button's background
+IMAGES.update({
+    "Media_live_play": (14, 14, "glyph", SELECT, "▶"),
+    "Media_vod_play": (50, 26, "pill", "#eeeeee", ""),
+})
+
 # Shapes in a 24 x 24 box.
 PLAYER_SHAPES = {
     "play": '<polygon points="7,4 20,12 7,20" fill="{c}"/>',
