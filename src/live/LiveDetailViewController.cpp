@@ -213,8 +213,7 @@ QWidget *LiveDetailViewController::viewForHeader(TableView *, int)
     const qreal w = DeviceProfile::current().width;
     auto *strip = new View(QRectF(0, 0, w, kStripHeight));
     ui::setBackgroundColor(strip, Qt::white);
-    const QStringList titles =
-        MediaPlayDefault::allWeekSortType().value(getCurrentWeekDay(WallClock::now().date()));
+    const QStringList titles = MediaPlayDefault::allWeekSortType().value(getCurrentWeekDay(WallClock::now().date()));
     for (int i = 0; i < 7; ++i) {
         auto *button = new Button(strip);
         ui::setFrame(button, QRectF(i * w / 7, 0, w / 7, kStripHeight));
@@ -244,9 +243,9 @@ TableViewCell *LiveDetailViewController::cellForRow(TableView *table, const Inde
     ui::setBackgroundColor(cell, Qt::transparent);
     ui::setTag(cell->vodBtn(), row + LiveDetailTableViewCell::kVodTagBase);
     cell->setLiveDetailDelegate(this);
-    cell->updataCellData(QStringLiteral("%1  %2").arg(RecordJson::keyText(entry.startTime),
-                                                       RecordJson::keyText(entry.title)),
-                         hasVod, isLivePlay);
+    cell->updataCellData(
+        QStringLiteral("%1  %2").arg(RecordJson::keyText(entry.startTime), RecordJson::keyText(entry.title)), hasVod,
+        isLivePlay);
     if (!ui::viewWithTag(cell->contentView(), kLineTag)) {
         const qreal w = DeviceProfile::current().width;
         auto *line = new View(QRectF(0, 44.75 - 0.25, w, 0.5), cell->contentView());

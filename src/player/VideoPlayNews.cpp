@@ -65,9 +65,10 @@ void NewsTableViewCell::updateCellContentWithImage(const QString &image, const Q
 void VideoPlayViewController::createInfoView()
 {
     createTableView();
+    // Without a column word there is no list to ask for; the clip still plays.
     if (m_infoType == kSports)
         requestSportsRelatedData();
-    else
+    else if (!m_infoType.isEmpty())
         requestWithItemType(m_infoSubType, kInfoListIdentity);
     if (m_moviePlayer)
         m_moviePlayer->movieNewsShareModel = m_newsShareModel;

@@ -12,9 +12,9 @@
 #include "TableView.h"
 #include "TopicModels.h"
 #include "VideoModules.h"
-#include "VodDetailViewController.h"
 #include "View.h"
 #include "ViewController.h"
+#include "VodDetailViewController.h"
 #include "Window.h"
 
 #include <QJsonArray>

@@ -1,8 +1,8 @@
 #include "VodDetailViewController.h"
 
 #include "AppManager.h"
-#include "Controls.h"
 #include "CommonMethod.h"
+#include "Controls.h"
 #include "DeviceProfile.h"
 #include "RemoteServerManager.h"
 #include "ReplyRelay.h"
