@@ -692,7 +692,7 @@ HttpReply SampleService::Private::compose(const ServerRequest &request)
         known << item.tag << item.typeName;
     QStringList filters;
     for (const QString &key : {QStringLiteral("columnTag"), QStringLiteral("typeName"), QStringLiteral("tagName")})
-        if (const QString value = request.param(key); known.contains(value))
+        if (const QString value = request.param(key); !value.isEmpty() && known.contains(value))
             filters.append(value);
     QJsonArray list;
     for (const CatalogueNews &item : catalogue.news()) {

@@ -190,7 +190,7 @@ void LiveDetailViewController::didReceiveGuide(const QJsonValue &reply, const QS
     hideBusyHUDs(view());
     const int row = today ? m_currentLiveCount : 0;
     if (row >= 0 && row < m_liveDataArr.size())
-        m_tableView->scrollToRow(IndexPath::forRow(row, 0), false);
+        m_tableView->scrollToRowAtTop(IndexPath::forRow(row, 0), false);
 }
 
 void LiveDetailViewController::weekLiveClick(int index)

@@ -72,7 +72,9 @@ void VideoPlayViewController::createInfoView()
         requestWithItemType(m_infoSubType, kInfoListIdentity);
     if (m_moviePlayer)
         m_moviePlayer->movieNewsShareModel = m_newsShareModel;
-    requestPlaySourceWithType(QString(), RecordJson::keyText(m_playLinkUrl), QString(), QString(), kPlayVideoIdentity);
+    // Without a clip address there is nothing to resolve.
+    if (const QString link = RecordJson::keyText(m_playLinkUrl); !link.isEmpty())
+        requestPlaySourceWithType(QString(), link, QString(), QString(), kPlayVideoIdentity);
 }
 
 void VideoPlayViewController::createTableView()
@@ -156,7 +158,7 @@ void VideoPlayViewController::didReceiveNewsList(const QJsonValue &reply)
     m_tableView->separatorColor = TableView().separatorColor;
     m_tableView->reloadData();
     if (m_selectInfoCount >= 0 && m_selectInfoCount < m_infoArr.size())
-        m_tableView->scrollToRow(IndexPath::forRow(m_selectInfoCount, 0), false);
+        m_tableView->scrollToRowAtTop(IndexPath::forRow(m_selectInfoCount, 0), false);
 }
 
 void VideoPlayViewController::didFailReceiveRemoteResponseWithError(const RemoteError &, const QString &identity)
@@ -213,7 +215,7 @@ void VideoPlayViewController::didSelectRow(TableView *table, const IndexPath &in
         player->setContentUrl(QString());
     }
     playNewsRow(row, RecordJson::keyText(m_infoArr.at(row).website_en));
-    table->scrollToRow(IndexPath::forRow(row, 0), false);
+    table->scrollToRowAtTop(IndexPath::forRow(row, 0), false);
 }
 
 void VideoPlayViewController::currentMoviePlayDidFinish()
@@ -227,7 +229,7 @@ void VideoPlayViewController::currentMoviePlayDidFinish()
         m_moviePlayer->movieNewsShareModel = m_infoArr.at(m_selectInfoCount);
     playNewsRow(m_selectInfoCount, QString());
     if (m_tableView) {
-        m_tableView->scrollToRow(IndexPath::forRow(m_selectInfoCount, 0), true);
+        m_tableView->scrollToRowAtTop(IndexPath::forRow(m_selectInfoCount, 0), true);
         m_tableView->reloadData();
     }
 }

@@ -196,7 +196,7 @@ VideoPlayViewController *VideoLiveTest::openChannel(int row, const QJsonArray &l
 void VideoLiveTest::nextAndPrevious_data()
 {
     QTest::addColumn<int>("start");
-    QTest::addColumn<int>("button"); // 701 previous, 702 next
+    QTest::addColumn<int>("button");    // 701 previous, 702 next
     QTest::addColumn<int>("playedRow"); // -1: nothing plays
     QTest::addColumn<QString>("toast");
     QTest::newRow("next from row 2") << 2 << 702 << 3 << QString();
@@ -228,7 +228,8 @@ void VideoLiveTest::nextAndPrevious()
         return;
     }
     const QString first = address(301 + playedRow);
-    QCOMPARE(backEnd()->calls, (QStringList{"stop", "setContentUrl ", "setContentUrl " + first, "prepareToPlay", "play"}));
+    QCOMPARE(backEnd()->calls,
+             (QStringList{"stop", "setContentUrl ", "setContentUrl " + first, "prepareToPlay", "play"}));
     QCOMPARE(video->currentEpgIndex(), playedRow);
     QCOMPARE(player->movieLiveTvName, kSatellite.at(playedRow));
     QCOMPARE(player->movieSourceIndex, 0);
@@ -327,7 +328,8 @@ void VideoLiveTest::onDemandModuleListsSources()
     video->currentPlayLiveWithData(onAir);
     QVERIFY(tapTab(2));
     settle();
-    auto *module = qobject_cast<VodDetailViewController *>(video->movieDict.value(VideoPlayViewController::kVodDetailKey));
+    auto *module =
+        qobject_cast<VodDetailViewController *>(video->movieDict.value(VideoPlayViewController::kVodDetailKey));
     QVERIFY(module);
     const ServerRequest asked = service.requestsTo(path("video.detail")).last();
     QCOMPARE(asked.param(u"id"_s), u"100003"_s);
@@ -354,8 +356,7 @@ void VideoLiveTest::onDemandModuleListsSources()
     clock->advance(0.5);
     settle();
     QCOMPARE(video->movieType(), MovieType::kVod);
-    QCOMPARE(tabTitles(video->videoScrollView()),
-             (QStringList{u"详情·评论"_s, u"剧集"_s, u"相关推荐"_s, u"明星秀"_s}));
+    QCOMPARE(tabTitles(video->videoScrollView()), (QStringList{u"详情·评论"_s, u"剧集"_s, u"相关推荐"_s, u"明星秀"_s}));
     QCOMPARE(fakes->created().size(), players + 1);
     QCOMPARE(RecordJson::keyText(video->playVideoIds()), u"100003"_s);
     VideoModulePage *series = video->movieDict.value(VideoPlayViewController::kSeriesKey);
@@ -369,7 +370,8 @@ void VideoLiveTest::onDemandModuleWithoutIdSendsNothing()
     QVERIFY(tapTab(2));
     settle();
     QVERIFY(service.requestsTo(path("video.detail")).isEmpty());
-    auto *module = qobject_cast<VodDetailViewController *>(video->movieDict.value(VideoPlayViewController::kVodDetailKey));
+    auto *module =
+        qobject_cast<VodDetailViewController *>(video->movieDict.value(VideoPlayViewController::kVodDetailKey));
     QVERIFY(module);
     QCOMPARE(module->tableView()->numberOfRows(0), 0);
 }
@@ -433,12 +435,10 @@ void VideoLiveTest::dayTabDates_data()
 {
     QTest::addColumn<QDate>("today");
     QTest::addColumn<QStringList>("titles");
-    QTest::newRow("Wednesday") << QDate(2026, 12, 9)
-                               << QStringList{u"周二"_s, u"今天"_s, u"周四"_s, u"周五"_s, u"周六"_s, u"周日"_s,
-                                              u"周一"_s};
+    QTest::newRow("Wednesday") << QDate(2026, 12, 9) << QStringList{u"周二"_s, u"今天"_s, u"周四"_s, u"周五"_s,
+                                                                    u"周六"_s, u"周日"_s, u"周一"_s};
     QTest::newRow("Sunday") << QDate(2026, 12, 13)
-                            << QStringList{u"周六"_s, u"今天"_s, u"周一"_s, u"周二"_s, u"周三"_s, u"周四"_s,
-                                           u"周五"_s};
+                            << QStringList{u"周六"_s, u"今天"_s, u"周一"_s, u"周二"_s, u"周三"_s, u"周四"_s, u"周五"_s};
 }
 
 // Each tab asks for the date its label names: yesterday, today, then the days after.
@@ -457,6 +457,7 @@ void VideoLiveTest::dayTabDates()
         QVERIFY(tab);
         QCOMPARE(tab->titleForState(Button::Normal), titles.at(i));
         service.clearRequestLog();
+        epg->tableView()->setContentOffset(QPointF(0, 0)); // the strip scrolls with the list
         QVERIFY(ViewTest::tap(tab, __FILE__, __LINE__));
         settle();
         const QList<ServerRequest> asked = service.requestsTo(path("epg.channelEpg"));
@@ -556,8 +557,7 @@ void VideoLiveTest::pastProgrammePlaysOnDemand()
     settle();
     QCOMPARE(video->movieType(), MovieType::kVod);
     QCOMPARE(video->playVideoIds(), past.videoId);
-    QCOMPARE(tabTitles(video->videoScrollView()),
-             (QStringList{u"详情·评论"_s, u"剧集"_s, u"相关推荐"_s, u"明星秀"_s}));
+    QCOMPARE(tabTitles(video->videoScrollView()), (QStringList{u"详情·评论"_s, u"剧集"_s, u"相关推荐"_s, u"明星秀"_s}));
 }
 
 void VideoLiveTest::secondLoadWhileShownSendsNothing()

@@ -156,6 +156,9 @@ public:
     QRectF rectForHeader(int section) const;
     QWidget *headerView(int section) const;
     void scrollToRow(const IndexPath &indexPath, bool animated);
+    // Scrolls so the row stands at the top of the view, right under its section's header, as
+    // far as the content allows.
+    void scrollToRowAtTop(const IndexPath &indexPath, bool animated);
 
     void selectRow(const std::optional<IndexPath> &indexPath, bool animated = false);
     void deselectRow(const IndexPath &indexPath, bool animated = false);
