@@ -56,8 +56,7 @@ private slots:
     void failedListHidesTheBusyIndicator();
 
 private:
-    VideoPlayViewController *openNews(const QString &column, const QString &tag, int row = 0,
-                                      bool withRecord = false);
+    VideoPlayViewController *openNews(const QString &column, const QString &tag, int row = 0, bool withRecord = false);
     void settle();
     FakeMoviePlayer *backEnd() const { return fakes->last(); }
     QList<ServerRequest> plays() const { return service.requestsTo(QString(ServiceConstants::playApiPath)); }
@@ -222,14 +221,14 @@ void VideoNewsTest::openedOnARowMarksItAtTheTop()
     QFETCH(bool, withRecord);
     openNews(u"information"_s, u"国内"_s, row, withRecord);
     TableView *table = video->tableView();
-    QCOMPARE(table->contentOffset().y(), table->rectForRow(IndexPath::forRow(row, 0)).top() - 40);
+    // Row 0 brings the "相关推荐" header along.
+    QCOMPARE(table->contentOffset().y(), row ? table->rectForRow(IndexPath::forRow(row, 0)).top() : 0);
     for (TableViewCell *cell : table->visibleCells()) {
         const int index = table->indexPathForCell(cell)->row;
         QCOMPARE(titleOf(qobject_cast<NewsTableViewCell *>(cell))->textColor(),
                  index == row ? ui::rgb(79, 181, 19) : QColor(Qt::gray));
     }
-    QCOMPARE(RecordJson::keyText(video->moviePlayer()->movieNewsShareModel.title),
-             withRecord ? u"首条"_s : QString());
+    QCOMPARE(RecordJson::keyText(video->moviePlayer()->movieNewsShareModel.title), withRecord ? u"首条"_s : QString());
 }
 
 void VideoNewsTest::clipEndPlaysTheNextRow()
@@ -244,8 +243,11 @@ void VideoNewsTest::clipEndPlaysTheNextRow()
     QCOMPARE(plays().first().param(u"linkUrl"_s), RecordJson::keyText(next.url));
     QCOMPARE(plays().first().param(u"source"_s), QString());
     QCOMPARE(video->moviePlayer()->movieNewsShareModel.title, next.title);
+    // Row 6 is marked and has glided to the top.
+    QCOMPARE(video->tableView()->contentOffset().y(), video->tableView()->rectForRow(IndexPath::forRow(6, 0)).top());
+    QVERIFY(cellAt(6));
     QCOMPARE(titleOf(cellAt(6))->textColor(), ui::rgb(79, 181, 19));
-    QCOMPARE(titleOf(cellAt(5))->textColor(), QColor(Qt::gray));
+    QCOMPARE(titleOf(cellAt(7))->textColor(), QColor(Qt::gray));
     // Played and not recorded: news keeps no history.
     QVERIFY(service.requestsTo(service.serviceUrl(u"behavior.addBehavioral"_s).path()).isEmpty());
 }
@@ -280,8 +282,7 @@ void VideoNewsTest::rowTapSendsItsSite()
     QVERIFY(!RecordJson::keyText(tapped.website_en).isEmpty());
     // The share record stays the first clip's.
     QCOMPARE(RecordJson::keyText(video->moviePlayer()->movieNewsShareModel.title), u"首条"_s);
-    QCOMPARE(video->tableView()->contentOffset().y(),
-             video->tableView()->rectForRow(IndexPath::forRow(2, 0)).top() - 40);
+    QCOMPARE(video->tableView()->contentOffset().y(), video->tableView()->rectForRow(IndexPath::forRow(2, 0)).top());
 }
 
 void VideoNewsTest::failedListHidesTheBusyIndicator()
@@ -292,8 +293,8 @@ void VideoNewsTest::failedListHidesTheBusyIndicator()
     (*window)->setRootViewController(
         std::make_unique<CustomNavigationController>(std::make_unique<CustomViewController>()));
     video = screen.get();
-    qobject_cast<NavigationController *>((*window)->rootViewController())->pushViewController(std::move(screen), true);
-    clock->advance(0.2);
+    qobject_cast<NavigationController *>((*window)->rootViewController())->pushViewController(std::move(screen), false);
+    QVERIFY(video->tableView());
     QCOMPARE(busyIndicators(video->tableView()), 1);
     settle();
     RemoteServerManager::shareInstance().setApiServer(service.baseUrl());

@@ -484,7 +484,7 @@ void TableView::scrollToRowAtTop(const IndexPath &indexPath, bool animated)
         return;
     const QMarginsF inset = contentInset();
     const qreal lowest = qMax(-inset.top(), contentSize().height() + inset.bottom() - height());
-    const qreal top = rectForRow(indexPath).top() - rectForHeader(indexPath.section).height();
+    const qreal top = indexPath.row == 0 ? rectForHeader(indexPath.section).top() : rectForRow(indexPath).top();
     const qreal y = qBound(-inset.top(), top, lowest);
     setContentOffset(QPointF(contentOffset().x(), y), animated);
 }

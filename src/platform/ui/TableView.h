@@ -156,8 +156,8 @@ public:
     QRectF rectForHeader(int section) const;
     QWidget *headerView(int section) const;
     void scrollToRow(const IndexPath &indexPath, bool animated);
-    // Scrolls so the row stands at the top of the view, right under its section's header, as
-    // far as the content allows.
+    // Scrolls so the row's top stands at the top of the view, as far as the content allows;
+    // a section's first row brings its header along (headers do not float).
     void scrollToRowAtTop(const IndexPath &indexPath, bool animated);
 
     void selectRow(const std::optional<IndexPath> &indexPath, bool animated = false);
