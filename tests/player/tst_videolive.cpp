@@ -319,7 +319,10 @@ void VideoLiveTest::hotChannelsPlayAfterTheRebuild()
 
 void VideoLiveTest::onDemandModuleListsSources()
 {
+    // Before the day's first programme, so the guide's own report cannot overtake this one.
+    const WallClock::Fixed fixed(QDateTime(QDate::currentDate(), QTime(5, 0)));
     openChannel(0, satelliteList());
+    settle();
     // The guide tells the screen the programme on air: a video of three sources.
     VideoListModel onAir;
     onAir.videoId = u"100003"_s;
@@ -366,6 +369,8 @@ void VideoLiveTest::onDemandModuleListsSources()
 
 void VideoLiveTest::onDemandModuleWithoutIdSendsNothing()
 {
+    // Before the day's first programme the guide tells the screen nothing.
+    const WallClock::Fixed fixed(QDateTime(QDate::currentDate(), QTime(5, 0)));
     openChannel(0, satelliteList());
     QVERIFY(tapTab(2));
     settle();
@@ -489,7 +494,6 @@ void VideoLiveTest::guideMarksTheProgrammeOnAir()
     QFETCH(int, row);
     const WallClock::Fixed fixed(QDateTime(QDate::currentDate(), now));
     openChannel(0, satelliteList());
-    video->setPlayVideoIds(u"unchanged"_s);
     settle();
     LiveDetailViewController *epg = guide();
     QVERIFY(epg);
@@ -497,7 +501,7 @@ void VideoLiveTest::guideMarksTheProgrammeOnAir()
     const int marked = row < 0 ? 0 : row;
     QCOMPARE(epg->currentLiveCount(), marked);
     if (row < 0) {
-        QCOMPARE(RecordJson::keyText(video->playVideoIds()), u"unchanged"_s);
+        QVERIFY(video->playVideoIds().isUndefined());
     } else {
         const VideoListModel &onAir = epg->liveDataArr().at(row);
         QCOMPARE(video->playVideoIds(), onAir.videoId);
