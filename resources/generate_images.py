@@ -233,6 +233,12 @@ IMAGES.update({
 })
 
 
+# the live guide's rows: the on-air mark and the "点播" button's background
+IMAGES.update({
+    "Media_live_play": (14, 14, "glyph", SELECT, "▶"),
+    "Media_vod_play": (50, 26, "pill", "#eeeeee", ""),
+})
+
 # Shapes in a 24 x 24 box.
 # ---- the player's volume panel: its backing and the upright slider's track and thumb
 IMAGES.update({

@@ -692,7 +692,7 @@ HttpReply SampleService::Private::compose(const ServerRequest &request)
         known << item.tag << item.typeName;
     QStringList filters;
     for (const QString &key : {QStringLiteral("columnTag"), QStringLiteral("typeName"), QStringLiteral("tagName")})
-        if (const QString value = request.param(key); known.contains(value))
+        if (const QString value = request.param(key); !value.isEmpty() && known.contains(value))
             filters.append(value);
     QJsonArray list;
     for (const CatalogueNews &item : catalogue.news()) {
@@ -744,13 +744,12 @@ HttpReply SampleService::Private::myChannelEpg(const ServerRequest &request)
 
 HttpReply SampleService::Private::channelEpg(const ServerRequest &request)
 {
-    // Guides exist for the current week, Monday to Sunday.
+    // Guides exist for the days the guide's tabs show: yesterday, today and the five days after.
     const QDate day = QDate::fromString(request.param(QStringLiteral("dates")), QStringLiteral("yyyy-MM-dd"));
     const QDate today = QDate::currentDate();
-    const QDate monday = today.addDays(1 - today.dayOfWeek());
     const CatalogueChannel *channel = catalogue.channel(request.param(QStringLiteral("channelId")));
     QJsonArray list;
-    if (channel && day.isValid() && day >= monday && day < monday.addDays(7)) {
+    if (channel && day.isValid() && day >= today.addDays(-1) && day <= today.addDays(5)) {
         const QDateTime at = QDateTime::currentDateTime();
         for (const CatalogueProgramme &programme : catalogue.guide(channel->id, day))
             list.append(catalogue.programmeJson(programme, *channel, base(), at));

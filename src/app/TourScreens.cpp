@@ -27,6 +27,7 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLoggingCategory>
@@ -304,6 +305,43 @@ void registerTourScreens(Tour &tour)
         nav->pushViewController(std::move(video), false);
         if (screen->view() && screen->moviePlayer())
             waitForPlayback(screen->moviePlayer()->moviePlayer());
+        return nav;
+    });
+    // A satellite channel opened from its group, on the "直播" tab: today's guide with the
+    // programme on air marked.
+    tour.registerScreen(QStringLiteral("videoLiveGuide"), [] {
+        auto nav = std::make_unique<CustomNavigationController>(std::make_unique<CustomViewController>());
+        auto video = std::make_unique<VideoPlayViewController>(MovieType::kLive);
+        const QUrl base = AppSettings::servers().sample;
+        const QStringList names{QStringLiteral("东海卫视"), QStringLiteral("江南卫视"), QStringLiteral("北岭卫视")};
+        QJsonArray group;
+        for (int i = 0; i < names.size(); ++i) {
+            const QString address = base.toString() + QStringLiteral("/media/live/%1.m3u8").arg(301 + i);
+            group.append(QJsonObject{{QStringLiteral("channelId"), QString::number(301 + i)},
+                                     {QStringLiteral("zh_name"), names.at(i)},
+                                     {QStringLiteral("m3u8"), QJsonArray{address}}});
+        }
+        if (!base.isEmpty())
+            video->initLivePlayUrlData({group.at(1)[QStringLiteral("m3u8")][0].toString()});
+        video->setLiveEpgArr(group);
+        video->setCurrentEpgIndex(1);
+        video->setPlayLiveTvName(names.at(1));
+        video->setPlayChannleIds(QStringLiteral("302"));
+        video->hidesBottomBarWhenPushed = true;
+        nav->pushViewController(std::move(video), false);
+        return nav;
+    });
+    // A news clip of the "国内" column opened on its third row, with the column's list below.
+    tour.registerScreen(QStringLiteral("videoNews"), [] {
+        auto nav = std::make_unique<CustomNavigationController>(std::make_unique<CustomViewController>());
+        auto video = std::make_unique<VideoPlayViewController>(MovieType::kNews, QStringLiteral("information"),
+                                                               QStringLiteral("国内"));
+        const QUrl base = AppSettings::servers().sample;
+        if (!base.isEmpty())
+            video->setPlayLinkUrl(base.toString() + QStringLiteral("/site/news/700003.html"));
+        video->setSelectInfoCount(2);
+        video->hidesBottomBarWhenPushed = true;
+        nav->pushViewController(std::move(video), false);
         return nav;
     });
     // Full screen, playing the sample service's clip.

@@ -60,23 +60,3 @@ void StarInfoViewController::requestStarInfoWithName(const QString &names, const
 {
     record(QStringLiteral("requestStarInfoWithName"), {names, identity});
 }
-
-LiveDetailViewController::LiveDetailViewController(qreal height, QObject *parent)
-    : VideoModulePage(QStringLiteral("LiveDetailViewController"), height, parent)
-{}
-
-void LiveDetailViewController::requestLiveEpgWithChinnelId(const QString &channelId, const QString &date,
-                                                           const QString &identity)
-{
-    record(QStringLiteral("requestLiveEpgWithChinnelId"), {channelId, date, identity});
-}
-
-VodDetailViewController::VodDetailViewController(qreal height, QObject *parent)
-    : VideoModulePage(QStringLiteral("VodDetailViewController"), height, parent)
-{}
-
-void VodDetailViewController::requestVodDetailsWithType(const QString &type, const QString &videoId,
-                                                        const QString &identity)
-{
-    record(QStringLiteral("requestVodDetailsWithType"), {type, videoId, identity});
-}

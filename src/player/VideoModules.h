@@ -68,21 +68,3 @@ public:
 private:
     QString m_movieType;
 };
-
-class LiveDetailViewController : public VideoModulePage
-{
-    Q_OBJECT
-public:
-    explicit LiveDetailViewController(qreal height, QObject *parent = nullptr);
-    void setLiveDetailViewDelegate(QObject *delegate) { setModuleDelegate(delegate); }
-    void requestLiveEpgWithChinnelId(const QString &channelId, const QString &date, const QString &identity);
-};
-
-class VodDetailViewController : public VideoModulePage
-{
-    Q_OBJECT
-public:
-    explicit VodDetailViewController(qreal height, QObject *parent = nullptr);
-    void setVodDetailDelegate(QObject *delegate) { setModuleDelegate(delegate); }
-    void requestVodDetailsWithType(const QString &type, const QString &videoId, const QString &identity);
-};

@@ -8,41 +8,20 @@
 #include "CustomControls.h"
 #include "DeviceProfile.h"
 #include "Images.h"
+#include "LiveDetailViewController.h"
 #include "LoginViewController.h"
 #include "MediaPlayDefault.h"
 #include "PlayModels.h"
 #include "PlaySignature.h"
 #include "RemoteServerManager.h"
+#include "ReplyRelay.h"
 #include "RequestQuery.h"
 #include "Scheduler.h"
 #include "ServiceConstants.h"
 #include "ToolUtil.h"
+#include "VodDetailViewController.h"
 
 #include <functional>
-
-namespace {
-
-// Receives one play request's reply for the screen, so the screen can tell it from the replies
-// of requests it sent earlier. Bound to the screen as its child.
-class PlayReplyRelay : public QObject, public RemoteSearverDelegate
-{
-public:
-    PlayReplyRelay(QObject *screen, std::function<void(const QJsonValue &, QObject *)> deliver)
-        : QObject(screen)
-        , m_deliver(std::move(deliver))
-    {}
-    void didReceiveResponse(const QJsonValue &reply, const QString &) override
-    {
-        m_deliver(reply, this);
-        deleteLater();
-    }
-    void didFailReceiveRemoteResponseWithError(const RemoteError &, const QString &) override { deleteLater(); }
-
-private:
-    std::function<void(const QJsonValue &, QObject *)> m_deliver;
-};
-
-} // namespace
 
 std::unique_ptr<VideoPlayViewController> VideoPlayViewController::forListItem(const MovieListModel &item,
                                                                               VideoPlayDelegate *delegate)
@@ -110,6 +89,8 @@ void VideoPlayViewController::viewDidLoad()
     }
     if (!isNews())
         createVideoScrollView();
+    else
+        createInfoView();
 }
 
 QWidget *VideoPlayViewController::createMoviePlayer()
@@ -165,13 +146,7 @@ void VideoPlayViewController::startLivePlayback()
 
 void VideoPlayViewController::requestLiveEpg()
 {
-    RemoteServerManager &manager = RemoteServerManager::shareInstance();
-    const QString url = RequestQuery(manager.baseRequestURLString(QStringLiteral("epg.myChannelEpg")))
-                            .keyPair()
-                            .add(QStringLiteral("channelIds"), RecordJson::keyText(m_playChannleIds))
-                            .url();
-    manager.setRemoteDelegate(this);
-    manager.asyncGetRequestWithString(url, kLiveEpgIdentity);
+    requestLivePlaySourceWithChannelId(RecordJson::keyText(m_playChannleIds), kLiveEpgIdentity);
 }
 
 // Appearing and leaving ------------------------------------------------------------------------
@@ -355,6 +330,14 @@ void VideoPlayViewController::addPlayMovieToHistory()
 
 void VideoPlayViewController::didReceiveResponse(const QJsonValue &reply, const QString &identity)
 {
+    if (identity == kLiveEpgIdentity) {
+        didReceiveLiveEpgReply(reply);
+        return;
+    }
+    if (identity == kInfoListIdentity) {
+        didReceiveNewsList(reply);
+        return;
+    }
     const bool history = identity == BehaviorRecord::kHistoryIdentity;
     const bool collect = identity == BehaviorRecord::kCollectIdentity;
     const bool recommend = identity == BehaviorRecord::kRecommendIdentity;
@@ -389,7 +372,7 @@ void VideoPlayViewController::requestPlaySourceWithType(const QString &type, con
         .add(QStringLiteral("playId"), videoId)
         .add(QStringLiteral("source"), sourceKey);
     PlaySignature::at().addTo(query);
-    auto *relay = new PlayReplyRelay(this, [this](const QJsonValue &reply, QObject *from) {
+    auto *relay = new ReplyRelay(this, [this](const QJsonValue &reply, QObject *from) {
         if (from == m_latestPlayRequest)
             didReceivePlayReply(reply);
     });
@@ -745,18 +728,22 @@ void VideoPlayViewController::relatedStarMovieSelectWithData(const MovieListMode
     m_movieType = MovieType::kVod;
     if (MoviePlayer *player = backEnd())
         player->stop();
-    if (moduleType == MovieType::kLive) {
-        // A live player has no on-demand controls: the now on-demand screen gets a new one.
-        std::vector<std::unique_ptr<ViewController>> released;
-        if (m_moviePlayer) {
-            m_moviePlayer->removeAllNotifications();
-            released.push_back(std::move(m_moviePlayer));
-            ViewController::releaseLater(this, std::move(released));
-        }
-        ui::addSubview(view(), createMoviePlayer());
-        showStatusBar(true);
-    }
+    // A live player has no on-demand controls: the now on-demand screen gets a new one.
+    if (moduleType == MovieType::kLive)
+        replaceMoviePlayer();
     switchToVodVideo(video);
+}
+
+void VideoPlayViewController::replaceMoviePlayer()
+{
+    std::vector<std::unique_ptr<ViewController>> released;
+    if (m_moviePlayer) {
+        m_moviePlayer->removeAllNotifications();
+        released.push_back(std::move(m_moviePlayer));
+        ViewController::releaseLater(this, std::move(released));
+    }
+    ui::addSubview(view(), createMoviePlayer());
+    showStatusBar(true);
 }
 
 void VideoPlayViewController::switchToVodVideo(const MovieListModel &video)

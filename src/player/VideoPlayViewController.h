@@ -2,6 +2,7 @@
 
 #include "AKAirplayManager.h"
 #include "Controls.h"
+#include "LiveDetailViewController.h"
 #include "MovieModel.h"
 #include "MovieType.h"
 #include "NimboMovieViewController.h"
@@ -10,11 +11,13 @@
 #include "RemoteSearverDelegate.h"
 #include "SeriesViewController.h"
 #include "TabPagerController.h"
+#include "TableView.h"
 #include "TopicModels.h"
 #include "VideoModules.h"
 #include "VideoShare.h"
 #include "View.h"
 #include "ViewController.h"
+#include "VodDetailViewController.h"
 #include "Window.h"
 
 #include <QJsonArray>
@@ -57,7 +60,14 @@ class VideoPlayViewController : public ViewController,
                                 public RemoteSearverDelegate,
                                 public SeriesPlayDelegate,
                                 public TabPagerDataSource,
-                                public TabPagerDelegate
+                                public TabPagerDelegate,
+                                public NimboMovieDelegate::MovieNextEpgToPlay,
+                                public NimboMovieDelegate::MovieForwardEpgToPlay,
+                                public NimboMovieDelegate::MovieSelectHotLive,
+                                public LiveDetailViewDelegate,
+                                public VodDetailDelegate,
+                                public TableViewDataSource,
+                                public TableViewDelegate
 {
     Q_OBJECT
 public:
@@ -237,7 +247,8 @@ public:
     void changeViewOrientationToPortrait() override;
     void changeViewOrientationToLangscape() override;
     void showStatusBar(bool show) override;
-    void currentMoviePlayDidFinish() override {}
+    // News mode: the next row's clip.
+    void currentMoviePlayDidFinish() override;
     void moviePlaySeriesChangeWithData(const MoviePlayDetailModel &episode, int sectionIndex, int seriesIndex) override;
     // The player's source list: the episodes module switches to that source and plays from it.
     void moviePlaySourceSelectWithIndex(int index) override;
@@ -246,6 +257,45 @@ public:
     void reductionMovieState() override;
 
     void didReceiveResponse(const QJsonValue &reply, const QString &identity) override;
+    void didFailReceiveRemoteResponseWithError(const RemoteError &error, const QString &identity) override;
+
+    // Live mode (VideoPlayLive.cpp) ------------------------------------------------------------
+    void requestLivePlaySourceWithChannelId(const QString &channelId, const QString &identity);
+    // The previous and next channel of the list the screen was opened with.
+    void movieNextEpgToPlay() override;
+    void movieForwardEpgToPlay() override;
+    // Plays the channel at that index of liveEpgArr; false (nothing changes) for an index
+    // outside the list or an entry without addresses.
+    bool createNewEpgViewWithIndex(int index);
+    // A channel record's play addresses: none unless "m3u8" is an array of texts.
+    static QStringList channelAddresses(const ChannelEpgModel &channel);
+    void movieSelectHotLiveWithChannelId(const QString &channelId) override;
+    // The guide's programme on air, and its "点播"; the on-demand module's row.
+    void currentPlayLiveWithData(const VideoListModel &programme) override;
+    void vodPlayChooseWithData(const VideoListModel &programme) override;
+    void vodMovieSelectWithIndex(const MovieListModel &video, int row) override;
+
+    // News mode (VideoPlayNews.cpp) ------------------------------------------------------------
+    static inline const QString kInfoListIdentity = QStringLiteral("INFOLIST_TYPE");
+    static constexpr int kNewsRowHeight = 78;
+    static constexpr int kNewsHeaderHeight = 40;
+    void createInfoView();
+    void requestWithItemType(const QString &itemType, const QString &identity);
+    void requestSportsRelatedData();
+    void requestLevelSportsWithTags(const QString &columnTag, const QString &typeName, const QString &tagName,
+                                    const QString &identity);
+    // The three sports tags of a column tag: tag, type name, tag name.
+    static QStringList sportsTags(const QString &infoSubType);
+    const QList<InformationListModel> &infoArr() const { return m_infoArr; }
+    TableView *tableView() const { return m_tableView; }
+
+    int numberOfRows(TableView *, int) override { return int(m_infoArr.size()); }
+    TableViewCell *cellForRow(TableView *table, const IndexPath &indexPath) override;
+    bool canEditRow(TableView *, const IndexPath &) override { return false; }
+    qreal heightForRow(TableView *, const IndexPath &) override { return kNewsRowHeight; }
+    qreal heightForHeader(TableView *, int) override { return kNewsHeaderHeight; }
+    QWidget *viewForHeader(TableView *, int) override;
+    void didSelectRow(TableView *table, const IndexPath &indexPath) override;
 
 public slots:
     void videoBtnClick(Button *sender);
@@ -281,6 +331,14 @@ private:
     int moduleKeyForTab(int index) const;
     qreal moduleHeight() const;
     void didReceivePlayReply(const QJsonValue &reply);
+    void didReceiveLiveEpgReply(const QJsonValue &reply);
+    // Live to on-demand: a new player and the on-demand pager for the video.
+    // Releases the player and puts a new one of the current mode in its place.
+    void replaceMoviePlayer();
+    void switchLiveToVod(const FieldValue &videoId, const FieldValue &classId, const QString &title);
+    void didReceiveNewsList(const QJsonValue &reply);
+    void createTableView();
+    void playNewsRow(int row, const QString &sourceKey);
     bool isNews() const { return m_movieType == MovieType::kNews; }
     bool isLive() const { return m_movieType == MovieType::kLive; }
     bool isVod() const { return m_movieType == MovieType::kVod; }
@@ -300,4 +358,6 @@ private:
     // Relays the latest play request's reply; an earlier relay's reply is dropped.
     QPointer<QObject> m_latestPlayRequest;
     QPointer<AKAirplayManager> m_airManager;
+    QList<InformationListModel> m_infoArr;
+    QPointer<TableView> m_tableView;
 };

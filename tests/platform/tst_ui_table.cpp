@@ -64,6 +64,8 @@ private slots:
     void editingShowsMarksOnlyOnEditableRows();
     void deleteMarkRevealsTheConfirmationThatCommits();
     void selectionOnlyOutsideEditing();
+    void rowScrollsToTheTop_data();
+    void rowScrollsToTheTop();
 };
 
 void UiTableTest::rowsStackByTheirHeights()
@@ -133,6 +135,34 @@ void UiTableTest::selectionOnlyOutsideEditing()
     table.setEditing(true);
     TAP(table.cellForRow({0, 1}));
     QCOMPARE(list.selected, QList<int>({2}));
+}
+
+void UiTableTest::rowScrollsToTheTop_data()
+{
+    QTest::addColumn<int>("rows");
+    QTest::addColumn<int>("row");
+    QTest::addColumn<qreal>("offset");
+    // 40 rows of 44 under a 22-point header: 22 + 60 + 39 × 44 = 1798 high in a 504-point view.
+    QTest::newRow("middle row") << 40 << 5 << qreal(22 + 60 + 4 * 44);
+    QTest::newRow("first row brings its header") << 40 << 0 << qreal(0);
+    QTest::newRow("near the end: as far as it goes") << 40 << 38 << qreal(1798 - 504);
+    QTest::newRow("outside the list: stays") << 40 << 40 << qreal(0);
+    QTest::newRow("short list") << 4 << 3 << qreal(0);
+}
+
+void UiTableTest::rowScrollsToTheTop()
+{
+    QFETCH(int, rows);
+    QFETCH(int, row);
+    QFETCH(qreal, offset);
+    HistoryScreen screen(TableView::Style::Plain);
+    screen.list.rows.clear();
+    for (int i = 0; i < rows; ++i)
+        screen.list.rows << QString::number(i);
+    screen.table.sectionHeaderHeight = 22;
+    screen.table.reloadData();
+    screen.table.scrollToRowAtTop(IndexPath::forRow(row, 0), false);
+    QCOMPARE(screen.table.contentOffset().y(), offset);
 }
 
 QTEST_MAIN(UiTableTest)

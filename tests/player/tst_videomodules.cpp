@@ -24,7 +24,9 @@ using namespace Qt::StringLiterals;
 namespace {
 
 const QString kVideo = u"100001"_s; // a video of the sample catalogue
-const QString kChannel = u"301"_s;
+// A channel id the sample guide does not know: its guide stays empty, so no programme on air
+// changes the ids the modules are asked with.
+const QString kChannel = u"399"_s;
 const QString kAddress = u"http://127.0.0.1:9/media/vod/a.m3u8"_s;
 
 MovieListModel videoRecord(const QString &ids, const QString &classId, const QString &title)

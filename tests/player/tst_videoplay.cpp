@@ -271,7 +271,12 @@ void VideoPlayTest::liveWithoutAddressesAsksForThem()
     const QList<ServerRequest> asked = service.requestsTo(path("epg.myChannelEpg"));
     QCOMPARE(asked.size(), 1);
     QCOMPARE(asked.first().param(u"channelIds"_s), kChannel);
-    QVERIFY(backEnd()->calls.isEmpty());
+    // The reply's first channel plays, its addresses become the player's source list.
+    const QString first = service.baseUrl().toString() + u"/media/live/301.m3u8"_s;
+    QCOMPARE(backEnd()->calls, (QStringList{"setContentUrl " + first, "prepareToPlay", "play"}));
+    QCOMPARE(video->moviePlayer()->movieLiveSourceArr, (QStringList{first, first + u"?line=2"_s}));
+    QCOMPARE(video->moviePlayer()->movieLiveTvName, u"东海卫视"_s);
+    QVERIFY(video->liveUrlArr().isEmpty());
 }
 
 // Stored positions -----------------------------------------------------------------------------

@@ -946,20 +946,26 @@ void SampleServiceTest::channelGroups()
     QCOMPARE(all.at(2)[QLatin1String("type")].toString(), QStringLiteral("SATELLITE"));
     QCOMPARE(all.at(4)[QLatin1String("type")].toString(), QStringLiteral("PLACE"));
 
-    // The guide covers this week only, with recordings for what has been shown.
+    // The guide covers the days of the guide's tabs, yesterday to today + 5, with recordings
+    // for what has been shown.
     const QDate today = QDate::currentDate();
-    const QDate monday = today.addDays(1 - today.dayOfWeek());
     auto guide = [&](const QDate &day) {
         return post(api("epg.channelEpg", "&channelId=301&dates=" + day.toString("yyyy-MM-dd") + "&type=iPhone"))
             .list();
     };
-    QCOMPARE(guide(monday).size(), 12);
-    QCOMPARE(guide(monday.addDays(6)).size(), 12);
-    QVERIFY(guide(monday.addDays(-1)).isEmpty());
-    QVERIFY(guide(monday.addDays(7)).isEmpty());
-    for (const QJsonValue &programme : guide(monday.addDays(6)))
-        if (monday.addDays(6) > today)
-            QCOMPARE(programme[QLatin1String("videoId")].toString(), QString());
+    QCOMPARE(guide(today.addDays(-1)).size(), 12);
+    QCOMPARE(guide(today.addDays(5)).size(), 12);
+    QVERIFY(guide(today.addDays(-2)).isEmpty());
+    QVERIFY(guide(today.addDays(6)).isEmpty());
+    int recordings = 0;
+    for (const QJsonValue &programme : guide(today.addDays(-1)))
+        if (!programme[QLatin1String("classId")].toString().isEmpty()) {
+            QVERIFY(!programme[QLatin1String("videoId")].toString().isEmpty());
+            ++recordings;
+        }
+    QVERIFY(recordings > 0);
+    for (const QJsonValue &programme : guide(today.addDays(1)))
+        QCOMPARE(programme[QLatin1String("videoId")].toString(), QString());
 }
 
 void SampleServiceTest::requestLogKeepsRawQuery()

@@ -478,6 +478,17 @@ void TableView::scrollToRow(const IndexPath &indexPath, bool animated)
         scrollRectToVisible(rectForRow(indexPath), animated);
 }
 
+void TableView::scrollToRowAtTop(const IndexPath &indexPath, bool animated)
+{
+    if (!validIndexPath(indexPath))
+        return;
+    const QMarginsF inset = contentInset();
+    const qreal lowest = qMax(-inset.top(), contentSize().height() + inset.bottom() - height());
+    const qreal top = indexPath.row == 0 ? rectForHeader(indexPath.section).top() : rectForRow(indexPath).top();
+    const qreal y = qBound(-inset.top(), top, lowest);
+    setContentOffset(QPointF(contentOffset().x(), y), animated);
+}
+
 void TableView::selectRow(const std::optional<IndexPath> &indexPath, bool)
 {
     if (m_selected)

@@ -156,6 +156,9 @@ public:
     QRectF rectForHeader(int section) const;
     QWidget *headerView(int section) const;
     void scrollToRow(const IndexPath &indexPath, bool animated);
+    // Scrolls so the row's top stands at the top of the view, as far as the content allows;
+    // a section's first row brings its header along (headers do not float).
+    void scrollToRowAtTop(const IndexPath &indexPath, bool animated);
 
     void selectRow(const std::optional<IndexPath> &indexPath, bool animated = false);
     void deselectRow(const IndexPath &indexPath, bool animated = false);
