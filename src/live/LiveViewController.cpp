@@ -13,15 +13,6 @@ QColor green()
     return ui::rgb(79, 181, 19);
 }
 
-QStringList addresses(const QJsonValue &m3u8)
-{
-    QStringList urls;
-    for (const QJsonValue &url : m3u8.toArray())
-        if (url.isString())
-            urls.append(url.toString());
-    return urls;
-}
-
 } // namespace
 
 LiveViewController::LiveViewController(QObject *parent)
@@ -191,7 +182,7 @@ void LiveViewController::currentSelectedTab(int index)
 void LiveViewController::playChannel(const ChannelEpgModel &channel, int row, const QJsonArray &listJson)
 {
     auto video = std::make_unique<VideoPlayViewController>(VideoPlayViewController::kLiveType);
-    video->initLivePlayUrlData(addresses(channel.m3u8Arr));
+    video->initLivePlayUrlData(channel.playAddresses());
     video->setPlayLiveTvName(channel.zh_name);
     video->setPlayChannleIds(channel.channelId);
     video->setCurrentEpgIndex(row);

@@ -139,3 +139,13 @@ const FieldTable<RecomendModel> &RecomendModel::fields()
     static const FieldTable<RecomendModel> table{{"list", &RecomendModel::recommendArr}};
     return table;
 }
+
+QStringList ChannelEpgModel::playAddresses(const QJsonValue &m3u8)
+{
+    QStringList urls;
+    for (const QJsonValue &url : m3u8.toArray()) {
+        if (url.isString())
+            urls.append(url.toString());
+    }
+    return urls;
+}

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QStringList>
+
 #include "RemoteModel.h"
 
 #include <QMap>
@@ -28,6 +30,11 @@ struct ChannelEpgModel : RemoteModel
 
     ChannelEpgModel() = default;
     explicit ChannelEpgModel(const QJsonValue &json);
+
+    // The play addresses of an "m3u8" value: its text entries in order; none when it is not
+    // an array. Every screen and the player read a channel's addresses through this.
+    static QStringList playAddresses(const QJsonValue &m3u8);
+    QStringList playAddresses() const { return playAddresses(m3u8Arr); }
 
     static const FieldTable<ChannelEpgModel> &fields();
 };

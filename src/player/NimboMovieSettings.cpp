@@ -40,16 +40,6 @@ qint64 wholeSeconds(double seconds)
 
 } // namespace
 
-QStringList NimboMovieViewController::liveSourceAddresses(const QJsonValue &addresses)
-{
-    QStringList list;
-    for (const QJsonValue &entry : addresses.toArray()) {
-        if (entry.isString())
-            list << entry.toString();
-    }
-    return list;
-}
-
 // ------------------------------------------------------------------ settings panel
 
 void NimboMovieViewController::createMovieSetView()

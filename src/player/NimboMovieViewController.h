@@ -88,8 +88,6 @@ public:
     static QColor markGreen() { return QColor(79, 181, 19); }
     // The request identity of the player's own episode request.
     static constexpr char kSeriesIdentity[] = "SERIES_TYPE";
-    // A channel's play addresses from its reply: entries that are not text are left out.
-    static QStringList liveSourceAddresses(const QJsonValue &addresses);
 
     explicit NimboMovieViewController(QObject *parent = nullptr);
     // initWithContentURL: a local file, played full screen.

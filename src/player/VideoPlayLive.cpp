@@ -7,19 +7,6 @@
 #include "RequestQuery.h"
 #include "VideoPlayViewController.h"
 
-QStringList VideoPlayViewController::channelAddresses(const ChannelEpgModel &channel)
-{
-    if (!channel.m3u8Arr.isArray())
-        return {};
-    QStringList urls;
-    for (const QJsonValue &address : channel.m3u8Arr.toArray()) {
-        if (!address.isString())
-            return {};
-        urls << address.toString();
-    }
-    return urls;
-}
-
 void VideoPlayViewController::requestLivePlaySourceWithChannelId(const QString &channelId, const QString &identity)
 {
     RemoteServerManager &manager = RemoteServerManager::shareInstance();
@@ -39,7 +26,7 @@ void VideoPlayViewController::didReceiveLiveEpgReply(const QJsonValue &reply)
     if (model.listArray.isEmpty())
         return;
     const ChannelEpgModel &channel = model.listArray.constFirst();
-    const QStringList urls = channelAddresses(channel);
+    const QStringList urls = channel.playAddresses();
     if (urls.isEmpty())
         return;
     if (isPlayVodOrEpgChange) {
@@ -83,7 +70,7 @@ bool VideoPlayViewController::createNewEpgViewWithIndex(int index)
     if (index < 0 || index >= m_liveEpgArr.size())
         return false;
     const ChannelEpgModel channel(m_liveEpgArr.at(index));
-    const QStringList urls = channelAddresses(channel);
+    const QStringList urls = channel.playAddresses();
     MoviePlayer *player = backEnd();
     if (urls.isEmpty() || !player)
         return false;

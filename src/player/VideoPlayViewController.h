@@ -267,8 +267,6 @@ public:
     // Plays the channel at that index of liveEpgArr; false (nothing changes) for an index
     // outside the list or an entry without addresses.
     bool createNewEpgViewWithIndex(int index);
-    // A channel record's play addresses: none unless "m3u8" is an array of texts.
-    static QStringList channelAddresses(const ChannelEpgModel &channel);
     void movieSelectHotLiveWithChannelId(const QString &channelId) override;
     // The guide's programme on air, and its "点播"; the on-demand module's row.
     void currentPlayLiveWithData(const VideoListModel &programme) override;

@@ -5,6 +5,7 @@
 #include "AppSettings.h"
 #include "CommonMethod.h"
 #include "FakeMoviePlayer.h"
+#include "LiveModels.h"
 #include "NimboMovieViewController.h"
 #include "ProgressHUD.h"
 #include "RemoteServerManager.h"
@@ -447,8 +448,8 @@ void MovieSettingsTest::indexesOutOfRangeAreIgnored()
 void MovieSettingsTest::liveAddressesAreText()
 {
     const QJsonArray reply{"http://a/1.m3u8", 7, QJsonValue::Null, QJsonObject{}, "http://a/2.m3u8"};
-    QCOMPARE(NimboMovieViewController::liveSourceAddresses(reply), (QStringList{"http://a/1.m3u8", "http://a/2.m3u8"}));
-    QVERIFY(NimboMovieViewController::liveSourceAddresses(QJsonValue("http://a/1.m3u8")).isEmpty());
+    QCOMPARE(ChannelEpgModel::playAddresses(reply), (QStringList{"http://a/1.m3u8", "http://a/2.m3u8"}));
+    QVERIFY(ChannelEpgModel::playAddresses(QJsonValue("http://a/1.m3u8")).isEmpty());
 }
 
 void MovieSettingsTest::volumePanel_data()

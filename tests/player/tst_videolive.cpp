@@ -177,7 +177,7 @@ VideoPlayViewController *VideoLiveTest::openChannel(int row, const QJsonArray &l
 {
     auto screen = std::make_unique<VideoPlayViewController>(MovieType::kLive);
     const ChannelEpgModel channel(list.at(row));
-    screen->initLivePlayUrlData(VideoPlayViewController::channelAddresses(channel));
+    screen->initLivePlayUrlData(channel.playAddresses());
     screen->setPlayChannleIds(channel.channelId);
     screen->setPlayLiveTvName(channel.zh_name);
     screen->setLiveEpgArr(list);
