@@ -209,6 +209,9 @@ void PosterScrollTest::advancesEverySevenSeconds()
     ViewTest::TestWindow window;
     const qreal w = window->width();
     PosterScrollView *carousel = makeCarousel(window.get(), QStringLiteral("ABC"));
+    // The timer's beats count from the carousel's start, not from the clock's zero: a test
+    // clock starts at the process's own time.
+    const double start = clock.now();
     // What the user saw on the way: every offset the strip passed.
     QList<qreal> seen;
     connect(carousel->scrollView(), &ScrollView::didScroll, carousel,
@@ -220,7 +223,7 @@ void PosterScrollTest::advancesEverySevenSeconds()
         int dot;
     } steps[] = {{6.9, 1, 0}, {7.5, 2, 1}, {14.5, 3, 2}, {21.5, 1, 0}, {28.5, 2, 1}};
     for (const auto &step : steps) {
-        ViewTest::advance(clock, step.at - clock.now());
+        ViewTest::advance(clock, start + step.at - clock.now());
         QCOMPARE(pageOf(carousel), step.page);
         QCOMPARE(carousel->posterIndex(), step.dot);
         QCOMPARE(litDot(carousel), step.dot);
@@ -283,6 +286,7 @@ void PosterScrollTest::timerWaitsForTheFinger()
     ViewTest::TestWindow window;
     const qreal w = window->width();
     PosterScrollView *carousel = makeCarousel(window.get(), QStringLiteral("ABC"));
+    const double start = clock.now(); // the timer's beats count from here
     ScrollView *pages = carousel->scrollView();
     pages->beginDrag();
     pages->dragBy({-100, 0});
@@ -292,12 +296,12 @@ void PosterScrollTest::timerWaitsForTheFinger()
     ViewTest::advance(clock, 1);
     QCOMPARE(pageOf(carousel), 1.0);
     // The next turn comes on the timer's own beat.
-    ViewTest::advance(clock, 14.5 - clock.now());
+    ViewTest::advance(clock, start + 14.5 - clock.now());
     QCOMPARE(pageOf(carousel), 2.0);
     QCOMPARE(litDot(carousel), 1);
 
     // A swipe from B back to A still gliding at the 21 s beat ends where the finger sent it.
-    ViewTest::advance(clock, 20.9 - clock.now());
+    ViewTest::advance(clock, start + 20.9 - clock.now());
     pages->beginDrag();
     pages->dragBy({100, 0});
     pages->endDrag({1000, 0});
