@@ -10,8 +10,7 @@
 
 #include <cmath>
 
-OnAirPages::OnAirPages(QWidget *owner, RemoteSearverDelegate *receiver, ScrollView *list,
-                       std::function<void()> reload)
+OnAirPages::OnAirPages(QWidget *owner, RemoteSearverDelegate *receiver, ScrollView *list, std::function<void()> reload)
     : m_owner(owner)
     , m_receiver(receiver)
     , m_reload(std::move(reload))

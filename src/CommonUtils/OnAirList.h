@@ -5,8 +5,8 @@
 #include "RefreshControl.h"
 
 #include <QColor>
-#include <QPointer>
 #include <QPointF>
+#include <QPointer>
 
 #include <functional>
 

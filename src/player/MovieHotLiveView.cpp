@@ -70,7 +70,8 @@ void MovieHotLiveTableViewCell::updateCellContentWithData(const VideoListModel &
     if (auto *name = ui::viewWithTag<Label>(contentView(), kNameTag))
         name->setText(RecordJson::keyText(data.chaneseName));
     if (auto *time = ui::viewWithTag<Label>(contentView(), kTimeTag))
-        time->setText(QStringLiteral("%1-%2").arg(RecordJson::keyText(data.startTime), RecordJson::keyText(data.endTime)));
+        time->setText(
+            QStringLiteral("%1-%2").arg(RecordJson::keyText(data.startTime), RecordJson::keyText(data.endTime)));
     if (auto *nowPlaying = ui::viewWithTag<Label>(contentView(), kNowPlayingTag))
         nowPlaying->setText(QStringLiteral("正在播:%1").arg(RecordJson::keyText(title)));
     OnAirProgress::draw(ui::viewWithTag(contentView(), kTrackTag), ui::viewWithTag(contentView(), kBarTag),
@@ -126,7 +127,7 @@ void MovieHotLiveView::setExtraCellLineHidden(TableView *table)
     if (!table)
         return;
     for (bool header : {false, true}) {
-        auto *empty = new View();
+        auto *empty = new View(QRectF());
         ui::setBackgroundColor(empty, Qt::transparent);
         if (header)
             table->setTableHeaderView(empty);
