@@ -409,8 +409,9 @@ void OnAirTest::progressBar_data()
     QTest::addColumn<QJsonValue>("percentage");
     QTest::addColumn<int>("barWidth");
     const QList<std::tuple<const char *, QJsonValue, int>> cases{
-        {"60", 60, 30},           {"100", 100, 50},   {"60 as text", u"60"_s, 30}, {"a fraction", 46.9, 23},
-        {"past the end", 120, 50}, {"negative", -5, 0}, {"a word", u"很多"_s, 0},    {"null", QJsonValue(), 0},
+        {"60", 60, 30},           {"100", 100, 50},          {"60 as text", u"60"_s, 30},
+        {"a fraction", 46.9, 23}, {"past the end", 120, 50}, {"negative", -5, 0},
+        {"a word", u"很多"_s, 0}, {"null", QJsonValue(), 0},
     };
     for (const auto &[kind, name] : {std::pair{OnAir::Panel, "panel"}, {OnAir::List, "list"}})
         for (const auto &[label, value, width] : cases)
@@ -716,9 +717,8 @@ void OnAirTest::listCardOpensTheLiveScreen()
     // The channel plays once its addresses come.
     QCOMPARE(waitFor(channelEpgPath, 1).first().param(u"channelIds"_s), u"305"_s);
     QVERIFY(settle());
-    QTRY_VERIFY(fakes.last() &&
-                fakes.last()->calls.contains(u"setContentUrl "_s + service.baseUrl().toString() +
-                                             u"/media/live/305.m3u8"_s));
+    QTRY_VERIFY(fakes.last() && fakes.last()->calls.contains(u"setContentUrl "_s + service.baseUrl().toString() +
+                                                             u"/media/live/305.m3u8"_s));
 }
 
 QTEST_MAIN(OnAirTest)
