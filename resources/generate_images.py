@@ -239,6 +239,12 @@ IMAGES.update({
     "Media_vod_play": (50, 26, "pill", "#eeeeee", ""),
 })
 
+# the live tab's on-air cards: a broadcast button's plate, darker while pressed
+IMAGES.update({
+    "Live_EPGBtn_normal": (85, 35, "tile", "#f4f3f7", ""),
+    "Live_EPGBtn_press": (85, 35, "tile", "#cfcdd6", ""),
+})
+
 # Shapes in a 24 x 24 box.
 # ---- the player's volume panel: its backing and the upright slider's track and thumb
 IMAGES.update({

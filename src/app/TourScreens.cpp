@@ -12,6 +12,7 @@
 #include "DeviceProfile.h"
 #include "HistoryViewController.h"
 #include "IntroViewController.h"
+#include "MovieHotLiveView.h"
 #include "NimboMovieViewController.h"
 #include "OrderViewController.h"
 #include "ParsonalViewController.h"
@@ -116,10 +117,12 @@ class PlayerStage : public ViewController
 {
 public:
     using Prepare = std::function<void(NimboMovieViewController &)>;
-    explicit PlayerStage(bool landscape, const QString &clip = {}, Prepare prepare = {})
+    explicit PlayerStage(bool landscape, const QString &clip = {}, Prepare prepare = {},
+                         const QString &cateType = MovieType::kVod)
         : m_landscape(landscape)
         , m_clip(clip)
         , m_prepare(std::move(prepare))
+        , m_cateType(cateType)
     {}
 
     void viewDidLoad() override
@@ -129,7 +132,7 @@ public:
         auto *strip = new View(QRectF(0, 0, view()->width(), NimboMovieViewController::kPortraitTop), view());
         ui::setBackgroundColor(strip, Qt::black);
         m_player = std::make_unique<NimboMovieViewController>();
-        m_player->movieCateType = MovieType::kVod;
+        m_player->movieCateType = m_cateType;
         const QList<MovieListModel> featured = AppManager::instance().cateListDict.values();
         if (!featured.isEmpty())
             m_player->movieVideoName = featured.constFirst().title.toString();
@@ -171,6 +174,7 @@ private:
     bool m_landscape;
     QString m_clip;
     Prepare m_prepare;
+    QString m_cateType;
     std::unique_ptr<NimboMovieViewController> m_player;
 };
 
@@ -363,5 +367,23 @@ void registerTourScreens(Tour &tour)
                 player.movieUrlArr << MoviePlayUrlListModel(QJsonObject{{"high", high}, {"iphone", clip}});
             player.movieSourceIndex = 1;
         });
+    });
+    // A live channel full screen with the hot-programme panel open in the right-hand side bar's
+    // holder, where the player shows it (the holder as the side bar lays it out once slid in).
+    tour.registerScreen(QStringLiteral("hotLivePanel"), [] {
+        const QUrl base = AppSettings::servers().sample;
+        const QString channel = base.isEmpty() ? QString() : base.toString() + QStringLiteral("/media/live/301.m3u8");
+        return std::make_unique<PlayerStage>(
+            true, channel,
+            [](NimboMovieViewController &player) {
+                player.updateLiveTvNameWithTitle(QStringLiteral("东海卫视"));
+                player.updateMovieNameWithTitle(QStringLiteral("东海卫视"));
+                const qreal longSide = qMax(DeviceProfile::current().width, DeviceProfile::current().height);
+                auto *holder = new View(QRectF(longSide - 320, NimboMovieViewController::kPortraitTop, 320, 300));
+                ui::setBackgroundColor(holder, ui::rgb(28, 28, 28));
+                ui::addSubview(player.view(), holder);
+                ui::addSubview(holder, new MovieHotLiveView(QRectF(0, 0, 320, 300)));
+            },
+            MovieType::kLive);
     });
 }

@@ -136,10 +136,11 @@ void LiveViewController::createChannelScrollView()
 
 void LiveViewController::createRecommendView()
 {
-    // The on-air list comes later; until then its mode shows an empty area.
-    auto *list = new View(QRectF(0, 0, DeviceProfile::current().width, recommendView->height()));
-    ui::setBackgroundColor(list, Qt::transparent);
+    // The list asks for the satellite channels itself when it is made.
+    auto *list = new LiveRecommendView(QRectF(0, 0, DeviceProfile::current().width, recommendView->height()), 0);
+    list->setLiveRecommendDelegate(this);
     recommendDic.insert(kRecommendKey, list);
+    list->requestHotRecomendWithType(0, OnAirPages::kFirstType);
     ui::addSubview(recommendView, list);
 }
 

@@ -3,6 +3,7 @@
 #include "CustomViewController.h"
 #include "LiveHotView.h"
 #include "LiveModels.h"
+#include "LiveRecommendView.h"
 #include "TabScrollView.h"
 #include "VideoPlayViewController.h"
 
@@ -12,14 +13,6 @@
 
 class Button;
 class LiveChannelView;
-
-// Hears a tapped programme of the on-air list.
-class LiveRecommendDelegate
-{
-public:
-    virtual ~LiveRecommendDelegate() = default;
-    virtual void liveRecommendToPlay(const RecommemndListModel &model, const QJsonArray &epgData, uint type) = 0;
-};
 
 // The Live tab's root: three modes chosen in a top bar under the navigation bar, the channel
 // lists by group, the programmes on air now and today's picks.
@@ -57,7 +50,7 @@ public:
     QPointer<TabScrollView> channelScrollView;
     QMap<int, QPointer<LiveChannelView>> channelDic;
     QMap<int, QPointer<LiveHotView>> hotDic;
-    QMap<int, QPointer<View>> recommendDic;
+    QMap<int, QPointer<LiveRecommendView>> recommendDic;
     bool isChannel = false, isRecommend = false, isHot = false;
 
 private:

@@ -320,6 +320,9 @@ void LiveTabTest::modeSwitchesBuildAnew()
     QCOMPARE(live.modeButton(11)->currentTitleColor(), ui::rgb(79, 181, 19));
     QCOMPARE(live.modeButton(10)->currentTitleColor(), QColor(Qt::black));
     QCOMPARE(live.tab->recommendView->parentWidget()->children().last(), live.tab->recommendView.data());
+    // The on-air list loads the satellite group it hands on with a tapped programme.
+    waitFor(catePath, 3);
+    QVERIFY(settle());
 
     // Back: a new strip on "卫视", which asks for the satellite list again; the others wait
     // for their tabs.
@@ -327,7 +330,7 @@ void LiveTabTest::modeSwitchesBuildAnew()
     QTRY_VERIFY(!firstStrip);
     QVERIFY(live.tab->channelScrollView);
     QCOMPARE(live.tab->channelScrollView->contentView()->contentOffset().x(), 0.0);
-    const QList<ServerRequest> sent = waitFor(catePath, 3);
+    const QList<ServerRequest> sent = waitFor(catePath, 4);
     QCOMPARE(sent.last().param(u"typeIds"_s), u"SATELLITE"_s);
     QVERIFY(settle());
 
@@ -341,7 +344,7 @@ void LiveTabTest::modeSwitchesBuildAnew()
     QVERIFY(settle());
     QTest::qWait(50);
     QCOMPARE(service.requestsTo(focusPath).size(), 1);
-    QCOMPARE(service.requestsTo(catePath).size(), 3);
+    QCOMPARE(service.requestsTo(catePath).size(), 4);
     QVERIFY(!live.tab->channelScrollView);
 }
 

@@ -12,7 +12,14 @@ public:
     quint64 pageCount = 1;  // the page to ask for
     quint64 lTotalPage = 0; // totalPage of the last reply
 
-    void startOver() { pageCount = 1; }
+    void startOver()
+    {
+        m_beforeStartOver = pageCount;
+        pageCount = 1;
+    }
+    // A pull-down that failed leaves the rows it meant to replace: the counter goes back to the
+    // pages they hold, so a pull-up neither repeats them nor skips one.
+    void startOverFailed() { pageCount = m_beforeStartOver; }
     // True (and the counter moved on) when a further page exists.
     bool nextPage()
     {
@@ -30,4 +37,7 @@ public:
 
     // A page count read from a reply: a positive whole number, as number or text; else 0.
     static quint64 pageNumber(const QJsonValue &value);
+
+private:
+    quint64 m_beforeStartOver = 1;
 };
