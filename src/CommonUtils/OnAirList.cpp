@@ -61,6 +61,11 @@ bool OnAirPages::didReceive(const QJsonValue &reply, const QString &identity)
 {
     if (!isPageIdentity(identity))
         return false;
+    if (identity == kMoreType && pullDownPending()) {
+        // The rows start again from page 1: a further page asked for before is dropped.
+        endLater(m_footer);
+        return true;
+    }
     const RecomendModel model(CommonMethod::validateResult(reply, QStringLiteral("tolva")));
     m_paging.readTotal(model.totalPage);
     if (identity == kFirstType) {
@@ -75,6 +80,11 @@ bool OnAirPages::didReceive(const QJsonValue &reply, const QString &identity)
 void OnAirPages::apply(const QString &identity, const QList<RecommemndListModel> &rows)
 {
     const bool more = identity == kMoreType;
+    if (more && pullDownPending()) {
+        if (m_footer)
+            m_footer->endRefreshing();
+        return;
+    }
     if (more)
         m_rows.append(rows);
     else
@@ -82,6 +92,11 @@ void OnAirPages::apply(const QString &identity, const QList<RecommemndListModel>
     m_reload();
     if (RefreshControl *control = more ? m_footer : m_header)
         control->endRefreshing();
+}
+
+bool OnAirPages::pullDownPending() const
+{
+    return m_header && m_header->isRefreshing();
 }
 
 bool OnAirPages::didFail(const QString &identity)

@@ -50,6 +50,8 @@ public:
 private:
     void apply(const QString &identity, const QList<RecommemndListModel> &rows);
     void endLater(RefreshControl *control);
+    // A pull-down is under way: the rows are about to start again from page 1.
+    bool pullDownPending() const;
 
     QWidget *m_owner;
     RemoteSearverDelegate *m_receiver;

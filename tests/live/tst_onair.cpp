@@ -171,6 +171,8 @@ private slots:
     void pullUpThroughThePages();
     void pullDownStartsAgain_data() { kinds(); }
     void pullDownStartsAgain();
+    void pullUpOvertakenByPullDownIsDropped_data() { kinds(); }
+    void pullUpOvertakenByPullDownIsDropped();
     void failedRequests_data();
     void failedRequests();
     void progressBar_data();
@@ -347,6 +349,33 @@ void OnAirTest::pullDownStartsAgain()
     QVERIFY(!onAir.header()->isRefreshing());
     onAir.footer()->beginRefreshing();
     QCOMPARE(waitFor(hotPath, 5).last().param(u"pageNo"_s), u"2"_s);
+    QVERIFY(settle());
+}
+
+void OnAirTest::pullUpOvertakenByPullDownIsDropped()
+{
+    QFETCH(OnAir::Kind, kind);
+    OnAir onAir(kind);
+    QVERIFY(loaded(onAir));
+    // Page 2 is held at the service while the user pulls down; its late reply must not be
+    // added to the rows that start again.
+    service.setFault(hotPath, held());
+    onAir.footer()->beginRefreshing();
+    waitFor(hotPath, 2);
+    service.clearFaults();
+    service.setReplyBody(hotPath, hotReply({programme(u"新节目"_s, {broadcast(u"305"_s, 10)})}, 3));
+    onAir.header()->beginRefreshing();
+    QCOMPARE(waitFor(hotPath, 3).last().param(u"pageNo"_s), u"1"_s);
+    QTRY_COMPARE(manager().activeRequestCount(), 1);
+    service.releaseHeld();
+    QVERIFY(settle());
+    ViewTest::advance(*clock, 0.35);
+    QCOMPARE(onAir.rows().size(), 1);
+    QCOMPARE(onAir.firstTitle(), u"新节目"_s);
+    QVERIFY(!onAir.header()->isRefreshing());
+    QVERIFY(!onAir.footer()->isRefreshing());
+    onAir.footer()->beginRefreshing();
+    QCOMPARE(waitFor(hotPath, 4).last().param(u"pageNo"_s), u"2"_s);
     QVERIFY(settle());
 }
 
