@@ -17,8 +17,7 @@ class SeriesDelegate
 public:
     virtual ~SeriesDelegate() = default;
     // The entry, the index of its section and its index within that section.
-    virtual void movieSeriesSelectWithData(const MoviePlayDetailModel &episode, int sectionIndex,
-                                           int seriesIndex) = 0;
+    virtual void movieSeriesSelectWithData(const MoviePlayDetailModel &episode, int sectionIndex, int seriesIndex) = 0;
 };
 
 // The episode chooser of the player's side bar: a strip of section buttons (30 episodes each)

@@ -155,8 +155,8 @@ QRectF panelFrame(const QWidget *holder)
 void NimboMovieViewController::createSeriesViewWithData(const QList<MoviePlayDetailModel> &data)
 {
     removieRightSubViews();
-    m_seriesView = new MovieSeriesView(panelFrame(m_rightBarView), data, movieSectionIndex, movieSeriesIndex,
-                                       movieClassIds);
+    m_seriesView =
+        new MovieSeriesView(panelFrame(m_rightBarView), data, movieSectionIndex, movieSeriesIndex, movieClassIds);
     m_seriesView->setSeriesDelegate(this);
     ui::addSubview(m_rightBarView, m_seriesView);
 }

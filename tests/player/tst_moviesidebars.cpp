@@ -61,8 +61,8 @@ QList<MoviePlayDetailModel> episodes(int count)
 {
     QList<MoviePlayDetailModel> list;
     for (int i = 1; i <= count; ++i)
-        list << MoviePlayDetailModel(
-            QJsonObject{{"id", QString::number(i)}, {"deTitle", QString::number(i)}, {"descriptions", u"第%1期"_s.arg(i)}});
+        list << MoviePlayDetailModel(QJsonObject{
+            {"id", QString::number(i)}, {"deTitle", QString::number(i)}, {"descriptions", u"第%1期"_s.arg(i)}});
     return list;
 }
 
@@ -153,9 +153,8 @@ struct Panel : QObject, SeriesDelegate
         QStringList texts;
         if (CollectionView *grid = view->collectionView()) {
             auto cells = grid->visibleCells();
-            std::sort(cells.begin(), cells.end(), [](auto *a, auto *b) {
-                return std::pair(a->y(), a->x()) < std::pair(b->y(), b->x());
-            });
+            std::sort(cells.begin(), cells.end(),
+                      [](auto *a, auto *b) { return std::pair(a->y(), a->x()) < std::pair(b->y(), b->x()); });
             for (CollectionViewCell *cell : cells) {
                 Button *b = static_cast<SeriesCollectionViewCell *>(cell)->seriesBtn();
                 texts << b->titleForState(Button::Normal) + (b->isSelected() ? u"*"_s : QString());
@@ -187,10 +186,7 @@ class MovieSideBarsTest : public QObject
 
     SampleService service;
     QString path(const char *name) const { return service.serviceUrl(QString::fromLatin1(name)).path(); }
-    void settle()
-    {
-        QTRY_VERIFY_WITH_TIMEOUT(RemoteServerManager::shareInstance().activeRequestCount() == 0, 15000);
-    }
+    void settle() { QTRY_VERIFY_WITH_TIMEOUT(RemoteServerManager::shareInstance().activeRequestCount() == 0, 15000); }
 
 private slots:
     void initTestCase();
@@ -214,6 +210,8 @@ private slots:
     void relatedPickFetchesTheVideo_data();
     void relatedPickFetchesTheVideo();
     void relatedPickWithoutAnyIdSendsNothing();
+    void starNamesOfADetail_data();
+    void starNamesOfADetail();
     void hotPickHandsOverTheChannel();
     void topBarRecords_data();
     void topBarRecords();
@@ -249,8 +247,8 @@ void MovieSideBarsTest::barsAndTheirSlide_data()
     QTest::newRow("on demand") << QString(MovieType::kVod) << kEpisodes << QRect(520, 76, 48, 188)
                                << QRectF(200, 76, 48, 188) << QRectF(520, 76, 48, 188);
     // The live bar settles 1.5 points lower at its first slide.
-    QTest::newRow("live") << QString(MovieType::kLive) << kHot << QRect(520, 146, 48, 45)
-                          << QRectF(200, 147.5, 48, 45) << QRectF(520, 147.5, 48, 45);
+    QTest::newRow("live") << QString(MovieType::kLive) << kHot << QRect(520, 146, 48, 45) << QRectF(200, 147.5, 48, 45)
+                          << QRectF(520, 147.5, 48, 45);
 }
 
 void MovieSideBarsTest::barsAndTheirSlide()
@@ -549,8 +547,8 @@ void MovieSideBarsTest::relatedPickFetchesTheVideo_data()
     QTest::addColumn<QString>("sentId");
     QTest::newRow("film by ids") << SampleService::longSeriesId() << u"vd1"_s << u"M"_s << u"film"_s
                                  << SampleService::longSeriesId();
-    QTest::newRow("videoId when ids is empty") << QString() << SampleService::longSeriesId() << u"T"_s << u"tv"_s
-                                               << SampleService::longSeriesId();
+    QTest::newRow("videoId when ids is empty")
+        << QString() << SampleService::longSeriesId() << u"T"_s << u"tv"_s << SampleService::longSeriesId();
     QTest::newRow("unknown letter") << SampleService::longSeriesId() << QString() << u"Q"_s << QString()
                                     << SampleService::longSeriesId();
 }
@@ -630,6 +628,27 @@ void MovieSideBarsTest::relatedPickWithoutAnyIdSendsNothing()
     QCOMPARE(stage.player->currentRightBarIndex(), 0);
 }
 
+void MovieSideBarsTest::starNamesOfADetail_data()
+{
+    QTest::addColumn<QJsonValue>("actor");
+    QTest::addColumn<QStringList>("names");
+    QTest::newRow("three") << QJsonValue(u"林若溪|何子墨|周远"_s) << QStringList{"林若溪", "何子墨", "周远"};
+    QTest::newRow("empty pieces kept") << QJsonValue(u"|林若溪|"_s) << QStringList{"", "林若溪", ""};
+    QTest::newRow("one") << QJsonValue(u"林若溪"_s) << QStringList{"林若溪"};
+    QTest::newRow("empty") << QJsonValue(u""_s) << QStringList();
+    QTest::newRow("missing") << QJsonValue() << QStringList();
+}
+
+void MovieSideBarsTest::starNamesOfADetail()
+{
+    QFETCH(QJsonValue, actor);
+    QFETCH(QStringList, names);
+    QJsonObject detail{{"id", "1"}};
+    if (!actor.isNull())
+        detail["actor"] = actor;
+    QCOMPARE(MovieListModel(detail).starNames(), names);
+}
+
 void MovieSideBarsTest::hotPickHandsOverTheChannel()
 {
     Stage stage(MovieType::kLive);
@@ -657,15 +676,12 @@ void MovieSideBarsTest::topBarRecords_data()
                                 << QStringList{u"您还没有登陆澜图哦~~"_s};
     QTest::newRow("news") << QString(MovieType::kNews) << true << 400 << QByteArray() << QString() << QStringList();
     QTest::newRow("favourite") << vod << true << 401 << QByteArray() << u"collect"_s << QStringList{u"收藏成功"_s};
-    QTest::newRow("recommend") << vod << true << 400 << QByteArray() << u"recommend"_s
-                               << QStringList{u"推荐成功"_s};
-    QTest::newRow("refused") << vod << true << 401
-                             << R"({"responseStatus": {"code": "1", "msg": "已经收藏过了"}})"_ba << u"collect"_s
-                             << QStringList{u"已经收藏过了"_s};
+    QTest::newRow("recommend") << vod << true << 400 << QByteArray() << u"recommend"_s << QStringList{u"推荐成功"_s};
+    QTest::newRow("refused") << vod << true << 401 << R"({"responseStatus": {"code": "1", "msg": "已经收藏过了"}})"_ba
+                             << u"collect"_s << QStringList{u"已经收藏过了"_s};
     // Only "操作成功" itself is a success.
-    QTest::newRow("near success") << vod << true << 400
-                                  << R"({"responseStatus": {"code": "0", "msg": "操作成功!"}})"_ba << u"recommend"_s
-                                  << QStringList{u"操作成功!"_s};
+    QTest::newRow("near success") << vod << true << 400 << R"({"responseStatus": {"code": "0", "msg": "操作成功!"}})"_ba
+                                  << u"recommend"_s << QStringList{u"操作成功!"_s};
     QTest::newRow("no status") << vod << true << 401 << R"({"tolva": {}})"_ba << u"collect"_s << QStringList();
 }
 
@@ -693,8 +709,7 @@ void MovieSideBarsTest::topBarRecords()
     if (!type.isEmpty()) {
         QCOMPARE(sent.first().param(u"behaviorType"_s), type);
         QCOMPARE(sent.first().param(u"token"_s), AppManager::instance().accessToken);
-        const QJsonObject record =
-            QJsonDocument::fromJson(sent.first().param(u"behaviorJson"_s).toUtf8()).object();
+        const QJsonObject record = QJsonDocument::fromJson(sent.first().param(u"behaviorJson"_s).toUtf8()).object();
         QCOMPARE(record, (QJsonObject{{"videoId", SampleService::longSeriesId()},
                                       {"classId", "tv"},
                                       {"subTitle", "1"},
