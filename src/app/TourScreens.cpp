@@ -364,4 +364,17 @@ void registerTourScreens(Tour &tour)
             player.movieSourceIndex = 1;
         });
     });
+    // Full screen, playing the clip as the 35th episode of a 61-episode series, for the
+    // episode panel of the right bar.
+    tour.registerScreen(QStringLiteral("moviePlayerEpisodes"), [] {
+        const QUrl base = AppSettings::servers().sample;
+        const QString clip = base.isEmpty() ? QString() : base.toString() + QStringLiteral("/media/clip-a.mp4");
+        return std::make_unique<PlayerStage>(true, clip, [](NimboMovieViewController &player) {
+            for (int n = 1; n <= 61; ++n)
+                player.movieSeriesArr << MoviePlayDetailModel(QJsonObject{{"deTitle", QString::number(n)}});
+            player.movieClassIds = QStringLiteral("tv");
+            player.movieSectionIndex = 1;
+            player.movieSeriesIndex = 4;
+        });
+    });
 }
