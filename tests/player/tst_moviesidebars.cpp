@@ -348,12 +348,19 @@ void MovieSideBarsTest::otherWaysToClose()
     QVERIFY(stage.press(kRelated));
     QVERIFY(!stage.tagged(NimboMovieViewController::kSettingPanelTag));
 
-    // Hiding the controls leaves an open panel open.
+    // Hiding the controls, or turning to portrait and back, leaves an open panel open.
     stage.slide();
     stage.player->showLangscapeControls(true);
     stage.player->showLangscapeControls(false);
+    stage.player->isPortrait = true;
+    stage.player->resetControlFrame();
+    QVERIFY(stage.holder()->isHidden());
+    stage.player->isPortrait = false;
+    stage.player->resetControlFrame();
     QCOMPARE(stage.player->currentRightBarIndex(), kRelated);
     QCOMPARE(stage.panels().size(), 1);
+    QVERIFY(stage.holder()->isVisible());
+    QCOMPARE(stage.holder()->geometry(), QRect(248, 20, 320, 300));
 }
 
 void MovieSideBarsTest::hotTabMakesANewPanelEachTime()
