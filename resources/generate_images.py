@@ -245,6 +245,13 @@ IMAGES.update({
     "Live_EPGBtn_press": (85, 35, "tile", "#cfcdd6", ""),
 })
 
+# the player's right bars: their backing and the live bar's programmes-on-air tab
+IMAGES.update({
+    "Media_RightBar_Bg": (48, 188, "player_panel", "#000000", ""),
+    "Media_hotLive_normal": (28, 28, "player_icon", "#ffffff", "play"),
+    "Media_hotLive_press": (28, 28, "player_icon", SELECT, "play"),
+})
+
 # Shapes in a 24 x 24 box.
 # ---- the player's volume panel: its backing and the upright slider's track and thumb
 IMAGES.update({

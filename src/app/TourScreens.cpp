@@ -368,8 +368,7 @@ void registerTourScreens(Tour &tour)
             player.movieSourceIndex = 1;
         });
     });
-    // A live channel full screen with the hot-programme panel open in the right-hand side bar's
-    // holder, where the player shows it (the holder as the side bar lays it out once slid in).
+    // A live channel full screen, for the live side bar's programmes-on-air panel (tab 553).
     tour.registerScreen(QStringLiteral("hotLivePanel"), [] {
         const QUrl base = AppSettings::servers().sample;
         const QString channel = base.isEmpty() ? QString() : base.toString() + QStringLiteral("/media/live/301.m3u8");
@@ -378,12 +377,20 @@ void registerTourScreens(Tour &tour)
             [](NimboMovieViewController &player) {
                 player.updateLiveTvNameWithTitle(QStringLiteral("东海卫视"));
                 player.updateMovieNameWithTitle(QStringLiteral("东海卫视"));
-                const qreal longSide = qMax(DeviceProfile::current().width, DeviceProfile::current().height);
-                auto *holder = new View(QRectF(longSide - 320, NimboMovieViewController::kPortraitTop, 320, 300));
-                ui::setBackgroundColor(holder, ui::rgb(28, 28, 28));
-                ui::addSubview(player.view(), holder);
-                ui::addSubview(holder, new MovieHotLiveView(QRectF(0, 0, 320, 300)));
             },
             MovieType::kLive);
+    });
+    // Full screen, playing the clip as the 35th episode of a 61-episode series, for the
+    // episode panel of the right bar.
+    tour.registerScreen(QStringLiteral("moviePlayerEpisodes"), [] {
+        const QUrl base = AppSettings::servers().sample;
+        const QString clip = base.isEmpty() ? QString() : base.toString() + QStringLiteral("/media/clip-a.mp4");
+        return std::make_unique<PlayerStage>(true, clip, [](NimboMovieViewController &player) {
+            for (int n = 1; n <= 61; ++n)
+                player.movieSeriesArr << MoviePlayDetailModel(QJsonObject{{"deTitle", QString::number(n)}});
+            player.movieClassIds = QStringLiteral("tv");
+            player.movieSectionIndex = 1;
+            player.movieSeriesIndex = 4;
+        });
     });
 }

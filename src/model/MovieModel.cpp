@@ -76,6 +76,14 @@ const FieldTable<MovieListModel> &MovieListModel::fields()
     return table;
 }
 
+QStringList MovieListModel::starNames() const
+{
+    const QString text = RecordJson::keyText(actor);
+    if (text.contains(u'|'))
+        return text.split(u'|', Qt::KeepEmptyParts);
+    return text.isEmpty() ? QStringList() : QStringList{text};
+}
+
 MovieListModel::MovieListModel(const QJsonValue &json)
 {
     const QJsonValue value = fillRecord(*this, json).value(QLatin1String("details"));

@@ -35,6 +35,10 @@ struct MovieListModel : RemoteModel
     MovieListModel() = default;
     explicit MovieListModel(const QJsonValue &json);
 
+    // The celebrity names of actor, as every detail reply refills the shared list with them:
+    // the pieces between "|" (empty ones too), else the whole text unless it is empty.
+    QStringList starNames() const;
+
     static const FieldTable<MovieListModel> &fields();
 };
 

@@ -6,9 +6,11 @@
 
 void NimboMovieViewController::topBtnClick(Button *sender)
 {
-    // Recommend (400) and favourite (401) are the player's own requests.
-    if (ui::tag(sender) == kShareBtnTag && !isLocal())
+    const int tag = ui::tag(sender);
+    if (tag == kShareBtnTag && !isLocal())
         initAllSharePlat();
+    else if (tag == kRecommendBtnTag || tag == kCollectBtnTag)
+        topBarRecordClick(tag);
 }
 
 // Casting ---------------------------------------------------------------------------------------

@@ -90,6 +90,10 @@ void NimboMovieViewController::removeAllObjects()
     m_bottomBar = nullptr;
     m_portraitBarView = nullptr;
     m_rightBarView = nullptr;
+    m_seriesView = nullptr;
+    m_commmentView = nullptr;
+    m_recommendView = nullptr;
+    m_hotLiveView = nullptr;
     m_currentTimeLbl = nullptr;
     m_portraitTimeLbl = nullptr;
     m_langscapeSlider = nullptr;

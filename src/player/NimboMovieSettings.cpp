@@ -412,10 +412,8 @@ void NimboMovieViewController::requestSeriesWithType(const QString &classType, c
     manager.asyncGetRequestWithString(url, identity);
 }
 
-void NimboMovieViewController::didReceiveResponse(const QJsonValue &reply, const QString &identity)
+void NimboMovieViewController::takeSeries(const QJsonValue &reply)
 {
-    if (identity != QLatin1String(kSeriesIdentity))
-        return;
     const SeriesModel series(CommonMethod::validateResult(reply, QStringLiteral("tolva")));
     movieSeriesArr = series.seriesArr;
     movieSeriesIndex = 0;

@@ -79,13 +79,14 @@ void NimboMovieViewController::viewDidLoad()
         setPortraitProgressSlider();
         createPortraitTimeLbl();
         ui::addSubview(m_controlView, createMeiddleBarView());
-        // On-demand mode adds its right bar here, with the side panels.
+        if (movieCateType == MovieType::kVod)
+            createVodRightBarView();
     } else if (movieCateType == MovieType::kLive) {
         ui::addSubview(m_controlView, createLeftBarView());
         createLivePortraitTVLbl();
         createLiveBottomBarControls();
         setLanscapeToPortraitChangeBtn();
-        // The live right bar comes here, with the side panels.
+        createLiveRightBarView();
     } else if (isLocal()) {
         ui::addSubview(m_controlView, createMeiddleBarView());
         createProgressSilder();
@@ -103,9 +104,3 @@ void NimboMovieViewController::viewDidLoad()
     }
     registerMoviePlayNotifications();
 }
-
-// ------------------------------------------------------------------ actions
-// Each is filled by the part of the player it belongs to; until then a button does nothing.
-
-void NimboMovieViewController::rightBarBtnClick(Button *) {}
-void NimboMovieViewController::hideVisibleRightBarView() {}

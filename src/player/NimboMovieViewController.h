@@ -2,8 +2,12 @@
 
 #include "AKAirplayManager.h"
 #include "Controls.h"
+#include "MovieCommentView.h"
+#include "MovieHotLiveView.h"
 #include "MovieModel.h"
 #include "MoviePlayer.h"
+#include "MovieRelateRecommendView.h"
+#include "MovieSeriesView.h"
 #include "MovieType.h"
 #include "NimboMovieDelegate.h"
 #include "PlayModels.h"
@@ -39,7 +43,10 @@ class NimboMovieViewController : public ViewController,
                                  public AKAirplayManagerDelegate,
                                  public AKAirplayManagerDelegate::DidConnectToDevice,
                                  public AKAirplayManagerDelegate::DidCancelConnect,
-                                 public RemoteSearverDelegate
+                                 public RemoteSearverDelegate,
+                                 public SeriesDelegate,
+                                 public MovieReleatedDelegate,
+                                 public MovieHotLiveDelegate
 {
     Q_OBJECT
 public:
@@ -88,6 +95,12 @@ public:
     static QColor markGreen() { return QColor(79, 181, 19); }
     // The request identity of the player's own episode request.
     static constexpr char kSeriesIdentity[] = "SERIES_TYPE";
+    // ... and of its own (signed, synchronous) play-source request.
+    static constexpr char kDetailIdentity[] = "DETAIL_TYPE";
+    // The side-panel holder's colour.
+    static QColor rightBarViewColor() { return QColor(28, 28, 28); }
+    // The toast of a favourite or recommend without a signed-in user.
+    static inline const QString kNotLoggedInToast = QStringLiteral("您还没有登陆澜图哦~~");
 
     explicit NimboMovieViewController(QObject *parent = nullptr);
     // initWithContentURL: a local file, played full screen.
@@ -137,6 +150,11 @@ public:
     bool isLangscapeControlShow() const { return m_isLangscapeControlShow; }
     // The tag of the right-bar tab whose panel is open, 0 when none.
     int currentRightBarIndex() const { return m_currentRightBarIndex; }
+    // The side panels: the last one of each kind made, until it is closed.
+    MovieSeriesView *seriesView() const { return m_seriesView; }
+    MovieCommentView *commmentView() const { return m_commmentView; }
+    MovieRelateRecommendView *recommendView() const { return m_recommendView; }
+    MovieHotLiveView *hotLiveView() const { return m_hotLiveView; }
     // The 1-second progress timer: made by the first first load outside live mode, dropped when
     // the player disappears.
     RepeatingTimer *progressTimer() const { return m_progressTimer.get(); }
@@ -202,7 +220,34 @@ public:
     // The player's own episode request for a source chosen after a change in full screen.
     void requestSeriesWithType(const QString &classType, const QString &videoId, const QString &sourceKey,
                                const QString &identity);
+    // The play sources of a related video picked in full screen: signed and synchronous, so
+    // the main thread waits (up to the request layer's time-out) and the reply is handled
+    // before it returns.
+    void requestSourceWithType(const QString &classType, const QString &videoId, const QString &identity);
+    // A favourite or recommend record of the top bar (the column word as the category).
+    void requestUserBehaviorWithType(const QString &behaviorType, const QString &videoId, const QString &classId,
+                                     const QString &subTitle, const QString &identity);
     void didReceiveResponse(const QJsonValue &reply, const QString &identity) override;
+
+    // The right bar (104) and the side-panel holder, built with the view per mode; the slide
+    // moves both by the holder's width (0.5 s); sliding out empties the holder.
+    void createVodRightBarView();
+    void createLiveRightBarView();
+    void showRightBarView(bool show);
+    // Where the slide puts the right bar and the holder, before the view rounds them.
+    QRectF rightBarSlideFrame(bool show) const;
+    QRectF rightBarViewSlideFrame(bool show) const;
+    void removieRightSubViews();
+    // Each removes every panel first, then makes its own and keeps it.
+    void createSeriesViewWithData(const QList<MoviePlayDetailModel> &data);
+    void createCommentViewWithData();
+    void createRecommendViewWithData();
+    void createCurrentHotEpgView();
+
+    // The panels' picks.
+    void movieSeriesSelectWithData(const MoviePlayDetailModel &episode, int sectionIndex, int seriesIndex) override;
+    void movieRelatedVideoChangeWithData(const MovieListModel &video) override;
+    void movieHotLiveSelectWithChannelId(const QString &channelId) override;
 
     // The tap filter: taps on buttons, sliders, bars (image views), collections and list cells
     // are theirs. By exact class, so a view of a subclass still reaches the control layer.
@@ -241,6 +286,7 @@ public slots:
     virtual void lanscapeChange(Button *sender);
     virtual void airPlayClick(Button *sender);
     virtual void hideVisibleRightBarView();
+    virtual void liveRightBarClick(Button *sender);
     // Live mode's switch to the channel's next play address when the stream stops; it acts
     // only on the stream's own end (cause Stream). Built with the settings panel.
     virtual void autoChangeLivePlayUrl(MoviePlayer::StopCause cause);
@@ -298,6 +344,12 @@ protected:
     void markChoice(int stripTag, int firstTag, int count, int chosen);
     // Plays one of a live channel's addresses (a manual choice or the switch).
     void playLiveAddress(int index);
+    // The replies to the player's own requests.
+    void takeDetail(const QJsonValue &reply);
+    void takeSeries(const QJsonValue &reply);
+    void takeBehaviorStatus(const QJsonValue &reply, const QString &identity);
+    // Favourite (401) or recommend (400): a record for a signed-in user, outside news mode.
+    void topBarRecordClick(int tag);
     // Where the picture's swipes and the live switch keep their state.
     bool handlePictureTouch(QEvent *event);
 
@@ -309,6 +361,11 @@ protected:
     QPointer<Label> m_currentTimeLbl, m_portraitTimeLbl;
     QPointer<Slider> m_langscapeSlider, m_portraitSlider;
     QPointer<TapGestureRecognizer> m_tap;
+    QPointer<MovieSeriesView> m_seriesView;
+    QPointer<MovieCommentView> m_commmentView;
+    QPointer<MovieRelateRecommendView> m_recommendView;
+    QPointer<MovieHotLiveView> m_hotLiveView;
+    quint64 m_rightBarSlide = 0;
     // Made by the parts that use them: the progress timer (playback), the receiver finder
     // (casting) and the share panel (sharing).
     std::unique_ptr<RepeatingTimer> m_progressTimer;

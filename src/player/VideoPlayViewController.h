@@ -64,6 +64,7 @@ class VideoPlayViewController : public ViewController,
                                 public NimboMovieDelegate::MovieNextEpgToPlay,
                                 public NimboMovieDelegate::MovieForwardEpgToPlay,
                                 public NimboMovieDelegate::MovieSelectHotLive,
+                                public NimboMovieDelegate::MoviePlayVideoChange,
                                 public LiveDetailViewDelegate,
                                 public VodDetailDelegate,
                                 public TableViewDataSource,
@@ -190,7 +191,7 @@ public:
     void relatedMovieSelectWithData(const MovieListModel &video);
     void relatedStarMovieSelectWithData(const MovieListModel &video, const QString &moduleType);
     // The player's full-screen related pick: the pager follows on the return to portrait.
-    void moviePlayVideoChangeWithData(const MovieListModel &video);
+    void moviePlayVideoChangeWithData(const MovieListModel &video) override;
 
     // TabPagerDataSource
     int numberOfTabsForTabPager(TabPagerController *pager) override;

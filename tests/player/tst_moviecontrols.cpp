@@ -4,6 +4,7 @@
 #include "FakeMoviePlayer.h"
 #include "Images.h"
 #include "NimboMovieViewController.h"
+#include "ProgressHUD.h"
 #include "RouteButtonView.h"
 #include "TableView.h"
 #include "ViewTestHelpers.h"
@@ -88,6 +89,16 @@ public:
     {
         note("airPlayClick", b);
         NimboMovieViewController::airPlayClick(b);
+    }
+    void rightBarBtnClick(Button *b) override
+    {
+        note("rightBarBtnClick", b);
+        NimboMovieViewController::rightBarBtnClick(b);
+    }
+    void liveRightBarClick(Button *b) override
+    {
+        note("liveRightBarClick", b);
+        NimboMovieViewController::liveRightBarClick(b);
     }
 
 private:
@@ -426,8 +437,11 @@ void MovieControlsTest::everyButtonSendsItsAction_data()
     const QString portrait = "changeViewOrientationToPortrait";
     QTest::newRow("VOD portrait") << "VOD_TYPE" << true << QStringList{"playOrPause 311", "lanscapeChange 313"}
                                   << QStringList{"changeViewOrientationToLangscape"};
+    // The right bar's tabs lie between the left bar's buttons, top to bottom.
+    const QStringList leftAndRight{"rightBarBtnClick 550", "lockScreenClick 504", "rightBarBtnClick 551",
+                                   "airPlayClick 0", "rightBarBtnClick 552"};
     QTest::newRow("VOD landscape") << "VOD_TYPE" << false
-                                   << top + left + middle +
+                                   << top + leftAndRight + middle +
                                           QStringList{"protraitChange 0", "viewBack 0", "topBtnClick 402"}
                                    << QStringList{portrait, portrait};
     QTest::newRow("NEWS landscape") << "NEWS_TYPE" << false
@@ -438,10 +452,13 @@ void MovieControlsTest::everyButtonSendsItsAction_data()
                                    << QStringList{"changeViewOrientationToLangscape"};
     // The live buttons' messages are optional ones this host does not take.
     QTest::newRow("LIVE landscape") << "LIVE_TYPE" << false
-                                    << top + left + QStringList{"liveBottomBtnClick 700", "liveBottomBtnClick 701",
-                                                                "liveBottomBtnClick 702", "liveBottomBtnClick 703",
-                                                                "protraitChange 0",       "viewBack 0",
-                                                                "topBtnClick 402"}
+                                    << top +
+                                           QStringList{"lockScreenClick 504", "liveRightBarClick 553",
+                                                       "airPlayClick 0"} +
+                                           QStringList{"liveBottomBtnClick 700", "liveBottomBtnClick 701",
+                                                       "liveBottomBtnClick 702", "liveBottomBtnClick 703",
+                                                       "protraitChange 0",       "viewBack 0",
+                                                       "topBtnClick 402"}
                                     << QStringList{portrait, portrait};
     QTest::newRow("LOCAL landscape") << "LOCAL_TYPE" << false << middle.mid(1) + QStringList{"viewBack 0"}
                                      << QStringList();
@@ -471,8 +488,11 @@ void MovieControlsTest::everyButtonSendsItsAction()
         buttons << back;
     if (buttons.removeOne(share))
         buttons << share;
-    for (Button *button : buttons)
+    for (Button *button : buttons) {
         TAP(button);
+        // The signed-out toast of recommend and favourite would cover the next buttons.
+        ProgressHUD::hideAllHUDsForView(stage.player->view(), false);
+    }
     QCOMPARE(stage.player->actions, actions);
     QCOMPARE(stage.host.calls, host);
 }

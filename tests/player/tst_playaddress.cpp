@@ -86,6 +86,7 @@ private slots:
     void nothingSent();
     void episodeChangeStopsAtOnce();
     void playerPicksResolveThroughTheScreen();
+    void episodePanelPickPlaysIt();
     void castFlagKeepsThePhoneQuiet();
     void filmCastButtonPlaysNothingOnThePhone();
 
@@ -485,6 +486,30 @@ void PlayAddressTest::playerPicksResolveThroughTheScreen()
     QCOMPARE(sent.size(), 2);
     QCOMPARE(sent.at(0).param(u"linkUrl"_s), RecordJson::keyText(list.at(1).link));
     QCOMPARE(sent.at(1).param(u"linkUrl"_s), RecordJson::keyText(list.at(0).link));
+}
+
+// A grid button of the full-screen episode panel: stopped at once, then the screen plays it.
+void PlayAddressTest::episodePanelPickPlaysIt()
+{
+    const QList<MoviePlayDetailModel> list = episodes();
+    QVERIFY(list.size() >= 2);
+    open();
+    NimboMovieViewController *player = video->moviePlayer();
+    player->movieSeriesArr = list;
+    player->createSeriesViewWithData(list);
+    QVERIFY(player->seriesView());
+    service.clearRequestLog();
+    backEnd()->calls.clear();
+    player->seriesView()->selectWithSeriesIndex(2, 11);
+    QCOMPARE(backEnd()->calls.value(0), u"stop"_s);
+    QCOMPARE(player->movieSectionIndex, 0);
+    QCOMPARE(player->movieSeriesIndex, 1);
+    QTRY_VERIFY(backEnd()->url.contains(u"episode=2"_s));
+    QCOMPARE(backEnd()->state, State::Playing);
+    settle();
+    const QList<ServerRequest> sent = service.requestsTo(playPath());
+    QCOMPARE(sent.size(), 1);
+    QCOMPARE(sent.first().param(u"linkUrl"_s), RecordJson::keyText(list.at(1).link));
 }
 
 // Cast ------------------------------------------------------------------------------------------
