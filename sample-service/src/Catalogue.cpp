@@ -415,6 +415,10 @@ QList<const CatalogueVideo *> Catalogue::related(const QString &videoId) const
     for (const CatalogueVideo *candidate : videosIn(origin->column))
         if (candidate != origin && (candidate->genre == origin->genre || candidate->alias == origin->alias))
             found.append(candidate);
+    // Then the director's other videos of the column, so a video has more than one page of 10.
+    for (const CatalogueVideo *candidate : videosIn(origin->column))
+        if (candidate != origin && candidate->director == origin->director && !found.contains(candidate))
+            found.append(candidate);
     return found;
 }
 
