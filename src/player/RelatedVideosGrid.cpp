@@ -8,8 +8,7 @@
 #include "RequestQuery.h"
 #include "Scheduler.h"
 
-RelatedVideosGrid::RelatedVideosGrid(QWidget *host, const QRectF &frame, const QColor &titleColor, Busy busy,
-                                     Pick pick)
+RelatedVideosGrid::RelatedVideosGrid(QWidget *host, const QRectF &frame, const QColor &titleColor, Busy busy, Pick pick)
     : QObject(host)
     , m_host(host)
     , m_titleColor(titleColor)

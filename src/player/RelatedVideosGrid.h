@@ -12,7 +12,6 @@
 
 #include <functional>
 
-
 // The related videos of one video as a poster grid with a pull-down header: the one request and
 // reply routine of recmd.iti that the "相关推荐" module and the player's full-screen panel share.
 // The two differ only in the grid's frame, the titles' colour, the busy indicator and where a

@@ -218,8 +218,7 @@ void StarInfoHeadReusableView::introTouch(Button *sender)
         turnArrow(false);
     } else {
         sender->setSelected(true);
-        const qreal h = CommonMethod::sizeWithText(profile->text(),
-                                                   QSizeF(w - 10, std::numeric_limits<float>::max()),
+        const qreal h = CommonMethod::sizeWithText(profile->text(), QSizeF(w - 10, std::numeric_limits<float>::max()),
                                                    ui::systemFont(14))
                             .height();
         ui::setFrame(sender, 5, kStripHeight, w - 10, h + 31);
