@@ -98,14 +98,9 @@ void StarInfoHeadReusableView::updataScrollViewConntentWithData(const QList<Star
     if (!m_starScrollView)
         return;
     const int count = int(stars.size());
-    // Taken out of the tree at once, deleted later: the tapped button may be the one asking.
-    for (int i = 0; i < qMax(count, m_starCount); ++i) {
-        if (QWidget *old = ui::viewWithTag(m_starScrollView->contentView(), kStarButtonTagBase + i)) {
-            old->hide();
-            old->setParent(nullptr);
-            old->deleteLater();
-        }
-    }
+    // Out of the tree at once, deleted later: the tapped button may be the one asking.
+    for (int i = 0; i < qMax(count, m_starCount); ++i)
+        ui::removeFromSuperview(ui::viewWithTag(m_starScrollView->contentView(), kStarButtonTagBase + i));
     m_starCount = count;
     const qreal b = buttonWidth();
     const QPixmap arrow = Images::named(QStringLiteral("Media_starArrow"));
@@ -129,7 +124,8 @@ void StarInfoHeadReusableView::updataScrollViewConntentWithData(const QList<Star
         portrait->setImageWithUrl(address.isEmpty() ? QUrl() : QUrl(address),
                                   Images::named(QStringLiteral("Tolva_Default_Small")));
 
-        ui::addSubview(m_starScrollView, button);
+        m_starScrollView->addSubview(button);
+        button->show();
         button->setSelected(i == index);
     }
     m_starScrollView->setContentSize(QSizeF(std::ceil(count / 3.0) * screenWidth(), kStripHeight));
@@ -212,19 +208,19 @@ void StarInfoHeadReusableView::introTouch(Button *sender)
     if (!profile || profile->text().isEmpty())
         return;
     const qreal w = screenWidth();
+    const qreal bw = w - 10;
+    // The heights are worked out here, not read back from the widgets, which keep whole points.
+    qreal bh = kFoldedIntroHeight;
     if (sender->isSelected()) {
         sender->setSelected(false);
-        ui::setFrame(sender, 5, kStripHeight, w - 10, kFoldedIntroHeight);
         turnArrow(false);
     } else {
         sender->setSelected(true);
-        const qreal h = CommonMethod::sizeWithText(profile->text(), QSizeF(w - 10, std::numeric_limits<float>::max()),
-                                                   ui::systemFont(14))
-                            .height();
-        ui::setFrame(sender, 5, kStripHeight, w - 10, h + 31);
+        const QSizeF box(bw, std::numeric_limits<float>::max());
+        bh = CommonMethod::sizeWithText(profile->text(), box, ui::systemFont(14)).height() + 31;
         turnArrow(true);
     }
-    const qreal bw = sender->width(), bh = sender->height();
+    ui::setFrame(sender, 5, kStripHeight, bw, bh);
     ui::setFrame(profile, 0, 19, bw, bh - 31);
     if (QWidget *arrow = ui::viewWithTag(sender, kArrowTag))
         ui::setFrame(arrow, bw / 2 - arrow->width() / 2.0, bh - 6 - arrow->height() / 2.0, arrow->width(),

@@ -193,8 +193,7 @@ void RelatedRecommendTest::queryOfVideo123InTv()
     header()->beginRefreshing();
     QVERIFY(waitForReplies());
     const QByteArray query = "videoId=123&columnType=tv&appKey=" + QByteArray(ServiceConstants::appKey.data()) +
-                             "&appScrect=" + QByteArray(ServiceConstants::appScrect.data()) +
-                             "&&pageNo=1&pageSize=10";
+                             "&appScrect=" + QByteArray(ServiceConstants::appScrect.data()) + "&&pageNo=1&pageSize=10";
     const QList<ServerRequest> requests = sent();
     QCOMPARE(requests.size(), 2);
     for (const ServerRequest &request : requests) {
