@@ -264,7 +264,8 @@ void StarInfoTest::profilesThenTheFirstPersonsWorks()
     QCOMPARE(selectedPeople(), QList<int>{0});
     QCOMPARE(chosenName(), worksOf);
     QCOMPARE(ui::viewWithTag<Label>(head(), Head::kWorksTitleTag)->text(), u"相关推荐"_s);
-    auto *cell = qobject_cast<MovieCollectionViewCell *>(module->collectionView()->cellForItem(IndexPath::forItem(0, 0)));
+    auto *cell =
+        qobject_cast<MovieCollectionViewCell *>(module->collectionView()->cellForItem(IndexPath::forItem(0, 0)));
     QVERIFY(cell);
     QCOMPARE(ui::viewWithTag<Label>(cell, MovieCollectionViewCell::kTitleTag)->textColor(), ui::rgb(43, 43, 43));
 }
@@ -272,8 +273,8 @@ void StarInfoTest::profilesThenTheFirstPersonsWorks()
 void StarInfoTest::fourPeopleMakeAStripTwoScreensWide()
 {
     const QStringList four{u"林若溪"_s, u"孙晓岚"_s, u"叶清欢"_s, u"赵一鸣"_s};
-    service.setReplyBody(profilesPath(), profilesBody({{four[0], u"甲"_s}, {four[1], u"乙"_s}, {four[2], u"丙"_s},
-                                                       {four[3], u"丁"_s}}));
+    service.setReplyBody(
+        profilesPath(), profilesBody({{four[0], u"甲"_s}, {four[1], u"乙"_s}, {four[2], u"丙"_s}, {four[3], u"丁"_s}}));
     open();
     QVERIFY(show(four));
     ScrollView *strip = head()->starScrollView();
@@ -374,7 +375,8 @@ void StarInfoTest::introductionUnfoldsAndFolds()
 
 void StarInfoTest::choosingAPersonWhileUnfoldedFolds()
 {
-    service.setReplyBody(profilesPath(), profilesBody({{kVideoPeople[0], kLongProfile}, {kVideoPeople[1], kLongProfile}}));
+    service.setReplyBody(profilesPath(),
+                         profilesBody({{kVideoPeople[0], kLongProfile}, {kVideoPeople[1], kLongProfile}}));
     open();
     QVERIFY(show(kVideoPeople));
     TAKE_VIEW(Button, intro, head(), Head::kIntroTag);
