@@ -252,6 +252,12 @@ IMAGES.update({
     "Media_hotLive_press": (28, 28, "player_icon", SELECT, "play"),
 })
 
+# the celebrity module: the mark under the chosen person's portrait, the introduction's fold arrow
+IMAGES.update({
+    "Media_starArrow": (16, 8, "notch", SELECT, ""),
+    "Media_arrowDown": (12, 12, "chevrondown", GREY, ""),
+})
+
 # Shapes in a 24 x 24 box.
 # ---- the player's volume panel: its backing and the upright slider's track and thumb
 IMAGES.update({
@@ -336,6 +342,10 @@ def body(w, h, kind, c, t):
     if kind == "chevronup":
         return (f'<polyline points="{w/2-10},{h/2+5} {w/2},{h/2-5} {w/2+10},{h/2+5}" fill="none" stroke="{c}" '
                 f'stroke-width="3" stroke-linecap="round" stroke-linejoin="round"/>')
+    if kind == "chevrondown":
+        return f'<polyline points="1.5,{h*0.3} {w/2},{h*0.75} {w-1.5},{h*0.3}" fill="none" stroke="{c}" stroke-width="2"/>'
+    if kind == "notch":  # a small triangle pointing up
+        return f'<polygon points="0,{h} {w/2},0 {w},{h}" fill="{c}"/>'
     if kind == "chevronright":
         return f'<polyline points="1.5,1.5 {w-1.5},{h/2} 1.5,{h-1.5}" fill="none" stroke="{c}" stroke-width="2"/>'
     if kind == "avatar":  # a head and shoulders on a round ground

@@ -173,7 +173,9 @@ void Catalogue::buildPeople()
         person.region = regions.at(i % 3);
         person.birthday = QStringLiteral("19%1-%2-%3").arg(70 + i).arg(pad(1 + i % 12, 2)).arg(pad(3 + i, 2));
         person.profile =
-            QStringLiteral("%1，%2%3，作品风格细腻，深受观众喜爱。").arg(person.name, person.region, person.profession);
+            QStringLiteral("%1，%2%3，作品风格细腻，深受观众喜爱。出道以来参与了多部影视作品，曾获多项新人奖与最佳表演"
+                           "提名；工作之余热爱旅行与摄影，常在节目中分享拍摄幕后的故事。")
+                .arg(person.name, person.region, person.profession);
         person.otherName = QStringLiteral("小%1").arg(person.name.right(1));
         personList.append(person);
         ++i;
@@ -414,6 +416,10 @@ QList<const CatalogueVideo *> Catalogue::related(const QString &videoId) const
         return found;
     for (const CatalogueVideo *candidate : videosIn(origin->column))
         if (candidate != origin && (candidate->genre == origin->genre || candidate->alias == origin->alias))
+            found.append(candidate);
+    // Then the director's other videos of the column, so a video has more than one page of 10.
+    for (const CatalogueVideo *candidate : videosIn(origin->column))
+        if (candidate != origin && candidate->director == origin->director && !found.contains(candidate))
             found.append(candidate);
     return found;
 }

@@ -393,4 +393,21 @@ void registerTourScreens(Tour &tour)
             player.movieSeriesIndex = 4;
         });
     });
+    // An on-demand series of the sample catalogue with three people and eleven related videos,
+    // as a list opens it: the tour swipes on to its "相关推荐" and "明星秀" tabs.
+    tour.registerScreen(QStringLiteral("videoVod"), [] {
+        auto nav = std::make_unique<CustomNavigationController>(std::make_unique<CustomViewController>());
+        MovieListModel item;
+        item.ids = QStringLiteral("100001");
+        item.videoId = QStringLiteral("vd100001");
+        item.classId = QStringLiteral("M");
+        item.title = QStringLiteral("长河落日");
+        auto video = VideoPlayViewController::forListItem(item, nullptr);
+        video->hidesBottomBarWhenPushed = true;
+        VideoPlayViewController *screen = video.get();
+        nav->pushViewController(std::move(video), false);
+        if (screen->view() && screen->moviePlayer())
+            waitForPlayback(screen->moviePlayer()->moviePlayer());
+        return nav;
+    });
 }

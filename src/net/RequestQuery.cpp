@@ -4,6 +4,8 @@
 #include "HttpClient.h"
 #include "ServiceConstants.h"
 
+#include <QStringList>
+
 RequestQuery::RequestQuery(QString base)
     : base(std::move(base))
 {}
@@ -30,6 +32,12 @@ RequestQuery &RequestQuery::token()
     return add(QStringLiteral("token"), AppManager::instance().accessToken);
 }
 
+RequestQuery &RequestQuery::emptyItem()
+{
+    emptyItems.append(pairs.size());
+    return *this;
+}
+
 QString RequestQuery::encode(const Items &items)
 {
     // The form writer's encoding is the query's: both escape every key and value in full.
@@ -38,10 +46,19 @@ QString RequestQuery::encode(const Items &items)
 
 QString RequestQuery::url() const
 {
-    if (pairs.isEmpty())
+    if (pairs.isEmpty() && emptyItems.isEmpty())
         return base;
+    QStringList pieces;
+    qsizetype next = 0;
+    for (qsizetype before : emptyItems) {
+        for (; next < before; ++next)
+            pieces << encode({pairs.at(next)});
+        pieces << QString();
+    }
+    for (; next < pairs.size(); ++next)
+        pieces << encode({pairs.at(next)});
     QString separator = QStringLiteral("?");
     if (base.contains(u'?'))
         separator = (base.endsWith(u'?') || base.endsWith(u'&')) ? QString() : QStringLiteral("&");
-    return base + separator + encode(pairs);
+    return base + separator + pieces.join(u'&');
 }

@@ -28,6 +28,9 @@ public:
     RequestQuery &keyPair(const QString &firstKey = QStringLiteral("appKey"));
     // "token" with the signed-in user's access token.
     RequestQuery &token();
+    // An item with neither key nor value: the query gets "&&" at this place. Some services
+    // are asked with one; a form body leaves it out.
+    RequestQuery &emptyItem();
 
     // base, "?" (or "&" when the base has a query already), then the pairs. With no pairs
     // the base comes back unchanged.
@@ -41,4 +44,6 @@ public:
 private:
     QString base;
     Items pairs;
+    // For each empty item, how many pairs come before it.
+    QList<qsizetype> emptyItems;
 };

@@ -35,28 +35,3 @@ void DetailsAndCommentsViewController::requestUserCommentsWithType(const QString
 {
     record(QStringLiteral("requestUserCommentsWithType"), {type, videoId, identity});
 }
-
-RelatedRecommendViewController::RelatedRecommendViewController(qreal height, QObject *parent)
-    : VideoModulePage(QStringLiteral("RelatedRecommendViewController"), height, parent)
-{}
-
-void RelatedRecommendViewController::requestRelatedRecommendWithType(const QString &type, const QString &videoId,
-                                                                     const QString &identity)
-{
-    record(QStringLiteral("requestRelatedRecommendWithType"), {type, videoId, identity});
-}
-
-StarInfoViewController::StarInfoViewController(qreal height, const QString &movieType, QObject *parent)
-    : VideoModulePage(QStringLiteral("StarInfoViewController"), height, parent)
-    , m_movieType(movieType)
-{}
-
-void StarInfoViewController::setVideoType(const QString &type)
-{
-    record(QStringLiteral("setVideoType"), {type});
-}
-
-void StarInfoViewController::requestStarInfoWithName(const QString &names, const QString &identity)
-{
-    record(QStringLiteral("requestStarInfoWithName"), {names, identity});
-}

@@ -45,26 +45,5 @@ public:
 
 // SeriesViewController (the episodes module) lives in SeriesViewController.h.
 
-class RelatedRecommendViewController : public VideoModulePage
-{
-    Q_OBJECT
-public:
-    explicit RelatedRecommendViewController(qreal height, QObject *parent = nullptr);
-    void setRelatedRecommendDelegate(QObject *delegate) { setModuleDelegate(delegate); }
-    void requestRelatedRecommendWithType(const QString &type, const QString &videoId, const QString &identity);
-};
-
-class StarInfoViewController : public VideoModulePage
-{
-    Q_OBJECT
-public:
-    // initWithHeight:withType: (the screen's mode)
-    StarInfoViewController(qreal height, const QString &movieType, QObject *parent = nullptr);
-    QString movieType() const { return m_movieType; }
-    void setMovieStarInfoDelegate(QObject *delegate) { setModuleDelegate(delegate); }
-    void setVideoType(const QString &type);
-    void requestStarInfoWithName(const QString &names, const QString &identity);
-
-private:
-    QString m_movieType;
-};
+// RelatedRecommendViewController and StarInfoViewController (the related-videos and celebrity
+// modules) live in their own headers.

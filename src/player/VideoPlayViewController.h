@@ -7,9 +7,11 @@
 #include "MovieType.h"
 #include "NimboMovieViewController.h"
 #include "PlayModels.h"
+#include "RelatedRecommendViewController.h"
 #include "RemoteModel.h"
 #include "RemoteSearverDelegate.h"
 #include "SeriesViewController.h"
+#include "StarInfoViewController.h"
 #include "TabPagerController.h"
 #include "TableView.h"
 #include "TopicModels.h"
@@ -67,6 +69,8 @@ class VideoPlayViewController : public ViewController,
                                 public NimboMovieDelegate::MoviePlayVideoChange,
                                 public LiveDetailViewDelegate,
                                 public VodDetailDelegate,
+                                public RelatedRecommendDelegate,
+                                public MovieStarInfoDelegate,
                                 public TableViewDataSource,
                                 public TableViewDelegate
 {
@@ -188,8 +192,8 @@ public:
 
     // The modules' reports.
     void movieDetailMessage(const MovieListModel &detail) override;
-    void relatedMovieSelectWithData(const MovieListModel &video);
-    void relatedStarMovieSelectWithData(const MovieListModel &video, const QString &moduleType);
+    void relatedMovieSelectWithData(const MovieListModel &video) override;
+    void relatedStarMovieSelectWithData(const MovieListModel &video, const QString &moduleType) override;
     // The player's full-screen related pick: the pager follows on the return to portrait.
     void moviePlayVideoChangeWithData(const MovieListModel &video) override;
 

@@ -100,6 +100,8 @@ private slots:
     void asyncRepliesArriveOnTheMainThreadWithTheIdentity();
     void asyncPostSendsTheFormBody();
     void queryBuilderEscapesEveryValue();
+    void emptyItemKeepsItsPlace_data();
+    void emptyItemKeepsItsPlace();
     void syncDeliversBeforeReturningWithoutRunningEvents();
     void syncFromAWorkerThreadDeliversOnThatThread();
     void syncPostSendsJsonAndXmlFormGivesTheRawBody();
@@ -245,6 +247,7 @@ void RemoteServerManagerTest::queryBuilderEscapesEveryValue()
                                             .add("videoId", "1&2")
                                             .add("columnType", "film")
                                             .keyPair()
+                                            .emptyItem()
                                             .add("pageNo", 1)
                                             .add("pageSize", 10)
                                             .url(),
@@ -265,10 +268,42 @@ void RemoteServerManagerTest::queryBuilderEscapesEveryValue()
 
     const auto related = waitForRequests("/api/v1/recmd/iti.json", 1).first();
     QCOMPARE(related.rawQuery,
-             "videoId=1%262&columnType=film&appKey=C1E7A05D28F4E6B0&appScrect=01&pageNo=1&pageSize=10");
+             "videoId=1%262&columnType=film&appKey=C1E7A05D28F4E6B0&appScrect=01&&pageNo=1&pageSize=10");
     const auto tag = waitForRequests("/api/v1/tag/tagvideo.json", 1).first();
     QCOMPARE(tag.rawQuery, "appKey=C1E7A05D28F4E6B0&appScrect=01&tagid=2");
     QTRY_COMPARE(screen.replies.size() + screen.failures.size(), 3);
+}
+
+void RemoteServerManagerTest::emptyItemKeepsItsPlace_data()
+{
+    QTest::addColumn<QString>("base");
+    QTest::addColumn<QStringList>("steps"); // a key adds key=1, "" an empty item
+    QTest::addColumn<QString>("url");
+    QTest::newRow("between") << "http://h/p" << QStringList{"a", "", "b"} << "http://h/p?a=1&&b=1";
+    QTest::newRow("first") << "http://h/p" << QStringList{"", "a"} << "http://h/p?&a=1";
+    QTest::newRow("last") << "http://h/p" << QStringList{"a", ""} << "http://h/p?a=1&";
+    QTest::newRow("two in a row") << "http://h/p" << QStringList{"a", "", "", "b"} << "http://h/p?a=1&&&b=1";
+    QTest::newRow("after a stored query") << "http://h/p?x=2" << QStringList{"", "a"} << "http://h/p?x=2&&a=1";
+}
+
+// An empty item writes nothing between its neighbours' separators, and a form leaves it out.
+void RemoteServerManagerTest::emptyItemKeepsItsPlace()
+{
+    QFETCH(QString, base);
+    QFETCH(QStringList, steps);
+    QFETCH(QString, url);
+    RequestQuery query(base);
+    RequestQuery::Items pairs;
+    for (const QString &step : steps) {
+        if (step.isEmpty()) {
+            query.emptyItem();
+        } else {
+            query.add(step, 1);
+            pairs.append({step, "1"});
+        }
+    }
+    QCOMPARE(query.url(), url);
+    QCOMPARE(query.items(), pairs);
 }
 
 void RemoteServerManagerTest::syncDeliversBeforeReturningWithoutRunningEvents()
