@@ -39,3 +39,12 @@ void AppManager::initCustomData()
     tagsUrlArray.clear();
     tagsDictionary.clear();
 }
+
+void AppManager::refillStarNameArray(const QString &actor)
+{
+    starNameArray.clear();
+    if (actor.contains(u'|'))
+        starNameArray.append(actor.split(u'|', Qt::KeepEmptyParts));
+    else if (!actor.isEmpty())
+        starNameArray.append(actor);
+}

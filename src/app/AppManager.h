@@ -33,6 +33,9 @@ public:
     QMap<QString, QList<FilterDetailModel>> allFilerDictionary;
     QMap<QString, MovieListModel> cateListDict; // column key -> featured video
     QStringList starNameArray;
+    // The one refill of starNameArray from a detail's actor text: the pieces between "|" in
+    // order, empty ones included; a text without "|" as one name unless it is empty.
+    void refillStarNameArray(const QString &actor);
 
     QString accessToken; // null until a sign-in sets it
     std::optional<UserMessageModel> userLoginModel;

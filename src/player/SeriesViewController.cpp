@@ -241,13 +241,7 @@ void SeriesViewController::takeDetail(const QJsonValue &reply)
     if (detail.details)
         sourceArr.append(*detail.details);
 
-    QStringList &stars = AppManager::instance().starNameArray;
-    stars.clear();
-    const QString actor = RecordJson::keyText(detail.actor);
-    if (actor.contains(u'|'))
-        stars.append(actor.split(u'|', Qt::KeepEmptyParts));
-    else if (!actor.isEmpty())
-        stars.append(actor);
+    AppManager::instance().refillStarNameArray(RecordJson::keyText(detail.actor));
 
     if (SeriesPlayDelegate *delegate = m_seriesPlayDelegate.get())
         delegate->movieDetailMessage(detail);

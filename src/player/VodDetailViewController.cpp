@@ -86,13 +86,7 @@ void VodDetailViewController::requestVodDetailsWithType(const QString &type, con
 void VodDetailViewController::didReceiveDetail(const QJsonValue &reply)
 {
     m_vListModel = MovieListModel(CommonMethod::validateResult(reply, QStringLiteral("video")));
-    QStringList &stars = AppManager::instance().starNameArray;
-    stars.clear();
-    const QString actor = RecordJson::keyText(m_vListModel.actor);
-    if (actor.contains(u'|'))
-        stars.append(actor.split(u'|'));
-    else if (!actor.isEmpty())
-        stars.append(actor);
+    AppManager::instance().refillStarNameArray(RecordJson::keyText(m_vListModel.actor));
     m_sourceArr = m_vListModel.details.value_or(QList<MoviePlayDetailModel>());
     if (m_tableView)
         m_tableView->reloadData();
