@@ -58,7 +58,8 @@ void UserCommentTableViewCell::updataUserCommentCellWithData(const UserCommentLi
 {
     QWidget *content = contentView();
     if (auto *avatar = ui::viewWithTag<ImageView>(content, kAvatarTag))
-        avatar->setImageWithUrl(QUrl(RecordJson::keyText(comment.avatar)), Images::named(QStringLiteral("Media_comment_userHead")));
+        avatar->setImageWithUrl(QUrl(RecordJson::keyText(comment.avatar)),
+                                Images::named(QStringLiteral("Media_comment_userHead")));
     if (auto *nick = ui::viewWithTag<Label>(content, kNickTag))
         nick->setText(RecordJson::keyText(comment.user_nick));
     if (auto *time = ui::viewWithTag<Label>(content, kTimeTag))
@@ -191,8 +192,8 @@ void YcKeyBoardView::textViewDidChange()
         originalKey = m_base;
         setBaseFrame(QRectF(m_base.x(), m_base.y() - m_base.height() / 2, m_base.width(), m_base.height() * 2));
         originalText = ui::frame(m_textView);
-        ui::setFrame(m_textView, QRectF(originalText.x(), originalText.y(), originalText.width(),
-                                        1.5 * originalText.height() + 4));
+        ui::setFrame(m_textView,
+                     QRectF(originalText.x(), originalText.y(), originalText.width(), 1.5 * originalText.height() + 4));
         isChange = reduce = true;
     }
     if (w <= textViewWidth && reduce) {

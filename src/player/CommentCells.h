@@ -13,7 +13,6 @@
 
 #include <functional>
 
-
 class RemoteSearverDelegate;
 
 // A comment row of both comment lists (the module under the player and the full-screen panel):

@@ -268,7 +268,7 @@ void DetailsAndCommentsViewController::didReceiveResponse(const QJsonValue &repl
 }
 
 void DetailsAndCommentsViewController::didFailReceiveRemoteResponseWithError(const RemoteError &,
-                                                                            const QString &identity)
+                                                                             const QString &identity)
 {
     // The request layer shows its toast; a page's footer ends and the page is asked again.
     m_paging.takeFailure(identity);
@@ -316,7 +316,7 @@ qreal DetailsAndCommentsViewController::heightForRow(TableView *, const IndexPat
     if (at >= m_paging.commentArr.size())
         return UserCommentTableViewCell::kMinimumHeight;
     return UserCommentTableViewCell::commmentCellHeight(RecordJson::keyText(m_paging.commentArr.at(at).content),
-                                                       screenWidth());
+                                                        screenWidth());
 }
 
 TableViewCell *DetailsAndCommentsViewController::cellForRow(TableView *table, const IndexPath &indexPath)
@@ -355,8 +355,7 @@ TableViewCell *DetailsAndCommentsViewController::drawCommentWithTable(TableView 
     return cell;
 }
 
-TableViewCell *DetailsAndCommentsViewController::drawUserCommentWithTable(TableView *table,
-                                                                          const IndexPath &indexPath)
+TableViewCell *DetailsAndCommentsViewController::drawUserCommentWithTable(TableView *table, const IndexPath &indexPath)
 {
     const QString &identifier = UserCommentTableViewCell::kReuseIdentifier;
     auto *cell = qobject_cast<UserCommentTableViewCell *>(table->dequeueReusableCell(identifier));

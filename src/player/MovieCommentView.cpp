@@ -23,8 +23,7 @@ MovieCommentView::MovieCommentView(const QRectF &frame, const QString &classType
     requestUserCommentsWithType(classType, videoId, CommentPaging::kFirstPageIdentity);
 }
 
-void MovieCommentView::requestUserCommentsWithType(const QString &type, const QString &videoId,
-                                                   const QString &identity)
+void MovieCommentView::requestUserCommentsWithType(const QString &type, const QString &videoId, const QString &identity)
 {
     if (!m_paging.commentArr.isEmpty() && identity == CommentPaging::kFirstPageIdentity)
         return;
@@ -63,7 +62,7 @@ qreal MovieCommentView::commmentCellHeightWithIndex(const IndexPath &indexPath) 
     if (row < 0 || row >= m_paging.commentArr.size())
         return UserCommentTableViewCell::kMinimumHeight;
     return UserCommentTableViewCell::commmentCellHeight(RecordJson::keyText(m_paging.commentArr.at(row).content),
-                                                       width());
+                                                        width());
 }
 
 int MovieCommentView::numberOfRows(TableView *, int)

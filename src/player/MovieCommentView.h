@@ -7,21 +7,15 @@
 
 #include <QPointer>
 
-
-
 // The full-screen player's read-only comment panel: the video's comments page by page, a
 // pull-up footer for further pages, a toast when there are none. It reports nothing back.
 // A comment write's reply goes to its sender, the details module, so the panel never sees one.
-class MovieCommentView : public View,
-                         public RemoteSearverDelegate,
-                         public TableViewDataSource,
-                         public TableViewDelegate
+class MovieCommentView : public View, public RemoteSearverDelegate, public TableViewDataSource, public TableViewDelegate
 {
     Q_OBJECT
 public:
     // initWithFrame:withClassType:withVideoId: — asks for the first page at once.
-    MovieCommentView(const QRectF &frame, const QString &classType, const QString &videoId,
-                     QWidget *parent = nullptr);
+    MovieCommentView(const QRectF &frame, const QString &classType, const QString &videoId, QWidget *parent = nullptr);
 
     TableView *tableView() const { return m_tableView; }
     RefreshControl *footerControl() const { return m_paging.footer; }

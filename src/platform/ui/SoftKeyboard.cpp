@@ -66,7 +66,7 @@ void setReturnKeyType(QWidget *view, ReturnKey key)
 ReturnKey returnKeyType(const QWidget *view)
 {
     return view && view->property(kReturnKeyProperty).toInt() == int(ReturnKey::Send) ? ReturnKey::Send
-                                                                                    : ReturnKey::Default;
+                                                                                      : ReturnKey::Default;
 }
 
 } // namespace SoftKeyboard
