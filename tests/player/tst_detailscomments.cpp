@@ -203,9 +203,9 @@ TableViewCell *DetailsCommentsTest::row(int r) const
 
 void DetailsCommentsTest::detailRowTexts()
 {
-    const QJsonObject video{{"title", "青山远"},  {"director", "周明远"}, {"origion", "内地"},
-                            {"actor", "甲|乙"},   {"type", "剧情"},     {"year", "2014"},
-                            {"score", "8.6"},     {"desc", "一段剧情。"}, {"bpic", ""}};
+    const QJsonObject video{{"title", "青山远"}, {"director", "周明远"}, {"origion", "内地"},
+                            {"actor", "甲|乙"},  {"type", "剧情"},       {"year", "2014"},
+                            {"score", "8.6"},    {"desc", "一段剧情。"}, {"bpic", ""}};
     service.setReplyBody(detailPath(), QJsonDocument(QJsonObject{{"video", video}}).toJson());
     openModule();
     selectTab(kOnePage);
@@ -219,11 +219,11 @@ void DetailsCommentsTest::detailRowTexts()
         QString text;
     };
     const Expect labels[] = {
-        {20, {108, 10, W - 188, 20}, u"青山远"_s},        {21, {108, 30, W - 118, 20}, u"导演: 周明远"_s},
-        {22, {108, 50, W - 118, 20}, u"地区: 内地"_s},    {23, {108, 70, W - 118, 20}, u"主演: 甲|乙"_s},
-        {24, {108, 90, W - 118, 20}, u"类型: 剧情"_s},    {25, {108, 110, W - 118, 20}, u"年代: 2014"_s},
-        {30, {W - 60, 10, 30, 20}, u"8.6"_s},             {31, {W - 30, 12, 30, 20}, u"分"_s},
-        {32, {10, 135, W - 20, 24}, u"剧情介绍"_s},       {34, {0, 0, W - 20, 42}, u"一段剧情。"_s},
+        {20, {108, 10, W - 188, 20}, u"青山远"_s},     {21, {108, 30, W - 118, 20}, u"导演: 周明远"_s},
+        {22, {108, 50, W - 118, 20}, u"地区: 内地"_s}, {23, {108, 70, W - 118, 20}, u"主演: 甲|乙"_s},
+        {24, {108, 90, W - 118, 20}, u"类型: 剧情"_s}, {25, {108, 110, W - 118, 20}, u"年代: 2014"_s},
+        {30, {W - 60, 10, 30, 20}, u"8.6"_s},          {31, {W - 30, 12, 30, 20}, u"分"_s},
+        {32, {10, 135, W - 20, 24}, u"剧情介绍"_s},    {34, {0, 0, W - 20, 42}, u"一段剧情。"_s},
     };
     for (const Expect &e : labels) {
         TAKE_VIEW(Label, label, cell, e.tag);
@@ -329,8 +329,8 @@ void DetailsCommentsTest::pageQueryInOrder()
     QStringList pairs;
     for (const auto &pair : sent.last().queryPairs)
         pairs << pair.first + u'=' + pair.second;
-    QCOMPARE(pairs.mid(2), (QStringList{u"commentType=tolva"_s, u"columnType=tv"_s, u"videoId=123"_s,
-                                         u"pageNo=3"_s, u"pageSize=10"_s}));
+    QCOMPARE(pairs.mid(2), (QStringList{u"commentType=tolva"_s, u"columnType=tv"_s, u"videoId=123"_s, u"pageNo=3"_s,
+                                        u"pageSize=10"_s}));
     QCOMPARE(sent.last().queryPairs.at(0).first, u"appKey"_s);
     QCOMPARE(sent.last().queryPairs.at(1).first, u"appScrect"_s);
 }
