@@ -33,10 +33,11 @@ QByteArray twoHundredComments()
 {
     QJsonArray list;
     for (int i = 0; i < 200; ++i)
-        list.append(QJsonObject{{"user_nick", QStringLiteral("观众%1").arg(i)},
-                                {"time", "2015-03-02 10:20:30.0"},
-                                {"content", QString(QStringLiteral("第%1条评论，剧情紧凑，演员很用心。").arg(i)).repeated(1 + i % 4)},
-                                {"avatar", ""}});
+        list.append(QJsonObject{
+            {"user_nick", QStringLiteral("观众%1").arg(i)},
+            {"time", "2015-03-02 10:20:30.0"},
+            {"content", QString(QStringLiteral("第%1条评论，剧情紧凑，演员很用心。").arg(i)).repeated(1 + i % 4)},
+            {"avatar", ""}});
     return QJsonDocument(QJsonObject{{"tolva", QJsonObject{{"list", list}, {"totalPage", 1}}}})
         .toJson(QJsonDocument::Compact);
 }

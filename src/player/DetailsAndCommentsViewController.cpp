@@ -179,6 +179,7 @@ DetailsAndCommentsViewController::DetailsAndCommentsViewController(qreal height,
 DetailsAndCommentsViewController::~DetailsAndCommentsViewController()
 {
     // The overlay and the bar live in the key window; they go with the module.
+    NotificationCenter::defaultCenter().removeObserver(this);
     if (m_keyBoardView && SoftKeyboard::isFirstResponder(m_keyBoardView->textView()))
         SoftKeyboard::resignFirstResponder(m_keyBoardView->textView());
     delete m_editCommentView.data();

@@ -89,6 +89,7 @@ private slots:
     void pagingBoundedByTotalPage();
     void totalPageTwelveReachesPageEleven();
     void reselectionStartsAtPageOne();
+    void reselectionDropsAPendingFurtherPage();
     void failedPageIsAskedAgain();
     void panelAsksFirstPageOnlyWhileEmpty();
 
@@ -503,6 +504,18 @@ void DetailsCommentsTest::reselectionStartsAtPageOne()
     QCOMPARE(module->commentArr().size(), 10);
     pull(module->footerControl());
     QCOMPARE(pagesAsked(), (QList<int>{1, 2}));
+}
+
+// Page 2 is in but not yet shown when the tab is selected again: page 1 alone stays.
+void DetailsCommentsTest::reselectionDropsAPendingFurtherPage()
+{
+    openModule();
+    selectTab(kThreePages);
+    pull(module->footerControl());
+    selectTab(kThreePages);
+    clock->advance(0.5);
+    QCOMPARE(module->commentArr().size(), 10);
+    QVERIFY(!module->footerControl()->isRefreshing());
 }
 
 void DetailsCommentsTest::failedPageIsAskedAgain()
