@@ -258,6 +258,11 @@ IMAGES.update({
     "Media_arrowDown": (12, 12, "chevrondown", GREY, ""),
 })
 
+# the details and comments module: the synopsis arrow and a commenter without a picture
+IMAGES.update({
+    "Media_comment_userHead": (40, 40, "avatar", "#b7c9d6", ""),
+})
+
 # Shapes in a 24 x 24 box.
 # ---- the player's volume panel: its backing and the upright slider's track and thumb
 IMAGES.update({

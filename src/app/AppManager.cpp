@@ -39,3 +39,4 @@ void AppManager::initCustomData()
     tagsUrlArray.clear();
     tagsDictionary.clear();
 }
+

@@ -9,6 +9,7 @@
 #include "CustomNavigationController.h"
 #include "CustomViewController.h"
 #include "DesignViewController.h"
+#include "DetailsAndCommentsViewController.h"
 #include "DeviceProfile.h"
 #include "HistoryViewController.h"
 #include "IntroViewController.h"
@@ -19,9 +20,12 @@
 #include "RecommendForYouViewController.h"
 #include "RemoteServerManager.h"
 #include "RequestQuery.h"
+#include "Scheduler.h"
 #include "SearchResultViewController.h"
 #include "SettingViewController.h"
 #include "TabBarShell.h"
+#include "TabPagerController.h"
+#include "Touch.h"
 #include "Tour.h"
 #include "VideoPlayViewController.h"
 #include "Window.h"
@@ -177,6 +181,39 @@ private:
     QString m_cateType;
     std::unique_ptr<NimboMovieViewController> m_player;
 };
+
+// A film of the sample catalogue with three pages of comments, pushed on its episodes tab; once
+// on screen its "详情·评论" tab is tapped and the details and first comment page are awaited
+// (a bounded real-time wait, as the tour's virtual time does not move the network). Then
+// `then` runs with the module.
+std::unique_ptr<CustomNavigationController>
+openVideoDetails(std::function<void(DetailsAndCommentsViewController *)> then)
+{
+    auto nav = std::make_unique<CustomNavigationController>(std::make_unique<CustomViewController>());
+    MovieListModel item;
+    item.ids = QStringLiteral("100001");
+    item.videoId = QStringLiteral("vd100001");
+    item.classId = QStringLiteral("M");
+    auto video = VideoPlayViewController::forListItem(item, nullptr);
+    video->hidesBottomBarWhenPushed = true;
+    VideoPlayViewController *screen = video.get();
+    nav->pushViewController(std::move(video), false);
+    if (!screen->view() || !screen->videoScrollView())
+        return nav;
+    Scheduler::after(0.05, screen, [screen, then = std::move(then)] {
+        TabPagerController *pager = screen->videoScrollView();
+        if (!pager || !ui::simulateTap(pager->tabViewAtIndex(0)))
+            return;
+        auto *module = qobject_cast<DetailsAndCommentsViewController *>(pager->viewControllerAtIndex(0));
+        QElapsedTimer real;
+        real.start();
+        while (module && !(module->videoDetailModel() && !module->commentArr().isEmpty()) && real.elapsed() < 8000)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        if (module && then)
+            then(module);
+    });
+    return nav;
+}
 
 } // namespace
 
@@ -334,6 +371,17 @@ void registerTourScreens(Tour &tour)
         video->hidesBottomBarWhenPushed = true;
         nav->pushViewController(std::move(video), false);
         return nav;
+    });
+    tour.registerScreen(QStringLiteral("videoDetails"), [] { return openVideoDetails({}); });
+    // The same, signed in, with the comment editor opened on the entry row: the screen dims and
+    // the text bar stands on the keyboard (at the bottom on a desktop, which has no soft one).
+    tour.registerScreen(QStringLiteral("videoCommentEditor"), [] {
+        signInDemoAccount();
+        return openVideoDetails([](DetailsAndCommentsViewController *module) {
+            module->commentDidBeginEdit();
+            if (YcKeyBoardView *bar = module->keyBoardView())
+                bar->textView()->setText(QStringLiteral("配乐很好听"));
+        });
     });
     // A news clip of the "国内" column opened on its third row, with the column's list below.
     tour.registerScreen(QStringLiteral("videoNews"), [] {

@@ -32,17 +32,7 @@ private:
     QPointer<QObject> m_delegate;
 };
 
-class DetailsAndCommentsViewController : public VideoModulePage
-{
-    Q_OBJECT
-public:
-    // initWithViewHeight:
-    explicit DetailsAndCommentsViewController(qreal height, QObject *parent = nullptr);
-    void setDetailAndCommentsDelegate(QObject *delegate) { setModuleDelegate(delegate); }
-    void requestDetailsWithType(const QString &type, const QString &videoId, const QString &identity);
-    void requestUserCommentsWithType(const QString &type, const QString &videoId, const QString &identity);
-};
-
+// DetailsAndCommentsViewController (details and comments) lives in DetailsAndCommentsViewController.h.
 // SeriesViewController (the episodes module) lives in SeriesViewController.h.
 
 // RelatedRecommendViewController and StarInfoViewController (the related-videos and celebrity

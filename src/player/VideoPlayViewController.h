@@ -2,6 +2,7 @@
 
 #include "AKAirplayManager.h"
 #include "Controls.h"
+#include "DetailsAndCommentsViewController.h"
 #include "LiveDetailViewController.h"
 #include "MovieModel.h"
 #include "MovieType.h"
@@ -61,6 +62,7 @@ class VideoPlayViewController : public ViewController,
                                 public NimboMovieDelegate::MoviePlaySourceData,
                                 public RemoteSearverDelegate,
                                 public SeriesPlayDelegate,
+                                public DetailAndCommentsDelegate,
                                 public TabPagerDataSource,
                                 public TabPagerDelegate,
                                 public NimboMovieDelegate::MovieNextEpgToPlay,
@@ -213,7 +215,7 @@ public:
     // The login gate: true when signed in, else the login sheet opens.
     bool checkUserHasLogin();
     // Opens the login sheet without asking (a comment started signed out).
-    void guideUserToLogin();
+    void guideUserToLogin() override;
     // Before the share panel opens: pauses a playing video and remembers that it played.
     void checkIsMoviePlay();
     // Sends one behaviour record; its reply comes back here.

@@ -18,6 +18,9 @@ struct DeviceProfile
     // that choose a look by them ask here.
     Idiom idiom = Idiom::Phone;
     QString systemVersion = QStringLiteral("7.1");
+    // The soft keyboard's height in points when it comes up: none on a desktop, where the
+    // real keyboard types; tests give the phone's 216.
+    int keyboardHeight = 0;
 
     QSize pointSize() const { return {width, height}; }
     QSize pixelSize() const { return {width * scale, height * scale}; }
