@@ -1,12 +1,8 @@
 #include "DateHD.h"
 
-#include "CommonUtilsLog.h"
-
 QDateTime DateHD::StringToDate(const QString &text)
 {
-    const QDateTime date = QDateTime::fromString(text, QStringLiteral("yyyy-MM-dd HH:mm:ss"));
-    qCDebug(lcCommonUtils) << "StringToDate:" << date;
-    return date;
+    return QDateTime::fromString(text, QStringLiteral("yyyy-MM-dd HH:mm:ss"));
 }
 
 QString DateHD::compareCurrentTime(const QDateTime &date, const QDateTime &now)

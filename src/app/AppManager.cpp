@@ -39,4 +39,3 @@ void AppManager::initCustomData()
     tagsUrlArray.clear();
     tagsDictionary.clear();
 }
-
