@@ -18,6 +18,10 @@ public:
     void setVideoDict(const QVariantMap &videoDict) { m_videoDict = videoDict; }
     QVariantMap videoDict() const { return m_videoDict; }
 
+    // The hand-over every video list answers: the remote control pushed over the tab bar with
+    // the video the dongle took over. Nothing without a navigation controller.
+    static void pushWithVideo(NavigationController *nav, const QVariantMap &videoDict);
+
 private:
     QVariantMap m_videoDict;
 };

@@ -316,9 +316,7 @@ void DesignViewController::designListSelectWithData(const MovieListModel &item)
 
 void DesignViewController::showBeamoControlViewWithData(const QVariantMap &videoDict)
 {
-    auto control = std::make_unique<ControlViewController>();
-    control->setVideoDict(videoDict);
-    push(std::move(control));
+    ControlViewController::pushWithVideo(navigationController(), videoDict);
 }
 
 void DesignViewController::push(std::unique_ptr<ViewController> screen)

@@ -147,9 +147,7 @@ void RecommendForYouViewController::didSelectItem(CollectionView *, const IndexP
 
 void RecommendForYouViewController::showBeamoControlViewWithData(const QVariantMap &videoDict)
 {
-    auto control = std::make_unique<ControlViewController>();
-    control->setVideoDict(videoDict);
-    push(std::move(control));
+    ControlViewController::pushWithVideo(navigationController(), videoDict);
 }
 
 void RecommendForYouViewController::push(std::unique_ptr<ViewController> screen)

@@ -560,9 +560,7 @@ void RecommendViewController::moreMovieSelectWithType(const QString &type)
 
 void RecommendViewController::showBeamoControlViewWithData(const QVariantMap &videoDict)
 {
-    auto control = std::make_unique<ControlViewController>();
-    control->setVideoDict(videoDict);
-    push(std::move(control));
+    ControlViewController::pushWithVideo(navigationController(), videoDict);
 }
 
 void RecommendViewController::openOnDemandVideo(const MovieListModel &item)

@@ -227,12 +227,7 @@ void LiveViewController::pushVideo(std::unique_ptr<VideoPlayViewController> vide
 
 void LiveViewController::showBeamoControlViewWithData(const QVariantMap &videoDict)
 {
-    if (!navigationController())
-        return;
-    auto control = std::make_unique<ControlViewController>();
-    control->setVideoDict(videoDict);
-    control->hidesBottomBarWhenPushed = true;
-    navigationController()->pushViewController(std::move(control), true);
+    ControlViewController::pushWithVideo(navigationController(), videoDict);
 }
 
 // The bar's tool buttons --------------------------------------------------------------------

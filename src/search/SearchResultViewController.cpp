@@ -393,10 +393,5 @@ void SearchResultViewController::searchBarSearchButtonClicked(SearchBar *bar)
 
 void SearchResultViewController::showBeamoControlViewWithData(const QVariantMap &videoDict)
 {
-    if (!navigationController())
-        return;
-    auto control = std::make_unique<ControlViewController>();
-    control->setVideoDict(videoDict);
-    control->hidesBottomBarWhenPushed = true;
-    navigationController()->pushViewController(std::move(control), true);
+    ControlViewController::pushWithVideo(navigationController(), videoDict);
 }

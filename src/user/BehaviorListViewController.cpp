@@ -468,12 +468,7 @@ void BehaviorListViewController::openVideo(const MovieListModel &item)
 
 void BehaviorListViewController::showBeamoControlViewWithData(const QVariantMap &videoDict)
 {
-    if (!navigationController())
-        return;
-    auto control = std::make_unique<ControlViewController>();
-    control->setVideoDict(videoDict);
-    control->hidesBottomBarWhenPushed = true;
-    navigationController()->pushViewController(std::move(control), true);
+    ControlViewController::pushWithVideo(navigationController(), videoDict);
 }
 
 // Small parts ------------------------------------------------------------------------------
