@@ -3,6 +3,8 @@
 #include "Animation.h"
 #include "CommonUtilsLog.h"
 #include "Controls.h"
+#include "Images.h"
+#include "ShareKit.h"
 
 #include <QEvent>
 
@@ -257,4 +259,33 @@ bool SharePanelView::canBeginDrag(const QPointF &, const QPointF &delta)
 void SharePanelView::dragEnded(const QPointF &, const QPointF &)
 {
     swipeHandler();
+}
+
+SharePanelView *SharePanelView::withShareServices(QWidget *referView, int firstTag, std::function<void(qint64)> chosen)
+{
+    struct Service
+    {
+        const char16_t *name;
+        qint64 platform;
+        const char *icon; // under Icon_7 of the bundle "Resource"
+    };
+    static constexpr Service kServices[] = {
+        {u"新浪微博", ShareKit::SinaWeibo, "sns_icon_1"},
+        {u"QQ空间", ShareKit::QZone, "sns_icon_6"},
+        {u"微信", ShareKit::WeChatSession, "sns_icon_22"},
+        {u"微信朋友圈", ShareKit::WeChatTimeline, "sns_icon_23"},
+    };
+    auto *panel = new SharePanelView(QStringLiteral("分享平台"), referView);
+    panel->setNumberOfButtonPerLine(4);
+    int tag = firstTag;
+    for (const Service &service : kServices) {
+        const qint64 platform = service.platform;
+        auto *button = new ButtonView(
+            QString::fromUtf16(service.name),
+            Images::named(QStringLiteral("Resource.bundle/Icon_7/%1.png").arg(QLatin1String(service.icon))),
+            [chosen, platform](ButtonView *) { chosen(platform); });
+        ui::setTag(button, tag++);
+        panel->addButtonView(button);
+    }
+    return panel;
 }

@@ -66,6 +66,11 @@ public:
     SharePanelView(const QString &title, QWidget *referView);
     ~SharePanelView() override;
 
+    // The app's share panel: "分享平台", four a line, with Sina Weibo, QZone, WeChat and WeChat
+    // Moments (ShareKit's platform numbers) tagged from firstTag in that order; a tap calls
+    // chosen with the service's platform number.
+    static SharePanelView *withShareServices(QWidget *referView, int firstTag, std::function<void(qint64)> chosen);
+
     QString title() const { return m_title; }
     QWidget *referView() const { return m_referView; }
     void setActivityDelegate(SharePanelDelegate *delegate) { m_activityDelegate.set(delegate); }

@@ -21,24 +21,6 @@ const QString kSharePicture = QStringLiteral("Parsonal_activityShare.jpg");
 const QLatin1StringView kSharePath("/WeiXin/choujiang/tolva.html");
 constexpr int kNewsMedia = 2;
 
-struct ShareService
-{
-    const char16_t *name;
-    qint64 platform;
-    const char *icon; // under Icon_7 of the bundle "Resource"
-};
-constexpr ShareService kServices[] = {
-    {u"新浪微博", ShareKit::SinaWeibo, "sns_icon_1"},
-    {u"QQ空间", ShareKit::QZone, "sns_icon_6"},
-    {u"微信", ShareKit::WeChatSession, "sns_icon_22"},
-    {u"微信朋友圈", ShareKit::WeChatTimeline, "sns_icon_23"},
-};
-
-QPixmap bundleImage(const QString &bundle, const QString &path, const QString &type)
-{
-    return Images::named(QStringLiteral("%1.bundle/%2.%3").arg(bundle, path, type));
-}
-
 bool sameSite(const QUrl &a, const QUrl &b)
 {
     return a.scheme() == b.scheme() && a.host().compare(b.host(), Qt::CaseInsensitive) == 0 &&
@@ -121,24 +103,12 @@ void ActivityViewController::shareBtnClick()
 void ActivityViewController::initAllSharePlat()
 {
     if (!m_activityView) {
-        m_activityView = new SharePanelView(QStringLiteral("分享平台"), view());
-        m_activityView->setNumberOfButtonPerLine(4);
-        int tag = kFirstServiceTag;
-        for (const ShareService &service : kServices) {
-            const qint64 platform = service.platform;
-            auto *button = new ButtonView(
-                QString::fromUtf16(service.name),
-                bundleImage(QStringLiteral("Resource"), QStringLiteral("Icon_7/") + QLatin1String(service.icon),
-                            QStringLiteral("png")),
-                [this, platform](ButtonView *) {
-                    if (platform == ShareKit::SinaWeibo)
-                        sendVideoMessageInSinaWithTitle(kShareMessage, QString(), shareLink(), QString());
-                    else
-                        sendShareVideoWithType(platform, kShareMessage, QString(), QString(), shareLink());
-                });
-            ui::setTag(button, tag++);
-            m_activityView->addButtonView(button);
-        }
+        m_activityView = SharePanelView::withShareServices(view(), kFirstServiceTag, [this](qint64 platform) {
+            if (platform == ShareKit::SinaWeibo)
+                sendVideoMessageInSinaWithTitle(kShareMessage, QString(), shareLink(), QString());
+            else
+                sendShareVideoWithType(platform, kShareMessage, QString(), QString(), shareLink());
+        });
     }
     m_activityView->show();
 }

@@ -6,19 +6,6 @@
 
 namespace {
 
-struct ShareService
-{
-    const char16_t *name;
-    qint64 platform;
-    const char *icon; // under Icon_7 of the bundle "Resource"
-};
-constexpr ShareService kServices[] = {
-    {u"新浪微博", ShareKit::SinaWeibo, "sns_icon_1"},
-    {u"QQ空间", ShareKit::QZone, "sns_icon_6"},
-    {u"微信", ShareKit::WeChatSession, "sns_icon_22"},
-    {u"微信朋友圈", ShareKit::WeChatTimeline, "sns_icon_23"},
-};
-
 QString text(const QJsonValue &value)
 {
     return RecordJson::keyText(value);
@@ -59,27 +46,16 @@ void VideoShare::initAllSharePlat()
     pauseForShare();
     m_texts = shareTexts();
     if (!activityView) {
-        auto *panel = new SharePanelView(kPanelTitle, shareReferView());
-        panel->setNumberOfButtonPerLine(4);
+        auto *panel = SharePanelView::withShareServices(shareReferView(), kFirstServiceTag, [this](qint64 platform) {
+            shareServiceChosen();
+            // The texts of the opening that showed the panel.
+            const VideoShareTexts texts = m_texts;
+            if (platform == ShareKit::SinaWeibo)
+                sendVideoMessageInSinaWithTitle(texts.title, texts.picture, texts.link, texts.description);
+            else
+                sendShareVideoWithType(platform, texts.sentence, texts.description, texts.picture, texts.link);
+        });
         panel->setActivityDelegate(sharePanelDelegate());
-        int tag = kFirstServiceTag;
-        for (const ShareService &service : kServices) {
-            const qint64 platform = service.platform;
-            auto *button = new ButtonView(
-                QString::fromUtf16(service.name),
-                Images::named(QStringLiteral("Resource.bundle/Icon_7/%1.png").arg(QLatin1String(service.icon))),
-                [this, platform](ButtonView *) {
-                    shareServiceChosen();
-                    // The texts of the opening that showed the panel.
-                    const VideoShareTexts texts = m_texts;
-                    if (platform == ShareKit::SinaWeibo)
-                        sendVideoMessageInSinaWithTitle(texts.title, texts.picture, texts.link, texts.description);
-                    else
-                        sendShareVideoWithType(platform, texts.sentence, texts.description, texts.picture, texts.link);
-                });
-            ui::setTag(button, tag++);
-            panel->addButtonView(button);
-        }
         activityView = panel;
     }
     activityView->show();

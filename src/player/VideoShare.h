@@ -25,7 +25,6 @@ struct VideoShareTexts
 class VideoShare
 {
 public:
-    static inline const QString kPanelTitle = QStringLiteral("分享平台");
     static inline const QString kDefaultContent = QStringLiteral("分享了一个视频");
     static inline const QString kSuccess = QStringLiteral("分享成功");
     static inline const QString kFailure = QStringLiteral("分享失败");
