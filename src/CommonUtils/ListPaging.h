@@ -1,5 +1,7 @@
 #pragma once
 
+#include "RemoteModel.h"
+
 #include <QJsonValue>
 #include <QtGlobal>
 
@@ -33,10 +35,8 @@ public:
         if (pageCount > 1)
             --pageCount;
     }
-    void readTotal(const QJsonValue &totalPage) { lTotalPage = pageNumber(totalPage); }
-
-    // A page count read from a reply: a positive whole number, as number or text; else 0.
-    static quint64 pageNumber(const QJsonValue &value);
+    // totalPage of a reply: a positive whole number, as number or text; anything else is 0.
+    void readTotal(const QJsonValue &totalPage) { lTotalPage = RecordJson::wholeNumber(totalPage); }
 
 private:
     quint64 m_beforeStartOver = 1;

@@ -35,20 +35,6 @@ QColor platformGrey()
     return QColor::fromRgbF(0.5, 0.5, 0.5);
 }
 
-// The integer value of a reply's totalPage; anything that is not a number (or a text of one)
-// counts as no page at all.
-quint64 pageNumber(const QJsonValue &value)
-{
-    if (value.isDouble())
-        return value.toDouble() > 0 ? quint64(value.toDouble()) : 0;
-    if (value.isString()) {
-        bool ok = false;
-        const qlonglong n = value.toString().trimmed().toLongLong(&ok);
-        return ok && n > 0 ? quint64(n) : 0;
-    }
-    return 0;
-}
-
 } // namespace
 
 SearchResultRequest::SearchResultRequest(SearchResultViewController *screen, QString identity, QString type,
@@ -216,7 +202,7 @@ void SearchResultViewController::didReceiveResponse(const Asked &request, const 
             m_footControl->endRefreshing();
         return;
     }
-    lTotalPage = pageNumber(model.totalPage);
+    lTotalPage = RecordJson::wholeNumber(model.totalPage);
     if (request.identity == kSearchResultType) {
         resultArr = model.listArray;
         m_collectionView->reloadData();
