@@ -494,7 +494,9 @@ void MovieSideBarsTest::indexesOutsideTheListDoNothing()
     Panel list(31, 1, 0, u"arts"_s);
     list.view->seriesSectionSelect(u"31-40"_s, 1);
     list.view->didSelectRow(list.view->tableView(), IndexPath{0, 5});
-    list.view->cellForRow(list.view->tableView(), IndexPath{0, 5}); // draws an empty row
+    // Draws an empty row; the table is not asked, so the row is the test's to delete.
+    std::unique_ptr<TableViewCell> drawn(list.view->cellForRow(list.view->tableView(), IndexPath{0, 5}));
+    QVERIFY(drawn && !drawn->parent());
     QVERIFY(list.picks.isEmpty());
     list.view->didSelectRow(list.view->tableView(), IndexPath{0, 0});
     QCOMPARE(list.picks, QStringList{"31 1 0"});
