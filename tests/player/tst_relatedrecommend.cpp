@@ -222,10 +222,18 @@ void RelatedRecommendTest::tenPostersAndTheTap()
     QFETCH(QString, form);
     QFETCH(QColor, titleColor);
     QFETCH(QColor, busyBox);
+    // The reply is held until the busy indicator has been seen: it may otherwise come in while
+    // the window opens.
+    HttpFault held;
+    held.noAnswer = true;
+    service.setFault(path(), held);
     open(form, u"tv"_s, service.sampleVideoId(u"tv"_s));
+    QTRY_COMPARE(sent().size(), 1);
     const QList<ProgressHUD *> busy = ProgressHUD::allHUDsForView(host());
     QCOMPARE(busy.size(), 1);
     QCOMPARE(busy.first()->color, busyBox);
+    service.clearFaults();
+    service.releaseHeld();
     QVERIFY(waitForReplies());
     QVERIFY(ProgressHUD::allHUDsForView(host()).isEmpty());
     clock->advance(ProgressHUD::kFadeSeconds);
