@@ -61,6 +61,26 @@ struct HttpFault
     int dribbleBytes = 0;        // send the body this many bytes at a time ...
     int dribbleIntervalMs = 0;   // ... with this pause between pieces
 
+    // The faults tests use most, by name.
+    static HttpFault held()
+    {
+        HttpFault fault;
+        fault.noAnswer = true;
+        return fault;
+    }
+    static HttpFault dropped()
+    {
+        HttpFault fault;
+        fault.dropConnection = true;
+        return fault;
+    }
+    static HttpFault withStatus(int status)
+    {
+        HttpFault fault;
+        fault.status = status;
+        return fault;
+    }
+
     bool isNone() const
     {
         return delayMs == 0 && status == 0 && contentType.isEmpty() && !malformedBody && !dropConnection &&

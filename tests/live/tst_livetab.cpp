@@ -39,20 +39,6 @@ RemoteServerManager &manager()
     return RemoteServerManager::shareInstance();
 }
 
-HttpFault held()
-{
-    HttpFault fault;
-    fault.noAnswer = true;
-    return fault;
-}
-
-HttpFault failing()
-{
-    HttpFault fault;
-    fault.status = 500;
-    return fault;
-}
-
 QByteArray tolvaBody(const QJsonObject &payload)
 {
     return QJsonDocument(QJsonObject{{"tolva", payload}}).toJson(QJsonDocument::Compact);
@@ -238,7 +224,7 @@ LiveHotView *LiveTabTest::openPicks(LiveTab &live)
 
 void LiveTabTest::startShowsTheChannelList()
 {
-    service.setFault(catePath, held());
+    service.setFault(catePath, HttpFault::held());
     LiveTab live;
     const QList<ServerRequest> sent = waitFor(catePath, 1);
     QCOMPARE(sent.first().method, QByteArray("POST"));
@@ -478,7 +464,7 @@ void LiveTabTest::provinceColumn()
 
 void LiveTabTest::failedChannelRequestEndsItsSpinnerAndAsksAgain()
 {
-    service.setFault(catePath, failing());
+    service.setFault(catePath, HttpFault::withStatus(500));
     LiveTab live;
     waitFor(catePath, 1);
     QVERIFY(settle());
@@ -612,7 +598,7 @@ void LiveTabTest::picksFirstRequest()
     LiveTab live;
     waitFor(catePath, 1);
     QVERIFY(settle());
-    service.setFault(focusPath, held());
+    service.setFault(focusPath, HttpFault::held());
     TAP(live.modeButton(12));
     const ServerRequest first = waitFor(focusPath, 1).first();
     QStringList keys;
@@ -693,7 +679,7 @@ void LiveTabTest::picksFailedPullUpIsAskedAgain()
     LiveTab live;
     LiveHotView *grid = openPicks(live);
     QVERIFY(grid);
-    service.setFault(focusPath, failing());
+    service.setFault(focusPath, HttpFault::withStatus(500));
     grid->footerControl()->beginRefreshing();
     QCOMPARE(waitFor(focusPath, 2).last().param(u"pageNo"_s), u"2"_s);
     QVERIFY(settle());
@@ -718,7 +704,7 @@ void LiveTabTest::picksPullUpOvertakenByPullDownIsDropped()
     QVERIFY(grid);
     // Page 2 is held at the service while the user pulls down; its reply comes in after the
     // pull-down started and must not be added to the list that starts again.
-    service.setFault(focusPath, held());
+    service.setFault(focusPath, HttpFault::held());
     grid->footerControl()->beginRefreshing();
     waitFor(focusPath, 2);
     service.clearFaults();
@@ -740,7 +726,7 @@ void LiveTabTest::picksPullUpOvertakenByPullDownIsDropped()
 
 void LiveTabTest::picksFailedFirstLoadEndsTheSpinner()
 {
-    service.setFault(focusPath, failing());
+    service.setFault(focusPath, HttpFault::withStatus(500));
     LiveTab live;
     LiveHotView *grid = openPicks(live);
     QVERIFY(grid);

@@ -36,20 +36,6 @@ RemoteServerManager &manager()
     return RemoteServerManager::shareInstance();
 }
 
-HttpFault held()
-{
-    HttpFault fault;
-    fault.noAnswer = true;
-    return fault;
-}
-
-HttpFault failing()
-{
-    HttpFault fault;
-    fault.status = 500;
-    return fault;
-}
-
 int busyIndicators(QWidget *view)
 {
     int busy = 0;
@@ -267,8 +253,8 @@ bool OnAirTest::loaded(OnAir &onAir)
 void OnAirTest::firstPageOnce()
 {
     QFETCH(OnAir::Kind, kind);
-    service.setFault(hotPath, held());
-    service.setFault(catePath, held()); // the list's channel reply would end the busy indicator
+    service.setFault(hotPath, HttpFault::held());
+    service.setFault(catePath, HttpFault::held()); // the list's channel reply would end the busy indicator
     OnAir onAir(kind);
     const ServerRequest first = waitFor(hotPath, 1).first();
     QStringList keys;
@@ -359,7 +345,7 @@ void OnAirTest::pullUpOvertakenByPullDownIsDropped()
     QVERIFY(loaded(onAir));
     // Page 2 is held at the service while the user pulls down; its late reply must not be
     // added to the rows that start again.
-    service.setFault(hotPath, held());
+    service.setFault(hotPath, HttpFault::held());
     onAir.footer()->beginRefreshing();
     waitFor(hotPath, 2);
     service.clearFaults();
@@ -394,9 +380,9 @@ void OnAirTest::failedRequests()
     QFETCH(OnAir::Kind, kind);
     QFETCH(QString, stage);
     if (stage == u"first"_s) {
-        service.setFault(hotPath, failing());
+        service.setFault(hotPath, HttpFault::withStatus(500));
         // The list's busy indicator waits for its channel reply; keep that one from ending it.
-        service.setFault(catePath, held());
+        service.setFault(catePath, HttpFault::held());
         OnAir onAir(kind);
         waitFor(hotPath, 1);
         QTRY_COMPARE(manager().activeRequestCount(), kind == OnAir::List ? 1 : 0);
@@ -413,7 +399,7 @@ void OnAirTest::failedRequests()
     ViewTest::advance(*clock, 0.35);
     QCOMPARE(onAir.rows().size(), 20);
 
-    service.setFault(hotPath, failing());
+    service.setFault(hotPath, HttpFault::withStatus(500));
     RefreshControl *control = stage == u"more"_s ? onAir.footer() : onAir.header();
     control->beginRefreshing();
     QCOMPARE(waitFor(hotPath, 3).last().param(u"pageNo"_s), stage == u"more"_s ? u"3"_s : u"1"_s);
@@ -568,8 +554,8 @@ void OnAirTest::panelTapPlaysThatChannel()
 
 void OnAirTest::listAsksBothAtCreation()
 {
-    service.setFault(hotPath, held());
-    service.setFault(catePath, held());
+    service.setFault(hotPath, HttpFault::held());
+    service.setFault(catePath, HttpFault::held());
     OnAir onAir(OnAir::List);
     const ServerRequest channels = waitFor(catePath, 1).first();
     QCOMPARE(channels.method, QByteArray("POST"));
@@ -596,7 +582,7 @@ void OnAirTest::listAsksBothAtCreation()
 
 void OnAirTest::listFailedChannelRequestEndsTheBusyIndicator()
 {
-    service.setFault(catePath, failing());
+    service.setFault(catePath, HttpFault::withStatus(500));
     OnAir onAir(OnAir::List);
     QVERIFY(loaded(onAir));
     QCOMPARE(busyIndicators(onAir.view), 0);

@@ -59,20 +59,6 @@ public:
     void didReceiveResponse(const QJsonValue &, const QString &) override { ++replies; }
 };
 
-HttpFault dropped()
-{
-    HttpFault fault;
-    fault.dropConnection = true;
-    return fault;
-}
-
-HttpFault held()
-{
-    HttpFault fault;
-    fault.noAnswer = true;
-    return fault;
-}
-
 HttpFault answered(int status, const QByteArray &contentType = {})
 {
     HttpFault fault;
@@ -336,7 +322,7 @@ void RemoteServerManagerTest::syncFromAWorkerThreadDeliversOnThatThread()
 {
     RecordingScreen screen;
     manager().setRemoteDelegate(&screen);
-    service.setFault("/api/v1/video/drama.json", dropped());
+    service.setFault("/api/v1/video/drama.json", HttpFault::dropped());
     const QString detail = detailUrl();
     const QString episodes = RequestQuery(serviceUrl("video.drama"))
                                  .keyPair()
@@ -455,7 +441,7 @@ void RemoteServerManagerTest::failuresGiveTheirToastsAndTheFailureCallback()
     QFETCH(bool, timeOut);
     QFETCH(QString, toast);
     const QString path = u"/api/v1/epg/liveCate.json"_s;
-    service.setFault(path, timeOut ? held() : dropped());
+    service.setFault(path, timeOut ? HttpFault::held() : HttpFault::dropped());
     RecordingScreen screen;
     manager().setRemoteDelegate(&screen);
     const QString url =
@@ -488,7 +474,7 @@ void RemoteServerManagerTest::failuresGiveTheirToastsAndTheFailureCallback()
     PlainScreen plain;
     manager().setRemoteDelegate(&plain);
     manager().setRequestTimeout(0.3);
-    service.setFault(path, dropped());
+    service.setFault(path, HttpFault::dropped());
     manager().syncPostRequestWithString(url, {}, "LIVE_CATE_TYPE");
     QCOMPARE(plain.replies, 0);
     QTRY_COMPARE(toasts, QStringList{u"网络连接已断开,请检查设置"_s});
@@ -523,7 +509,7 @@ void RemoteServerManagerTest::toastFollowsTheFailureKind()
 void RemoteServerManagerTest::replyGoesToItsSenderOnly()
 {
     const QString path = u"/api/v1/video/comment.json"_s;
-    service.setFault(path, held());
+    service.setFault(path, HttpFault::held());
     RecordingScreen a, b;
     manager().setRemoteDelegate(&a);
     manager().asyncGetRequestWithString(commentsUrl(1), "USER_COMMENT_TYPE");
@@ -540,7 +526,7 @@ void RemoteServerManagerTest::replyGoesToItsSenderOnly()
 void RemoteServerManagerTest::replyWhoseSenderIsGoneReachesNobody()
 {
     const QString path = u"/api/v1/video/comment.json"_s;
-    service.setFault(path, held());
+    service.setFault(path, HttpFault::held());
     auto sender = std::make_unique<RecordingScreen>();
     manager().setRemoteDelegate(sender.get());
     manager().asyncGetRequestWithString(commentsUrl(1), "USER_COMMENT_TYPE");
@@ -568,7 +554,7 @@ void RemoteServerManagerTest::emptyServiceTableIsFetchedOnEveryLookup()
     QVERIFY(toasts.isEmpty());
 
     // A server that never answers holds the lookup only as long as any request's time-out.
-    service.setFault("/api/init.json", held());
+    service.setFault("/api/init.json", HttpFault::held());
     manager().setRequestTimeout(0.3);
     QElapsedTimer waited;
     waited.start();
@@ -672,7 +658,7 @@ void RemoteServerManagerTest::uploadNeverLogsFieldValues()
         [](QtMsgType, const QMessageLogContext &, const QString &message) { lines.append(message); });
     manager().postImageRequestWithURL(service.baseUrl().toString() + "/api/v1/behavior/modifyAvatar.json",
                                       {{"token", "SECRET-TOKEN-42"}}, QString(), "a.png");
-    service.setFault("/api/v1/behavior/modifyAvatar.json", dropped());
+    service.setFault("/api/v1/behavior/modifyAvatar.json", HttpFault::dropped());
     manager().postImageRequestWithURL(service.baseUrl().toString() + "/api/v1/behavior/modifyAvatar.json",
                                       {{"token", "SECRET-TOKEN-42"}}, QString(), "a.png");
     qInstallMessageHandler(previous);

@@ -41,13 +41,6 @@ RemoteServerManager &manager()
     return RemoteServerManager::shareInstance();
 }
 
-HttpFault held()
-{
-    HttpFault fault;
-    fault.noAnswer = true;
-    return fault;
-}
-
 // The results screen pushed over a plain root screen, in a window.
 struct ResultScreen
 {
@@ -418,7 +411,7 @@ void SearchResultTest::staleRepliesAreDropped()
     QVERIFY(settle());
 
     if (!afterArrival) {
-        service.setFault(path, held());
+        service.setFault(path, HttpFault::held());
         TAP(s.tab(1));                // film
         s.screen->btnClick(s.tab(2)); // tv, before the film reply
         waitForRequests(3);
@@ -455,7 +448,7 @@ void SearchResultTest::releaseClearsOnlyItsOwnDelegate()
     {
         void didReceiveResponse(const QJsonValue &, const QString &) override {}
     };
-    service.setFault(path, held());
+    service.setFault(path, HttpFault::held());
     for (bool taken : {false, true}) {
         Other stranger;
         {

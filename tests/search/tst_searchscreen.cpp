@@ -39,13 +39,6 @@ RemoteServerManager &manager()
     return RemoteServerManager::shareInstance();
 }
 
-HttpFault held()
-{
-    HttpFault fault;
-    fault.noAnswer = true;
-    return fault;
-}
-
 const QString kHotPath = u"/api/v1/video/allwords.json"_s;
 
 // The sample catalogue's hot words: films and cartoons (two of them); no documentaries.
@@ -230,7 +223,7 @@ bool SearchScreenTest::loaded()
 
 void SearchScreenTest::hotWords()
 {
-    service.setFault(kHotPath, held());
+    service.setFault(kHotPath, HttpFault::held());
     SearchScreen s;
     QTRY_COMPARE(service.requestsTo(kHotPath).size(), 1);
     const ServerRequest sent = service.requestsTo(kHotPath).first();
@@ -415,7 +408,7 @@ void SearchScreenTest::staleSuggestionReplyChangesNothing()
 {
     SearchScreen s;
     QVERIFY(loaded());
-    service.setFault(searchPath, held());
+    service.setFault(searchPath, HttpFault::held());
     s.type(u"星海"_s);
     QTRY_COMPARE(suggestionRequests().size(), 2);
     service.releaseOneHeld([](const ServerRequest &r) { return keyOf(r) == u"星海"_s; });

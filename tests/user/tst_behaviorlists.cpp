@@ -142,20 +142,6 @@ QString rawValue(const ServerRequest &request, const QString &key)
     return {};
 }
 
-HttpFault held()
-{
-    HttpFault fault;
-    fault.noAnswer = true;
-    return fault;
-}
-
-HttpFault dropped()
-{
-    HttpFault fault;
-    fault.dropConnection = true;
-    return fault;
-}
-
 HttpFault serverError()
 {
     HttpFault fault;
@@ -287,7 +273,7 @@ void BehaviorListsTest::firstLoad()
 {
     QFETCH(QString, type);
     service.setBehaviorEntries(kUser, type, entries(1, 1));
-    service.setFault(listPath, held());
+    service.setFault(listPath, HttpFault::held());
     ListScreen s(type);
     // Checked before the reply can come back: the service answers on its own thread.
     QVERIFY(busy(s.view()));
@@ -813,7 +799,7 @@ void BehaviorListsTest::failedFirstLoadAndDeleteLeaveNoIndicator()
     QFETCH(bool, all);
     service.setBehaviorEntries(kUser, u"history"_s, entries(2, 2));
     if (!deleteFails)
-        service.setFault(listPath, dropped());
+        service.setFault(listPath, HttpFault::dropped());
     ListScreen s(u"history"_s);
     // A dropped connection that was kept alive from an earlier request is tried once more by
     // the network stack, so the service may see the load twice.
