@@ -322,7 +322,7 @@ void registerTourScreens(Tour &tour)
         const QUrl base = AppSettings::servers().sample;
         if (!base.isEmpty())
             video->initLivePlayUrlData({base.toString() + QStringLiteral("/media/live/301.m3u8")});
-        video->setPlayLiveTvName(QStringLiteral("海港生活"));
+        video->setPlayLiveTvName(QStringLiteral("东海卫视"));
         video->setPlayChannleIds(QStringLiteral("301"));
         video->hidesBottomBarWhenPushed = true;
         VideoPlayViewController *screen = video.get();
