@@ -4,7 +4,10 @@
 #include "AppManager.h"
 #include "AppSettings.h"
 #include "BehaviorRecord.h"
+#include "CollectionView.h"
 #include "FakeMoviePlayer.h"
+#include "MovieCommentView.h"
+#include "MovieRelateRecommendView.h"
 #include "NimboMovieViewController.h"
 #include "ProgressHUD.h"
 #include "RemoteServerManager.h"
@@ -210,6 +213,7 @@ private slots:
     void relatedPickFetchesTheVideo_data();
     void relatedPickFetchesTheVideo();
     void relatedPickWithoutAnyIdSendsNothing();
+    void panelsLoadTheVideoAndAPosterSwitchesIt();
     void starNamesOfADetail_data();
     void starNamesOfADetail();
     void hotPickHandsOverTheChannel();
@@ -615,6 +619,49 @@ void MovieSideBarsTest::relatedPickFetchesTheVideo()
     QCOMPARE(dramas.first().param(u"key_en"_s), u"qingcheng"_s);
     QCOMPARE(stage.player->movieSeriesArr.size(), 61);
     QCOMPARE(stage.player->movieSeriesIndex, 0);
+}
+
+// The bar's real panels, end to end against the service: the comment tab shows the playing
+// video's comments, the related tab its related videos, and a poster tapped in that panel turns
+// the player to the poster's video.
+void MovieSideBarsTest::panelsLoadTheVideoAndAPosterSwitchesIt()
+{
+    Stage stage;
+    const QString videoId = service.sampleVideoId(u"tv"_s);
+    stage.player->movieClassIds = u"tv"_s;
+    stage.player->movieVideoIds = videoId;
+
+    QVERIFY(stage.press(kComments));
+    stage.slide();
+    settle();
+    const QList<ServerRequest> comments = service.requestsTo(path("video.comment"));
+    QCOMPARE(comments.size(), 1);
+    QCOMPARE(comments.first().param(u"videoId"_s), videoId);
+    QCOMPARE(comments.first().param(u"columnType"_s), u"tv"_s);
+    QVERIFY(stage.player->commmentView());
+    QVERIFY(!stage.player->commmentView()->commentArr().isEmpty());
+
+    QVERIFY(stage.press(kRelated));
+    settle();
+    QVERIFY(!stage.player->commmentView());
+    MovieRelateRecommendView *related = stage.player->recommendView();
+    QVERIFY(related);
+    const QList<ServerRequest> asked = service.requestsTo(path("recmd.iti"));
+    QCOMPARE(asked.size(), 1);
+    QCOMPARE(asked.first().param(u"videoId"_s), videoId);
+    QVERIFY(related->relatedArr().size() > 1);
+    ViewTest::advance(stage.clock, ProgressHUD::kFadeSeconds + 0.1); // the busy indicator fades
+
+    const MovieListModel poster = related->relatedArr().at(1);
+    CollectionViewCell *cell = related->collectionView()->cellForItem(IndexPath::forItem(1, 0));
+    QVERIFY(cell);
+    TAP(cell);
+    const QList<ServerRequest> details = service.requestsTo(path("video.detail"));
+    QCOMPARE(details.size(), 1);
+    const QString posterId = RecordJson::keyText(poster.ids).isEmpty() ? RecordJson::keyText(poster.videoId)
+                                                                       : RecordJson::keyText(poster.ids);
+    QCOMPARE(details.first().param(u"id"_s), posterId);
+    QCOMPARE(stage.player->movieVideoIds, posterId);
 }
 
 void MovieSideBarsTest::relatedPickWithoutAnyIdSendsNothing()
