@@ -182,6 +182,30 @@ private:
     std::unique_ptr<NimboMovieViewController> m_player;
 };
 
+// A sample on-demand video pushed as a list opens it, over an empty root; `screen` is the video
+// screen, waiting for its first picture when `waitToPlay`.
+std::unique_ptr<CustomNavigationController> pushOnDemandVideo(const QString &ids, const QString &classId,
+                                                              const QString &title, bool waitToPlay,
+                                                              VideoPlayViewController **screen = nullptr)
+{
+    auto nav = std::make_unique<CustomNavigationController>(std::make_unique<CustomViewController>());
+    MovieListModel item;
+    item.ids = ids;
+    item.videoId = QStringLiteral("vd") + ids;
+    item.classId = classId;
+    if (!title.isEmpty())
+        item.title = title;
+    auto video = VideoPlayViewController::forListItem(item, nullptr);
+    video->hidesBottomBarWhenPushed = true;
+    VideoPlayViewController *pushed = video.get();
+    nav->pushViewController(std::move(video), false);
+    if (waitToPlay && pushed->view() && pushed->moviePlayer())
+        waitForPlayback(pushed->moviePlayer()->moviePlayer());
+    if (screen)
+        *screen = pushed;
+    return nav;
+}
+
 // A film of the sample catalogue with three pages of comments, pushed on its episodes tab; once
 // on screen its "详情·评论" tab is tapped and the details and first comment page are awaited
 // (a bounded real-time wait, as the tour's virtual time does not move the network). Then
@@ -189,15 +213,8 @@ private:
 std::unique_ptr<CustomNavigationController>
 openVideoDetails(std::function<void(DetailsAndCommentsViewController *)> then)
 {
-    auto nav = std::make_unique<CustomNavigationController>(std::make_unique<CustomViewController>());
-    MovieListModel item;
-    item.ids = QStringLiteral("100001");
-    item.videoId = QStringLiteral("vd100001");
-    item.classId = QStringLiteral("M");
-    auto video = VideoPlayViewController::forListItem(item, nullptr);
-    video->hidesBottomBarWhenPushed = true;
-    VideoPlayViewController *screen = video.get();
-    nav->pushViewController(std::move(video), false);
+    VideoPlayViewController *screen = nullptr;
+    auto nav = pushOnDemandVideo(QStringLiteral("100001"), QStringLiteral("M"), QString(), false, &screen);
     if (!screen->view() || !screen->videoScrollView())
         return nav;
     Scheduler::after(0.05, screen, [screen, then = std::move(then)] {
@@ -334,19 +351,7 @@ void registerTourScreens(Tour &tour)
     // An on-demand series as a list opens it: the episodes module plays its first episode, the
     // grid of episode buttons under the player (the sample service's 61-episode series).
     tour.registerScreen(QStringLiteral("videoSeries"), [] {
-        auto nav = std::make_unique<CustomNavigationController>(std::make_unique<CustomViewController>());
-        MovieListModel item;
-        item.ids = QStringLiteral("190061");
-        item.videoId = QStringLiteral("vd190061");
-        item.classId = QStringLiteral("T");
-        item.title = QStringLiteral("长河岁月");
-        auto video = VideoPlayViewController::forListItem(item, nullptr);
-        video->hidesBottomBarWhenPushed = true;
-        VideoPlayViewController *screen = video.get();
-        nav->pushViewController(std::move(video), false);
-        if (screen->view() && screen->moviePlayer())
-            waitForPlayback(screen->moviePlayer()->moviePlayer());
-        return nav;
+        return pushOnDemandVideo(QStringLiteral("190061"), QStringLiteral("T"), QStringLiteral("长河岁月"), true);
     });
     // A satellite channel opened from its group, on the "直播" tab: today's guide with the
     // programme on air marked.
@@ -444,18 +449,6 @@ void registerTourScreens(Tour &tour)
     // An on-demand series of the sample catalogue with three people and eleven related videos,
     // as a list opens it: the tour swipes on to its "相关推荐" and "明星秀" tabs.
     tour.registerScreen(QStringLiteral("videoVod"), [] {
-        auto nav = std::make_unique<CustomNavigationController>(std::make_unique<CustomViewController>());
-        MovieListModel item;
-        item.ids = QStringLiteral("100001");
-        item.videoId = QStringLiteral("vd100001");
-        item.classId = QStringLiteral("M");
-        item.title = QStringLiteral("长河落日");
-        auto video = VideoPlayViewController::forListItem(item, nullptr);
-        video->hidesBottomBarWhenPushed = true;
-        VideoPlayViewController *screen = video.get();
-        nav->pushViewController(std::move(video), false);
-        if (screen->view() && screen->moviePlayer())
-            waitForPlayback(screen->moviePlayer()->moviePlayer());
-        return nav;
+        return pushOnDemandVideo(QStringLiteral("100001"), QStringLiteral("M"), QStringLiteral("长河落日"), true);
     });
 }
