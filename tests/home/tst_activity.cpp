@@ -40,16 +40,6 @@ QList<ProgressHUD *> shownHUDs(QWidget *view, ProgressHUD::Mode mode)
     return shown;
 }
 
-QStringList toastTexts(QWidget *view)
-{
-    QStringList texts;
-    for (ProgressHUD *hud : ProgressHUD::allHUDsForView(view)) {
-        if (hud->isShown() && hud->mode() != ProgressHUD::Mode::Indeterminate)
-            texts << hud->labelText();
-    }
-    return texts;
-}
-
 // Whether the picture holds the colour somewhere in its middle row.
 bool showsColour(const QImage &image, const QColor &colour)
 {
@@ -201,7 +191,7 @@ void ActivityTest::waitForLoadEnd()
 {
     // The engine reports the start on its own time; the end follows it.
     QTRY_VERIFY_WITH_TIMEOUT(!shownHUDs(screenView(), ProgressHUD::Mode::Indeterminate).isEmpty() ||
-                                 !toastTexts(screenView()).isEmpty() || page->webView()->isShowingPage(),
+                                 !ViewTest::toastTexts(screenView()).isEmpty() || page->webView()->isShowingPage(),
                              20000);
     QTRY_VERIFY_WITH_TIMEOUT(!page->webView()->isLoading(), 20000);
     ViewTest::advance(*clock, ProgressHUD::kFadeSeconds + 0.1); // the indicator fades away
@@ -289,7 +279,7 @@ void ActivityTest::busyWhileLoadingThenThePage()
 
     QTRY_VERIFY_WITH_TIMEOUT(!page->webView()->isLoading(), 20000);
     QVERIFY(shownHUDs(screenView(), ProgressHUD::Mode::Indeterminate).isEmpty());
-    QVERIFY(toastTexts(screenView()).isEmpty());
+    QVERIFY(ViewTest::toastTexts(screenView()).isEmpty());
     QVERIFY(page->webView()->isShowingPage());
     // The engine paints after the finish: the sample page's orange arrives in a later picture.
     QTRY_VERIFY_WITH_TIMEOUT(showsColour(page->webView()->snapshot(), QColor(0xf0, 0x8a, 0x3c)), 20000);
@@ -327,7 +317,7 @@ void ActivityTest::failedLoadToastsAndLeavesTheViewEmpty()
     waitForLoadEnd();
 
     QVERIFY(shownHUDs(screenView(), ProgressHUD::Mode::Indeterminate).isEmpty());
-    QCOMPARE(toastTexts(screenView()), QStringList{toast});
+    QCOMPARE(ViewTest::toastTexts(screenView()), QStringList{toast});
     QVERIFY(!page->webView()->isShowingPage());
     // Nothing of the engine's shows, not even a second later.
     QTest::qWait(300);
@@ -360,7 +350,7 @@ void ActivityTest::loadWithoutAnswerEndsAtTheTimeOut()
     clock->advance(1.5);
     QVERIFY(!page->webView()->isLoading());
     QVERIFY(shownHUDs(screenView(), ProgressHUD::Mode::Indeterminate).isEmpty());
-    QCOMPARE(toastTexts(screenView()), QStringList{u"活动页面载入超时,请稍后再试"_s});
+    QCOMPARE(ViewTest::toastTexts(screenView()), QStringList{u"活动页面载入超时,请稍后再试"_s});
     QVERIFY(!page->webView()->isShowingPage());
     service.clearFaults();
     service.releaseOneHeld([](const ServerRequest &) { return true; });
@@ -390,7 +380,7 @@ void ActivityTest::scriptRedirectShowsOneIndicator()
     QVERIFY(watch.added >= 1);
     QCOMPARE(watch.mostShownAtOnce, 0);
     QVERIFY(shownHUDs(screenView(), ProgressHUD::Mode::Indeterminate).isEmpty());
-    QVERIFY(toastTexts(screenView()).isEmpty());
+    QVERIFY(ViewTest::toastTexts(screenView()).isEmpty());
 }
 
 void ActivityTest::linksLeavingTheSiteOpenInTheBrowser_data()
@@ -545,9 +535,9 @@ void ActivityTest::shareResults()
     waitForLoadEnd();
     kit->shareState = ShareKit::ShareState(state);
     page->sendShareVideoWithType(ShareKit::QZone, kMessage, QString(), QString(), u"http://m.promo.test/"_s);
-    QVERIFY(toastTexts(screenView()).isEmpty()); // the answer comes later
+    QVERIFY(ViewTest::toastTexts(screenView()).isEmpty()); // the answer comes later
     QCoreApplication::processEvents();
-    QCOMPARE(toastTexts(screenView()), toasts);
+    QCOMPARE(ViewTest::toastTexts(screenView()), toasts);
 }
 
 void ActivityTest::resultAfterTheScreenWentIsDropped()

@@ -36,15 +36,6 @@ RemoteServerManager &manager()
     return RemoteServerManager::shareInstance();
 }
 
-int busyIndicators(QWidget *view)
-{
-    int busy = 0;
-    for (ProgressHUD *hud : ProgressHUD::allHUDsForView(view))
-        if (hud->isShown() && hud->mode() == ProgressHUD::Mode::Indeterminate)
-            ++busy;
-    return busy;
-}
-
 QJsonObject broadcast(const QString &channelId, const QJsonValue &percentage)
 {
     return QJsonObject{{"englishName", channelId},
@@ -265,12 +256,12 @@ void OnAirTest::firstPageOnce()
     QVERIFY(first.body.isEmpty());
     QCOMPARE(first.param(u"pageNo"_s), u"1"_s);
     QCOMPARE(first.param(u"pageSize"_s), u"10"_s);
-    QCOMPARE(busyIndicators(onAir.view), 1);
+    QCOMPARE(ViewTest::busyIndicators(onAir.view), 1);
     service.clearFaults();
     service.releaseHeld();
     QVERIFY(settle());
     ViewTest::advance(*clock, 0.5);
-    QCOMPARE(busyIndicators(onAir.view), 0);
+    QCOMPARE(ViewTest::busyIndicators(onAir.view), 0);
     // The first page shows at once: ten programmes on air, one broadcast each.
     QCOMPARE(onAir.rows().size(), 10);
     QCOMPARE(onAir.table()->numberOfRows(0), 10);
@@ -278,7 +269,7 @@ void OnAirTest::firstPageOnce()
 
     // Asked again while rows show: nothing goes out and nothing spins.
     onAir.requestFirstPage();
-    QCOMPARE(busyIndicators(onAir.view), 0);
+    QCOMPARE(ViewTest::busyIndicators(onAir.view), 0);
     QTest::qWait(50);
     QCOMPARE(service.requestsTo(hotPath).size(), 1);
 }
@@ -387,7 +378,7 @@ void OnAirTest::failedRequests()
         waitFor(hotPath, 1);
         QTRY_COMPARE(manager().activeRequestCount(), kind == OnAir::List ? 1 : 0);
         ViewTest::advance(*clock, 0.5);
-        QCOMPARE(busyIndicators(onAir.view), 0);
+        QCOMPARE(ViewTest::busyIndicators(onAir.view), 0);
         QVERIFY(onAir.rows().isEmpty());
         return;
     }
@@ -406,7 +397,7 @@ void OnAirTest::failedRequests()
     QVERIFY(settle());
     ViewTest::advance(*clock, 0.35);
     QVERIFY(!control->isRefreshing());
-    QCOMPARE(busyIndicators(onAir.view), 0);
+    QCOMPARE(ViewTest::busyIndicators(onAir.view), 0);
     QCOMPARE(onAir.rows().size(), 20);
     // The counter stands at the pages that show: the next pull-up asks for page 3 again.
     QCOMPARE(onAir.pageCount(), 2u);
@@ -561,12 +552,12 @@ void OnAirTest::listAsksBothAtCreation()
     QCOMPARE(channels.method, QByteArray("POST"));
     QCOMPARE(channels.param(u"typeIds"_s), u"SATELLITE"_s);
     waitFor(hotPath, 1);
-    QCOMPARE(busyIndicators(onAir.view), 1);
+    QCOMPARE(ViewTest::busyIndicators(onAir.view), 1);
     // The channel reply takes the busy indicator away, before any row has come.
     service.releaseHeld(catePath);
     QTRY_COMPARE(manager().activeRequestCount(), 1);
     ViewTest::advance(*clock, 0.5);
-    QCOMPARE(busyIndicators(onAir.view), 0);
+    QCOMPARE(ViewTest::busyIndicators(onAir.view), 0);
     QVERIFY(onAir.rows().isEmpty());
     QCOMPARE(onAir.list->liveChannelArr.size(), 6);
     service.releaseHeld(hotPath);
@@ -585,7 +576,7 @@ void OnAirTest::listFailedChannelRequestEndsTheBusyIndicator()
     service.setFault(catePath, HttpFault::withStatus(500));
     OnAir onAir(OnAir::List);
     QVERIFY(loaded(onAir));
-    QCOMPARE(busyIndicators(onAir.view), 0);
+    QCOMPARE(ViewTest::busyIndicators(onAir.view), 0);
     QVERIFY(onAir.list->liveChannelArr.isEmpty());
 }
 

@@ -36,15 +36,6 @@ public:
     void guideUserToLogin() override { ++loginAsked; }
 };
 
-QStringList toasts(QWidget *view)
-{
-    QStringList texts;
-    for (ProgressHUD *hud : ProgressHUD::allHUDsForView(view))
-        if (hud->isShown() && hud->mode() != ProgressHUD::Mode::Indeterminate)
-            texts << hud->labelText();
-    return texts;
-}
-
 QByteArray commentPage(const QJsonArray &list, const QJsonValue &totalPage)
 {
     QJsonObject page{{"list", list}, {"pageSize", 10}};
@@ -346,7 +337,7 @@ void DetailsCommentsTest::withoutCommentsTwoRowsAndPanelToast()
     MovieCommentView panel(QRectF(0, 0, 320, 300), u"tv"_s, kOnePage, module->view());
     settle();
     QCOMPARE(panel.tableView()->numberOfRows(0), 0);
-    QCOMPARE(toasts(&panel), QStringList{u"还没有人发表评论哦"_s});
+    QCOMPARE(ViewTest::toastTexts(&panel), QStringList{u"还没有人发表评论哦"_s});
 }
 
 void DetailsCommentsTest::rowHeightRule_data()
@@ -613,7 +604,7 @@ void DetailsCommentsTest::emptyTextIsRefused()
 
     service.clearRequestLog();
     QTest::keyClick(bar->textView(), Qt::Key_Return);
-    QCOMPARE(toasts((*window).get()), QStringList{u"请输入评论内容"_s});
+    QCOMPARE(ViewTest::toastTexts((*window).get()), QStringList{u"请输入评论内容"_s});
     QVERIFY(SoftKeyboard::isFirstResponder(bar->textView()));
     QVERIFY(module->editCommentView());
     settle();
@@ -662,7 +653,7 @@ void DetailsCommentsTest::publishOutcome()
         QCOMPARE(added.first().toObject().value("content").toString(), text);
 
     QWidget *screenWindow = (*window).get();
-    QStringList shown = toasts(screenWindow);
+    QStringList shown = ViewTest::toastTexts(screenWindow);
     QCOMPARE(shown, QStringList{stored ? successToast : failureToast});
     QCOMPARE(pagesAsked(), stored ? QList<int>{1} : QList<int>{});
     if (stored)

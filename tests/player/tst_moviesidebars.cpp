@@ -69,15 +69,6 @@ QList<MoviePlayDetailModel> episodes(int count)
     return list;
 }
 
-QStringList toasts(QWidget *view)
-{
-    QStringList texts;
-    for (ProgressHUD *hud : ProgressHUD::allHUDsForView(view))
-        if (hud->isShown() && hud->mode() != ProgressHUD::Mode::Indeterminate)
-            texts << hud->labelText();
-    return texts;
-}
-
 // A full-screen player of the given mode on a 568 × 320 landscape screen, under virtual time.
 struct Stage
 {
@@ -772,7 +763,7 @@ void MovieSideBarsTest::topBarRecords()
                                       {"source", ""},
                                       {"breakPoint", ""}}));
     }
-    QTRY_COMPARE(toasts(stage.player->view()), shown);
+    QTRY_COMPARE(ViewTest::toastTexts(stage.player->view()), shown);
 }
 
 QTEST_MAIN(MovieSideBarsTest)

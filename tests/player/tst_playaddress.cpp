@@ -55,15 +55,6 @@ MoviePlayUrlListModel entry(const QString &high, const QString &address = {})
     return MoviePlayUrlListModel(QJsonObject{{"high", high}, {"iphone", address}});
 }
 
-QStringList toasts(QWidget *view)
-{
-    QStringList texts;
-    for (ProgressHUD *hud : ProgressHUD::allHUDsForView(view))
-        if (hud->isShown() && hud->mode() != ProgressHUD::Mode::Indeterminate)
-            texts << hud->labelText();
-    return texts;
-}
-
 } // namespace
 
 class PlayAddressTest : public QObject
@@ -316,7 +307,7 @@ void PlayAddressTest::replyShapes()
     settle();
     QCOMPARE(service.requestsTo(playPath()).size(), 1);
     if (plays.isEmpty()) {
-        QCOMPARE(toasts(Application::shared().keyWindow()), QStringList{u"没有可用的播放源"_s});
+        QCOMPARE(ViewTest::toastTexts(Application::shared().keyWindow()), QStringList{u"没有可用的播放源"_s});
         QVERIFY(!AppManager::instance().isBeamoPlay);
         QVERIFY(backEnd()->calls.isEmpty());
         QCOMPARE(video->airPlays, 0);

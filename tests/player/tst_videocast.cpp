@@ -39,15 +39,6 @@ public:
     }
 };
 
-QStringList toasts(QWidget *view)
-{
-    QStringList texts;
-    for (ProgressHUD *hud : ProgressHUD::allHUDsForView(view))
-        if (hud->isShown() && hud->mode() != ProgressHUD::Mode::Indeterminate)
-            texts << hud->labelText();
-    return texts;
-}
-
 // The address of the receiver's POST /play.
 QString playedAddress(const SimulatedReceiver &receiver)
 {
@@ -227,7 +218,7 @@ void VideoCastTest::playerCastsOnlyToTheDongle()
     QCOMPARE(nav()->topViewController(), static_cast<ViewController *>(video));
     // Another receiver keeps its connection and gets the toast; the dongle without an address
     // gets nothing at all.
-    QCOMPARE(toasts(player()->view()),
+    QCOMPARE(ViewTest::toastTexts(player()->view()),
              dongle ? QStringList() : QStringList{u"非澜图飞屏设备,\n请选用上方Airplay按钮推送"_s});
     QVERIFY(player()->airPlayManager()->connectedDevice());
 }
@@ -286,7 +277,7 @@ void VideoCastTest::screenCastFlagSendsTheChosenAddress()
     QTRY_COMPARE(receiver->requestLines(), (QStringList{u"POST /reverse"_s, u"POST /play"_s}));
     QCOMPARE(playedAddress(*receiver), kAddress);
     QVERIFY(video); // no hand-over on this path
-    QCOMPARE(toasts(video->view()), QStringList());
+    QCOMPARE(ViewTest::toastTexts(video->view()), QStringList());
 
     // The phone picked in the same list stops the receiver.
     video->airPlayManager()->findDevices();

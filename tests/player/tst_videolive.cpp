@@ -29,24 +29,6 @@ namespace {
 
 const QStringList kSatellite{u"东海卫视"_s, u"江南卫视"_s, u"北岭卫视"_s, u"西川卫视"_s, u"南湖卫视"_s, u"青川卫视"_s};
 
-QStringList toasts(QWidget *view)
-{
-    QStringList texts;
-    for (ProgressHUD *hud : ProgressHUD::allHUDsForView(view))
-        if (hud->isShown() && hud->mode() != ProgressHUD::Mode::Indeterminate)
-            texts << hud->labelText();
-    return texts;
-}
-
-int busyIndicators(QWidget *view)
-{
-    int busy = 0;
-    for (ProgressHUD *hud : ProgressHUD::allHUDsForView(view))
-        if (hud->isShown() && hud->mode() == ProgressHUD::Mode::Indeterminate)
-            ++busy;
-    return busy;
-}
-
 QStringList tabTitles(TabPagerController *pager)
 {
     QStringList titles;
@@ -221,7 +203,7 @@ void VideoLiveTest::nextAndPrevious()
     // Even at the ends the pager is to be rebuilt on the return to portrait.
     QVERIFY(AppManager::instance().isPlayVideoChange);
     if (playedRow < 0) {
-        QCOMPARE(toasts(video->view()), QStringList{toast});
+        QCOMPARE(ViewTest::toastTexts(video->view()), QStringList{toast});
         QVERIFY(backEnd()->calls.isEmpty());
         QCOMPARE(video->currentEpgIndex(), start);
         QCOMPARE(player->movieLiveTvName, kSatellite.at(start));
@@ -410,7 +392,7 @@ void VideoLiveTest::onDemandNeedsIdAndClass()
         record.classId = classId;
         video->vodMovieSelectWithIndex(record, 0);
     }
-    QCOMPARE(toasts(video->view()), QStringList{u"无法获取点播资源"_s});
+    QCOMPARE(ViewTest::toastTexts(video->view()), QStringList{u"无法获取点播资源"_s});
     QCOMPARE(video->movieType(), MovieType::kLive);
     QCOMPARE(fakes->created().size(), players);
 }
@@ -519,7 +501,7 @@ void VideoLiveTest::guideMarksTheProgrammeOnAir()
     }
     // The marked row stands at the top of the list.
     QVERIFY(table->cellForRow(IndexPath::forRow(marked, 0)));
-    QCOMPARE(busyIndicators(epg->view()), 0);
+    QCOMPARE(ViewTest::busyIndicators(epg->view()), 0);
 
     // Another day carries no mark.
     epg->weekLiveClick(2);
@@ -572,7 +554,7 @@ void VideoLiveTest::secondLoadWhileShownSendsNothing()
     QVERIFY(epg && !epg->liveDataArr().isEmpty());
     service.clearRequestLog();
     epg->requestLiveEpgWithChinnelId(u"301"_s, CommonMethod::getTodaySystemData(), u"LIVE_EPG_CHANNEL_TYPE"_s);
-    QCOMPARE(busyIndicators(epg->view()), 0);
+    QCOMPARE(ViewTest::busyIndicators(epg->view()), 0);
     settle();
     QVERIFY(service.requestsTo(path("epg.channelEpg")).isEmpty());
 }
@@ -592,7 +574,7 @@ void VideoLiveTest::staleDayReplyIsDropped()
     QCOMPARE(epg->liveDataArr().size(), today.size());
     QCOMPARE(epg->liveDataArr().first().title, today.first().title);
     QCOMPARE(epg->liveDataArr().last().title, today.last().title);
-    QCOMPARE(busyIndicators(epg->view()), 0);
+    QCOMPARE(ViewTest::busyIndicators(epg->view()), 0);
 }
 
 void VideoLiveTest::failedGuideHidesTheBusyIndicator()
@@ -605,10 +587,10 @@ void VideoLiveTest::failedGuideHidesTheBusyIndicator()
     const QString kept = table.value(u"epg.channelEpg"_s);
     table.insert(u"epg.channelEpg"_s, u"http://127.0.0.1:9/api/v1/epg/channelEpg.json"_s);
     epg->weekLiveClick(3);
-    QCOMPARE(busyIndicators(epg->view()), 1);
+    QCOMPARE(ViewTest::busyIndicators(epg->view()), 1);
     settle();
     table.insert(u"epg.channelEpg"_s, kept);
-    QCOMPARE(busyIndicators(epg->view()), 0);
+    QCOMPARE(ViewTest::busyIndicators(epg->view()), 0);
     QVERIFY(epg->liveDataArr().isEmpty());
 }
 

@@ -25,15 +25,6 @@ namespace {
 const QString kInformation = u"/api/v1/compose/information.json"_s;
 const QString kSports = u"/api/v1/compose/sports.json"_s;
 
-int busyIndicators(QWidget *view)
-{
-    int busy = 0;
-    for (ProgressHUD *hud : ProgressHUD::allHUDsForView(view))
-        if (hud->isShown() && hud->mode() == ProgressHUD::Mode::Indeterminate)
-            ++busy;
-    return busy;
-}
-
 } // namespace
 
 class VideoNewsTest : public QObject
@@ -204,7 +195,7 @@ void VideoNewsTest::listUnderThePlayer()
     QVERIFY(cell);
     QCOMPARE(titleOf(cell)->text(), RecordJson::keyText(video->infoArr().at(1).title));
     QCOMPARE(ui::frame(ui::viewWithTag(cell->contentView(), NewsTableViewCell::kImageTag)), QRectF(8, 8, 98, 62));
-    QCOMPARE(busyIndicators(table), 0);
+    QCOMPARE(ViewTest::busyIndicators(table), 0);
 }
 
 void VideoNewsTest::openedOnARowMarksItAtTheTop_data()
@@ -295,10 +286,10 @@ void VideoNewsTest::failedListHidesTheBusyIndicator()
     video = screen.get();
     qobject_cast<NavigationController *>((*window)->rootViewController())->pushViewController(std::move(screen), false);
     QVERIFY(video->tableView());
-    QCOMPARE(busyIndicators(video->tableView()), 1);
+    QCOMPARE(ViewTest::busyIndicators(video->tableView()), 1);
     settle();
     RemoteServerManager::shareInstance().setApiServer(service.baseUrl());
-    QCOMPARE(busyIndicators(video->tableView()), 0);
+    QCOMPARE(ViewTest::busyIndicators(video->tableView()), 0);
     QVERIFY(video->infoArr().isEmpty());
 }
 

@@ -46,15 +46,6 @@ public:
     }
 };
 
-QStringList toasts(QWidget *view)
-{
-    QStringList texts;
-    for (ProgressHUD *hud : ProgressHUD::allHUDsForView(view))
-        if (hud->isShown() && hud->mode() != ProgressHUD::Mode::Indeterminate)
-            texts << hud->labelText();
-    return texts;
-}
-
 QImage pictureOf(const QString &name)
 {
     return Images::named(name).toImage();
@@ -418,7 +409,7 @@ void VideoPlayTest::signedInSendsTheRecord()
     QCOMPARE(record,
              (QJsonObject{
                  {"videoId", recordedId}, {"classId", "M"}, {"subTitle", "1"}, {"source", ""}, {"breakPoint", ""}}));
-    QTRY_COMPARE(toasts(video->view()), QStringList{toast});
+    QTRY_COMPARE(ViewTest::toastTexts(video->view()), QStringList{toast});
 }
 
 void VideoPlayTest::newsButtonsDoNothing()
@@ -468,7 +459,7 @@ void VideoPlayTest::historyRecord()
     if (sentCount)
         QCOMPARE(records().first().param(u"behaviorType"_s), u"history"_s);
     QCOMPARE(AppManager::instance().isHistoryChange, changed);
-    QCOMPARE(toasts(video->view()), shown);
+    QCOMPARE(ViewTest::toastTexts(video->view()), shown);
     QVERIFY(!video->presentedViewController());
 }
 
@@ -483,7 +474,7 @@ void VideoPlayTest::replyWithoutStatusShowsNothing()
     TAP(button);
     settle();
     QCOMPARE(records().size(), 1);
-    QVERIFY(toasts(video->view()).isEmpty());
+    QVERIFY(ViewTest::toastTexts(video->view()).isEmpty());
 }
 
 // Resuming after the share panel ----------------------------------------------------------------

@@ -37,15 +37,6 @@ InformationListModel newsRecord()
     return InformationListModel(QJsonObject{{"title", "港口新闻"}, {"image", "http://img.test/news.jpg"}});
 }
 
-QStringList toasts(QWidget *view)
-{
-    QStringList texts;
-    for (ProgressHUD *hud : ProgressHUD::allHUDsForView(view))
-        if (hud->isShown() && hud->mode() != ProgressHUD::Mode::Indeterminate)
-            texts << hud->labelText();
-    return texts;
-}
-
 } // namespace
 
 class VideoShareTest : public QObject
@@ -289,7 +280,7 @@ void VideoShareTest::playerPlaysAgainAfterEveryResult()
     QCOMPARE(backEnd()->calls, QStringList{u"pause"_s});
     tapService(panel, position);
     QTRY_COMPARE(backEnd()->calls, (QStringList{u"pause"_s, u"play"_s}));
-    QCOMPARE(toasts(video->moviePlayer()->view()), shown);
+    QCOMPARE(ViewTest::toastTexts(video->moviePlayer()->view()), shown);
     // The player stores nothing and leaves the screen's resume alone.
     QVERIFY(!video->isShareBtnClick);
     QCOMPARE(ToolUtil::readUrl(address), 0);
@@ -328,13 +319,13 @@ void VideoShareTest::screenButtonHoldsTheNextResume()
     if (position == 0) {
         // Sina Weibo plays the back-end itself; the mark waits for the next resume.
         QTRY_COMPARE(backEnd()->calls, (QStringList{u"pause"_s, u"play"_s}));
-        QCOMPARE(toasts(video->view()), shown);
+        QCOMPARE(ViewTest::toastTexts(video->view()), shown);
         QVERIFY(video->isShareBtnClick);
         return;
     }
     // The share's own resume was the one skipped; the next one plays.
     QTRY_VERIFY(!video->isShareBtnClick);
-    QCOMPARE(toasts(video->view()), shown);
+    QCOMPARE(ViewTest::toastTexts(video->view()), shown);
     QCOMPARE(backEnd()->calls, QStringList{u"pause"_s});
     video->reductionMovieState();
     QCOMPARE(backEnd()->calls, (QStringList{u"pause"_s, u"play"_s}));

@@ -3,6 +3,7 @@
 #include "Animation.h"
 #include "AppPaths.h"
 #include "Images.h"
+#include "ProgressHUD.h"
 #include "Scheduler.h"
 #include "Touch.h"
 
@@ -109,6 +110,29 @@ TestWindow::~TestWindow()
 {
     m_window.reset();
     DeviceProfile::setCurrent(m_previous);
+}
+
+QStringList toastTexts(QWidget *view)
+{
+    QStringList texts;
+    for (ProgressHUD *hud : ProgressHUD::allHUDsForView(view))
+        if (hud->isShown() && hud->mode() != ProgressHUD::Mode::Indeterminate)
+            texts << hud->labelText();
+    return texts;
+}
+
+int busyIndicators(QWidget *view)
+{
+    int busy = 0;
+    for (ProgressHUD *hud : ProgressHUD::allHUDsForView(view))
+        if (hud->isShown() && hud->mode() == ProgressHUD::Mode::Indeterminate)
+            ++busy;
+    return busy;
+}
+
+bool isBusy(QWidget *view)
+{
+    return busyIndicators(view) > 0;
 }
 
 } // namespace ViewTest

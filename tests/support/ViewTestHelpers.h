@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QStringList>
+
 #include "DeviceProfile.h"
 #include "View.h"
 #include "Window.h"
@@ -31,6 +33,11 @@ bool drag(QWidget *view, const QPointF &delta, TestClock &clock, double seconds,
 void advance(TestClock &clock, double seconds);
 // Writes the view's picture as a PNG under the test's home folder; returns the path.
 QString grabPng(QWidget *view, const QString &name);
+// The texts of the toasts (every HUD but a busy indicator) showing over a view now.
+QStringList toastTexts(QWidget *view);
+// How many busy indicators show over a view now, and whether any does.
+int busyIndicators(QWidget *view);
+bool isBusy(QWidget *view);
 
 // A window of the given device, shown offscreen and made the key window.
 class TestWindow

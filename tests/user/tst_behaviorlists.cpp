@@ -108,24 +108,6 @@ struct ListScreen
     QPointer<BehaviorListViewController> screen;
 };
 
-// The texts of the toasts showing over a view now, and whether a busy indicator shows.
-QStringList toastsOver(QWidget *view)
-{
-    QStringList texts;
-    for (ProgressHUD *hud : ProgressHUD::allHUDsForView(view))
-        if (hud->isShown() && hud->mode() != ProgressHUD::Mode::Indeterminate)
-            texts << hud->labelText();
-    return texts;
-}
-
-bool busy(QWidget *view)
-{
-    for (ProgressHUD *hud : ProgressHUD::allHUDsForView(view))
-        if (hud->isShown() && hud->mode() == ProgressHUD::Mode::Indeterminate)
-            return true;
-    return false;
-}
-
 QStringList keysOf(const ServerRequest &request)
 {
     QStringList keys;
@@ -276,7 +258,7 @@ void BehaviorListsTest::firstLoad()
     service.setFault(listPath, HttpFault::held());
     ListScreen s(type);
     // Checked before the reply can come back: the service answers on its own thread.
-    QVERIFY(busy(s.view()));
+    QVERIFY(ViewTest::isBusy(s.view()));
     const ServerRequest sent = waitForRequest(listPath, 1);
     QCOMPARE(sent.method, QByteArray("POST"));
     QCOMPARE(keysOf(sent), (QStringList{u"appKey"_s, u"appScrect"_s, u"token"_s, u"pageSize"_s, u"pageNo"_s,
@@ -290,7 +272,7 @@ void BehaviorListsTest::firstLoad()
 
     service.releaseHeld();
     QVERIFY(settle());
-    QVERIFY(!busy(s.view()));
+    QVERIFY(!ViewTest::isBusy(s.view()));
     QCOMPARE(s.count(), 2);
     // The bar's tool buttons are gone; the edit button is its right button.
     QWidget *historyButton = ui::viewWithTag(s.screen->m_viewNaviBar(), 777);
@@ -439,7 +421,7 @@ void BehaviorListsTest::paging()
     QCOMPARE(s.count(), 3);
     QCOMPARE(s.screen->pageCount(), 1u);
     QVERIFY(!s.screen->headerControl()->isRefreshing());
-    QVERIFY(!busy(s.view()));
+    QVERIFY(!ViewTest::isBusy(s.view()));
 }
 
 void BehaviorListsTest::pullsInEditMode_data()
@@ -619,7 +601,7 @@ void BehaviorListsTest::deletingTheSelection()
     }
     QCOMPARE(QStringList(classIds).removeDuplicates(), 1); // two classes among the three
     TAP(s.button(334));
-    QVERIFY(busy(s.view()));
+    QVERIFY(ViewTest::isBusy(s.view()));
     const ServerRequest request = waitForRequest(deletePath, 1);
     QCOMPARE(keysOf(request),
              (QStringList{u"appKey"_s, u"appScrect"_s, u"token"_s, u"behaviorType"_s, u"classId"_s, u"videoId"_s}));
@@ -632,8 +614,8 @@ void BehaviorListsTest::deletingTheSelection()
     QVERIFY(request.body.isEmpty());
 
     QVERIFY(settle());
-    QVERIFY(!busy(s.view()));
-    QCOMPARE(toastsOver(s.view()), QStringList{u"删除成功"_s});
+    QVERIFY(!ViewTest::isBusy(s.view()));
+    QCOMPARE(ViewTest::toastTexts(s.view()), QStringList{u"删除成功"_s});
     QCOMPARE(s.count(), 2);
     for (int section = 0; section < s.screen->collectionView()->numberOfSections(); ++section)
         for (const QString &id : s.ids(section))
@@ -677,7 +659,7 @@ void BehaviorListsTest::deletingAll()
     QCOMPARE(request.param(u"videoId"_s), u"M"_s);
     QCOMPARE(request.param(u"delAll"_s), u"1"_s);
     QVERIFY(settle());
-    QCOMPARE(toastsOver(s.view()), QStringList{u"全部删除成功"_s});
+    QCOMPARE(ViewTest::toastTexts(s.view()), QStringList{u"全部删除成功"_s});
     QCOMPARE(s.count(), 0);
     QCOMPARE(s.screen->collectionView()->visibleCells().size(), size_t(0));
     QVERIFY(s.screen->deleteDict().isEmpty());
@@ -689,7 +671,7 @@ void BehaviorListsTest::deletingAll()
     ViewTest::advance(*clock, 2.5);
     for (int tag : {334, 333}) {
         TAP(s.button(tag));
-        QCOMPARE(toastsOver(s.view()), QStringList{empty});
+        QCOMPARE(ViewTest::toastTexts(s.view()), QStringList{empty});
         ViewTest::advance(*clock, 2.5);
     }
     QTest::qWait(50);
@@ -720,9 +702,9 @@ void BehaviorListsTest::nothingToDelete()
     TAP(s.screen->editButton());
     ViewTest::advance(*clock, 0.3);
     TAP(s.button(334));
-    QCOMPARE(toastsOver(s.view()), QStringList{toast});
+    QCOMPARE(ViewTest::toastTexts(s.view()), QStringList{toast});
     ViewTest::advance(*clock, 2.5);
-    QVERIFY(toastsOver(s.view()).isEmpty());
+    QVERIFY(ViewTest::toastTexts(s.view()).isEmpty());
     QTest::qWait(50);
     QCOMPARE(service.requestsTo(deletePath).size(), 0);
 }
@@ -740,8 +722,8 @@ void BehaviorListsTest::refusedDeleteOnlyHidesTheIndicator()
     TAP(s.button(334));
     waitForRequest(deletePath, 1);
     QVERIFY(settle());
-    QVERIFY(!busy(s.view()));
-    QVERIFY(toastsOver(s.view()).isEmpty());
+    QVERIFY(!ViewTest::isBusy(s.view()));
+    QVERIFY(ViewTest::toastTexts(s.view()).isEmpty());
     QCOMPARE(s.count(), 4);
     QCOMPARE(s.screen->deleteDict().size(), 1);
     QVERIFY(s.screen->isEditToDelete());
@@ -806,7 +788,7 @@ void BehaviorListsTest::failedFirstLoadAndDeleteLeaveNoIndicator()
     QTRY_VERIFY(!service.requestsTo(listPath).isEmpty());
     QVERIFY(settle());
     ViewTest::advance(*clock, 0.5);
-    QVERIFY(!busy(s.view()));
+    QVERIFY(!ViewTest::isBusy(s.view()));
     if (!deleteFails) {
         QCOMPARE(s.count(), 0);
         // The bar's back button takes a tap again.
@@ -823,7 +805,7 @@ void BehaviorListsTest::failedFirstLoadAndDeleteLeaveNoIndicator()
     waitForRequest(deletePath, 1);
     QVERIFY(settle());
     ViewTest::advance(*clock, 0.5);
-    QVERIFY(!busy(s.view()));
+    QVERIFY(!ViewTest::isBusy(s.view()));
     QCOMPARE(s.count(), 4);
     QCOMPARE(s.screen->deleteDict().size(), 1);
     QVERIFY(!AppManager::instance().isHistoryChange);
@@ -880,7 +862,7 @@ void BehaviorListsTest::refreshReplyOverASelectionEmptiesIt()
     QVERIFY(!s.cell(0)->deleteMovieBtn()->isSelected());
     QVERIFY(!s.cell(0)->deleteMovieBtn()->isHidden());
     TAP(s.button(334));
-    QCOMPARE(toastsOver(s.view()), QStringList{u"请选择您要删除的影片"_s});
+    QCOMPARE(ViewTest::toastTexts(s.view()), QStringList{u"请选择您要删除的影片"_s});
     QTest::qWait(50);
     QCOMPARE(service.requestsTo(deletePath).size(), 0);
 }

@@ -62,26 +62,6 @@ QVariantMap weiboUser(const QVariant &gender)
     return user;
 }
 
-// The texts of the toasts over a view that are showing now.
-QStringList toastsOver(QWidget *view)
-{
-    QStringList texts;
-    for (ProgressHUD *hud : ProgressHUD::allHUDsForView(view)) {
-        if (hud->isShown() && hud->mode() != ProgressHUD::Mode::Indeterminate)
-            texts << hud->labelText();
-    }
-    return texts;
-}
-
-bool busy(QWidget *view)
-{
-    for (ProgressHUD *hud : ProgressHUD::allHUDsForView(view)) {
-        if (hud->isShown() && hud->mode() == ProgressHUD::Mode::Indeterminate)
-            return true;
-    }
-    return false;
-}
-
 QString formValue(const ServerRequest &request, const QString &key)
 {
     return request.param(key);
@@ -335,7 +315,7 @@ void LoginTest::accountLoginSignsInAndCloses()
 
     tap(LoginViewController::kLoginTag);
 
-    QVERIFY(busy(login->view()));
+    QVERIFY(ViewTest::isBusy(login->view()));
     QTRY_VERIFY(AppManager::instance().isUserLogin);
     // One form, the values trimmed and escaped once, then the token for the login's code.
     QCOMPARE(apiRequests(), QStringList({u"POST "_s + loginPath(), u"GET "_s + tokenPath()}));
@@ -350,8 +330,8 @@ void LoginTest::accountLoginSignsInAndCloses()
     QVERIFY(!app.isThirdLogin);
     QVERIFY(app.isHistoryChange);
     QCOMPARE(RecordJson::keyText(app.userLoginModel->userId), kUser);
-    QVERIFY(!busy(login->view()));
-    QCOMPARE(toastsOver(login->view()), QStringList{u"登录成功"_s});
+    QVERIFY(!ViewTest::isBusy(login->view()));
+    QCOMPARE(ViewTest::toastTexts(login->view()), QStringList{u"登录成功"_s});
 
     ViewTest::advance(*clock, 2.4);
     QVERIFY(recorder.userIds.isEmpty());
@@ -387,9 +367,9 @@ void LoginTest::emptyFieldsSendNothing()
 
     tap(LoginViewController::kLoginTag);
 
-    QCOMPARE(toastsOver(login->view()), QStringList{toast});
+    QCOMPARE(ViewTest::toastTexts(login->view()), QStringList{toast});
     QCOMPARE(QApplication::focusWidget(), login->formField(focusRow));
-    QVERIFY(!busy(login->view()));
+    QVERIFY(!ViewTest::isBusy(login->view()));
     QTest::qWait(50);
     QCOMPARE(apiRequests(), QStringList());
     // A touch outside the fields, once the toast has gone, ends the editing.
@@ -408,8 +388,8 @@ void LoginTest::refusedLoginShowsTheMessageAndChangesNothing()
 
     tap(LoginViewController::kLoginTag);
 
-    QTRY_COMPARE(toastsOver(login->view()), QStringList{u"用户名或密码错误"_s});
-    QVERIFY(!busy(login->view()));
+    QTRY_COMPARE(ViewTest::toastTexts(login->view()), QStringList{u"用户名或密码错误"_s});
+    QVERIFY(!ViewTest::isBusy(login->view()));
     QCOMPARE(apiRequests(), QStringList{u"POST "_s + loginPath()});
     AppManager &app = AppManager::instance();
     QVERIFY(!app.isUserLogin);
@@ -447,8 +427,8 @@ void LoginTest::tokenReplyWithoutTokenIsAFailedSignIn()
 
     tap(LoginViewController::kLoginTag);
 
-    QTRY_COMPARE(toastsOver(login->view()), QStringList{u"登录失败,请稍后再试"_s});
-    QVERIFY(!busy(login->view()));
+    QTRY_COMPARE(ViewTest::toastTexts(login->view()), QStringList{u"登录失败,请稍后再试"_s});
+    QVERIFY(!ViewTest::isBusy(login->view()));
     QVERIFY(!AppManager::instance().isUserLogin);
     ViewTest::advance(*clock, 3);
     QCOMPARE(presenter->presentedViewController(), login.data());
@@ -482,7 +462,7 @@ void LoginTest::transportFailureEndsTheBusyIndicator()
     tap(social ? LoginViewController::kQQTag : LoginViewController::kLoginTag);
 
     QTRY_VERIFY(!service.requestsTo(path).isEmpty());
-    QTRY_VERIFY(!busy(login->view()));
+    QTRY_VERIFY(!ViewTest::isBusy(login->view()));
     QCOMPARE(layerToasts, toast.isEmpty() ? QStringList() : QStringList{toast});
     QVERIFY(!AppManager::instance().isUserLogin);
     QCOMPARE(presenter->presentedViewController(), login.data());
@@ -611,7 +591,7 @@ void LoginTest::socialSignInSendsTheUser()
     QVERIFY(AppManager::instance().isThirdLogin);
     QCOMPARE(login->thirdUserId(), u"OPEN1"_s);
     QCOMPARE(RecordJson::keyText(AppManager::instance().userLoginModel->userId), openName + u"_OPEN1"_s);
-    QCOMPARE(toastsOver(login->view()), QStringList{u"登录成功"_s});
+    QCOMPARE(ViewTest::toastTexts(login->view()), QStringList{u"登录成功"_s});
 }
 
 void LoginTest::failedSocialSignInSendsNothing_data()
@@ -643,8 +623,8 @@ void LoginTest::failedSocialSignInSendsNothing()
 
     QCOMPARE(kit->calls.isEmpty(), how == u"unconnected"_s);
     QCOMPARE(apiRequests(), QStringList());
-    QVERIFY(!busy(login->view()));
-    QCOMPARE(toastsOver(login->view()), QStringList());
+    QVERIFY(!ViewTest::isBusy(login->view()));
+    QCOMPARE(ViewTest::toastTexts(login->view()), QStringList());
     QVERIFY(login->thirdUserId().isEmpty());
 }
 
@@ -771,8 +751,8 @@ void LoginTest::realSocialSignInFailureSendsNothing()
     QVERIFY(!probe.waitForConnected(2000));
     QTest::qWait(100);
     QVERIFY(service.requestsTo(kOpenLoginPath).isEmpty());
-    QVERIFY(!busy(login->view()));
-    QCOMPARE(toastsOver(login->view()), QStringList());
+    QVERIFY(!ViewTest::isBusy(login->view()));
+    QCOMPARE(ViewTest::toastTexts(login->view()), QStringList());
 }
 
 void LoginTest::forgottenPasswordChecksTheText_data()
@@ -804,7 +784,7 @@ void LoginTest::forgottenPasswordChecksTheText()
     alert->pressButtonAtIndex(1);
 
     if (!toast.isEmpty()) {
-        QCOMPARE(toastsOver(login->view()), QStringList{toast});
+        QCOMPARE(ViewTest::toastTexts(login->view()), QStringList{toast});
         QTest::qWait(50);
         QCOMPARE(apiRequests(), QStringList());
         return;
@@ -837,7 +817,7 @@ void LoginTest::forgottenPasswordShowsTheMessage()
 
     alert->pressButtonAtIndex(1);
 
-    QTRY_COMPARE(toastsOver(login->view()), QStringList{message});
+    QTRY_COMPARE(ViewTest::toastTexts(login->view()), QStringList{message});
     // Cancel sends nothing.
     ViewTest::advance(*clock, 3);
     tap(LoginViewController::kForgotPwdTag);

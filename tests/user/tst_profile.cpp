@@ -83,15 +83,6 @@ QStringList toastsOver(QWidget *view)
     return texts;
 }
 
-bool busy(QWidget *view)
-{
-    for (ProgressHUD *hud : ProgressHUD::allHUDsForView(view)) {
-        if (hud->isShown() && hud->mode() == ProgressHUD::Mode::Indeterminate)
-            return true;
-    }
-    return false;
-}
-
 QImage solid(const QColor &colour, const QSize &size)
 {
     QImage image(size, QImage::Format_RGB32);
@@ -498,7 +489,7 @@ void ProfileTest::dialogs()
         QCOMPARE(writes(), QStringList());
         return;
     }
-    QVERIFY(busy(profile->view()));
+    QVERIFY(ViewTest::isBusy(profile->view()));
     QTRY_COMPARE(service.requestsTo(path).size(), 1);
     const ServerRequest change = service.requestsTo(path).first();
     QCOMPARE(change.method, QByteArray("POST"));
@@ -510,7 +501,7 @@ void ProfileTest::dialogs()
     QCOMPARE(relogin.size(), 1);
     QCOMPARE(QString::fromLatin1(relogin.first().body),
              kKeyPair + u"&userId="_s + esc(kUser) + u"&userpwd="_s + esc(key) + u"&isAuto=1"_s);
-    QVERIFY(!busy(profile->view()));
+    QVERIFY(!ViewTest::isBusy(profile->view()));
     QCOMPARE(recorder->userIds, QStringList{kUser});
     AppManager &app = AppManager::instance();
     QCOMPARE(app.accessToken, kToken);
@@ -543,7 +534,7 @@ void ProfileTest::refusedReloginShowsFailure()
     tapRow(0, 0);
     confirmAlert(u"阿明"_s);
     QTRY_COMPARE(toastsOver(profile->view()), QStringList{u"✕ 修改失败,请稍后再试"_s});
-    QVERIFY(!busy(profile->view()));
+    QVERIFY(!ViewTest::isBusy(profile->view()));
     QVERIFY(recorder->userIds.isEmpty());
     QCOMPARE(cell(0, 0)->messageLbl()->text(), u"小明"_s);
     QCOMPARE(RecordJson::keyText(profile->userModel().code), u"abc$not-the-key"_s);
@@ -573,7 +564,7 @@ void ProfileTest::refusedChangeShowsTheMessage()
     tapRow(section, section);
     confirmAlert(first, second);
     QTRY_COMPARE(toastsOver(profile->view()), QStringList{u"✕ "_s + message});
-    QVERIFY(!busy(profile->view()));
+    QVERIFY(!ViewTest::isBusy(profile->view()));
     QTest::qWait(50);
     QVERIFY(service.requestsTo(loginPath()).isEmpty());
     QVERIFY(recorder->userIds.isEmpty());
@@ -644,7 +635,7 @@ void ProfileTest::transportFailureHidesTheBusyHUD()
     }
     QTRY_VERIFY(!service.requestsTo(path).isEmpty());
     QTRY_COMPARE(layerToasts, QStringList{u"网络连接已断开,请检查设置"_s});
-    QTRY_VERIFY(!busy(profile->view()));
+    QTRY_VERIFY(!ViewTest::isBusy(profile->view()));
     ViewTest::advance(*clock, 4);
     QCOMPARE(nav->topViewController(), profile.data());
     QCOMPARE(AppManager::instance().accessToken, kToken);
@@ -819,7 +810,7 @@ void ProfileTest::signOutPopsAfterThreeSeconds()
     open(signIn());
     TAKE_VIEW(Button, logout, profile->view(), IntroViewController::kLogoutTag);
     TAP(logout);
-    QVERIFY(busy(profile->view()));
+    QVERIFY(ViewTest::isBusy(profile->view()));
 
     const QString path = service.serviceUrl(u"behavior.loginOut"_s).path();
     QTRY_COMPARE(toastsOver(profile->view()), QStringList{u"✓ 退出登录成功"_s});

@@ -59,15 +59,6 @@ QStringList toastsOver(QWidget *view)
     return texts;
 }
 
-bool busy(QWidget *view)
-{
-    for (ProgressHUD *hud : ProgressHUD::allHUDsForView(view)) {
-        if (hud->isShown() && hud->mode() == ProgressHUD::Mode::Indeterminate)
-            return true;
-    }
-    return false;
-}
-
 QString esc(const QString &value)
 {
     return Text::escapeComponent(value);
@@ -359,14 +350,14 @@ void RegisterTest::checks()
 
     if (toast.isEmpty()) {
         QVERIFY(toastsOver(form->view()).isEmpty());
-        QVERIFY(busy(form->view()));
+        QVERIFY(ViewTest::isBusy(form->view()));
         QTRY_COMPARE(service.requestsTo(path("behavior.register")).size(), 1);
         return;
     }
     QCOMPARE(toastsOver(form->view()), QStringList{toast});
     TextField *focused = qobject_cast<TextField *>(QApplication::focusWidget());
     QCOMPARE(focused ? ui::tag(focused) : 0, focus);
-    QVERIFY(!busy(form->view()));
+    QVERIFY(!ViewTest::isBusy(form->view()));
     QTest::qWait(20);
     QVERIFY(service.requestLog().isEmpty());
 }
@@ -391,7 +382,7 @@ void RegisterTest::registersSignsInAndPops()
     open();
     fill(kEmail, kPassword, kPassword, 1, u"1990-05-04"_s, true);
     tapTag(RegisterViewController::kRegisterTag);
-    QVERIFY(busy(form->view()));
+    QVERIFY(ViewTest::isBusy(form->view()));
 
     AppManager &app = AppManager::instance();
     QTRY_VERIFY(app.isUserLogin);
@@ -412,7 +403,7 @@ void RegisterTest::registersSignsInAndPops()
     QVERIFY(token.body.isEmpty());
 
     QCOMPARE(toastsOver(form->view()), QStringList({u"✓ 注册成功"_s, u"✓ 登录成功"_s}));
-    QVERIFY(!busy(form->view()));
+    QVERIFY(!ViewTest::isBusy(form->view()));
     QVERIFY(!app.accessToken.isEmpty());
     QVERIFY(!app.isThirdLogin);
     QVERIFY(app.isHistoryChange);
@@ -472,7 +463,7 @@ void RegisterTest::refusals()
     fill(email, kPassword, kPassword, 0, u"1990-05-04"_s, true);
     tapTag(RegisterViewController::kRegisterTag);
     QTRY_COMPARE(toastsOver(form->view()), toasts);
-    QVERIFY(!busy(form->view()));
+    QVERIFY(!ViewTest::isBusy(form->view()));
     AppManager &app = AppManager::instance();
     QVERIFY(!app.isUserLogin);
     QCOMPARE(UserDefaults::standard().stringForKey(u"userEmailRem"_s), remembered ? email : QString());
@@ -501,9 +492,9 @@ void RegisterTest::transportFailureHidesTheBusyHUD()
     open();
     fill(newEmail(), kPassword, kPassword, 0, u"1990-05-04"_s, true);
     tapTag(RegisterViewController::kRegisterTag);
-    QVERIFY(busy(form->view()));
+    QVERIFY(ViewTest::isBusy(form->view()));
     QTRY_VERIFY(!layerToasts.isEmpty());
-    QTRY_VERIFY(!busy(form->view()));
+    QTRY_VERIFY(!ViewTest::isBusy(form->view()));
     QVERIFY(apiRequests().size() >= requests);
     QVERIFY(!AppManager::instance().isUserLogin);
     ViewTest::advance(*clock, 3);

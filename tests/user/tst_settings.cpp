@@ -33,25 +33,6 @@ namespace {
 const QString kUser = u"feedback-user@tolva.test"_s;
 const QString kPassword = u"secret-1"_s;
 
-QStringList toastsOver(QWidget *view)
-{
-    QStringList texts;
-    for (ProgressHUD *hud : ProgressHUD::allHUDsForView(view)) {
-        if (hud->isShown() && hud->mode() != ProgressHUD::Mode::Indeterminate)
-            texts << hud->labelText();
-    }
-    return texts;
-}
-
-bool busy(QWidget *view)
-{
-    for (ProgressHUD *hud : ProgressHUD::allHUDsForView(view)) {
-        if (hud->isShown() && hud->mode() == ProgressHUD::Mode::Indeterminate)
-            return true;
-    }
-    return false;
-}
-
 QRect pointFrame(qreal x, qreal y, qreal w, qreal h)
 {
     return QRectF(x, y, w, h).toRect();
@@ -219,11 +200,11 @@ void SettingsTest::switchWritesTheSharedSetting()
     SettingViewController *screen = openSettings();
     TAP(screen->switchView());
     QVERIFY(AppManager::instance().isShake);
-    QCOMPARE(toastsOver(screen->view()), QStringList{u"按键震动已开启"_s});
+    QCOMPARE(ViewTest::toastTexts(screen->view()), QStringList{u"按键震动已开启"_s});
     ViewTest::advance(*clock, 3);
     TAP(screen->switchView());
     QVERIFY(!AppManager::instance().isShake);
-    QCOMPARE(toastsOver(screen->view()), QStringList{u"按键震动已关闭"_s});
+    QCOMPARE(ViewTest::toastTexts(screen->view()), QStringList{u"按键震动已关闭"_s});
 
     // Nothing stores it: on again, then a new launch's state starts off.
     ViewTest::advance(*clock, 3);
@@ -317,7 +298,7 @@ void SettingsTest::versionCheck()
             leftAligned |= label->text() == alert->message() && label->textAlignment() == Qt::AlignLeft;
         QVERIFY(leftAligned);
     }
-    QCOMPARE(toastsOver(screen->view()), toast.isEmpty() ? QStringList() : QStringList{toast});
+    QCOMPARE(ViewTest::toastTexts(screen->view()), toast.isEmpty() ? QStringList() : QStringList{toast});
     // The request asked the store by the product's id.
     const ServerRequest lookup = service.requestLog().constLast();
     QCOMPARE(lookup.path, lookupPath());
@@ -355,7 +336,7 @@ void SettingsTest::heldLookupLeavesTheScreenUsable()
     ViewTest::advance(*clock, 1);
     QTRY_COMPARE(HttpClient::shared().pendingCount(), 0);
     QVERIFY(!alertShown());
-    QVERIFY(toastsOver(again->view()).isEmpty());
+    QVERIFY(ViewTest::toastTexts(again->view()).isEmpty());
 }
 
 void SettingsTest::updateOpensTheStorePage_data()
@@ -479,7 +460,7 @@ void SettingsTest::emptyDescriptionSendsNothing()
     form->contactField()->setText(u"qq 12345"_s);
     TAKE_VIEW(Button, commit, form->contentView()->contentView(), FeedBackViewController::kCommitTag);
     TAP(commit);
-    QCOMPARE(toastsOver(form->view()), QStringList{u"请输入您的反馈信息"_s});
+    QCOMPARE(ViewTest::toastTexts(form->view()), QStringList{u"请输入您的反馈信息"_s});
     QVERIFY(form->messageView()->hasFocus());
     ViewTest::advance(*clock, 1);
     QCOMPARE(feedbackRequests(), 0);
@@ -556,9 +537,9 @@ void SettingsTest::answerMessageIsShown()
     typeDescription(form, u"希望增加弹幕"_s);
     TAKE_VIEW(Button, commit, form->contentView()->contentView(), FeedBackViewController::kCommitTag);
     TAP(commit);
-    QVERIFY(busy(form->view()));
-    QTRY_COMPARE(toastsOver(form->view()), QStringList{message});
-    QVERIFY(!busy(form->view()));
+    QVERIFY(ViewTest::isBusy(form->view()));
+    QTRY_COMPARE(ViewTest::toastTexts(form->view()), QStringList{message});
+    QVERIFY(!ViewTest::isBusy(form->view()));
     // The form keeps its contents and stays; a second press sends a second form.
     QCOMPARE(form->contactField()->text(), u"13800000000"_s);
     QCOMPARE(form->messageView()->text(), u"希望增加弹幕"_s);
@@ -578,10 +559,10 @@ void SettingsTest::failedRequestEndsTheBusyHUD()
     typeDescription(form, u"x"_s);
     TAKE_VIEW(Button, commit, form->contentView()->contentView(), FeedBackViewController::kCommitTag);
     TAP(commit);
-    QVERIFY(busy(form->view()));
-    QTRY_VERIFY(!busy(form->view()));
+    QVERIFY(ViewTest::isBusy(form->view()));
+    QTRY_VERIFY(!ViewTest::isBusy(form->view()));
     ViewTest::advance(*clock, 0.5);
-    QVERIFY(!busy(form->view()));
+    QVERIFY(!ViewTest::isBusy(form->view()));
 }
 
 void SettingsTest::editingScrollsTheForm()
