@@ -29,10 +29,12 @@ ProgressHUD *ClearBusyHUD(QWidget *view, bool animated)
     return busyHUD(view, animated, Qt::transparent);
 }
 
-void hideBusyHUDs(QWidget *view)
+void hideBusyHUDs(QWidget *view, bool animated)
 {
     for (ProgressHUD *hud : ProgressHUD::allHUDsForView(view)) {
-        if (hud->mode() == ProgressHUD::Mode::Indeterminate)
-            hud->hide(true);
+        if (hud->mode() != ProgressHUD::Mode::Indeterminate)
+            continue;
+        hud->removeFromSuperViewOnHide = true;
+        hud->hide(animated);
     }
 }

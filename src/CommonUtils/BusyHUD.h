@@ -5,9 +5,11 @@ class QWidget;
 
 // The busy indicator a screen lays over its view while its first request runs: a spinner in
 // a half-black box 20 points above the centre, gone from the view once hidden. A screen takes
-// it away with ProgressHUD::hideAllHUDsForView when the reply arrives.
+// it away with hideBusyHUDs when the reply or the failure arrives.
 ProgressHUD *BusyHUD(QWidget *view, bool animated);
 // The same with a transparent box: only the spinner shows.
 ProgressHUD *ClearBusyHUD(QWidget *view, bool animated);
-// Takes away the busy indicators over the view only: a toast shown there keeps its time.
-void hideBusyHUDs(QWidget *view);
+// The one way to end the busy indicators over a view after a reply or a failure: only the
+// indicators go (each removed from the view once hidden); a toast shown there keeps its time.
+// Unanimated, it is gone at once and covers the view's buttons no longer.
+void hideBusyHUDs(QWidget *view, bool animated = true);
