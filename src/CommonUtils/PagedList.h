@@ -1,5 +1,6 @@
 #pragma once
 
+#include "RefreshControl.h"
 #include "RequestQuery.h"
 
 #include <QJsonValue>
@@ -10,7 +11,6 @@
 
 #include <functional>
 
-class RefreshControl;
 class ScrollView;
 class QWidget;
 
