@@ -46,8 +46,7 @@ void TopListController::createCollectionView()
     layout.minimumInteritemSpacing = 7;
     layout.minimumLineSpacing = 7;
     const qreal w = DeviceProfile::current().width;
-    m_collectionView =
-        new CollectionView(QRectF(0, 0, w, view()->height() - kNaviBarHeight - kTabStripHeight), layout);
+    m_collectionView = new CollectionView(QRectF(0, 0, w, view()->height() - kNaviBarHeight - kTabStripHeight), layout);
     ui::setBackgroundColor(m_collectionView, Qt::transparent);
     m_collectionView->registerClass(kCellIdentifier,
                                     [] { return new MovieCollectionViewCell(QRectF(QPointF(0, 0), kCellSize)); });
@@ -83,13 +82,14 @@ void TopListController::requstTopListMethodsWithType(int, bool refresh)
         // under the refresh identities too.
         const QString identity = isRefresh ? CategoryDefault::categoryTopListRefreshIdentity().value(section)
                                            : CategoryDefault::categoryTopListIdentity().value(section);
-        const QString url = RequestQuery(base)
-                                .keyPair()
-                                .add(QStringLiteral("columnType"), CategoryDefault::categoryTopIdentity().value(section))
-                                .add(QStringLiteral("dimension"), topListType)
-                                .add(QStringLiteral("pageSize"), kPageSize)
-                                .add(QStringLiteral("pageNo"), 1)
-                                .url();
+        const QString url =
+            RequestQuery(base)
+                .keyPair()
+                .add(QStringLiteral("columnType"), CategoryDefault::categoryTopIdentity().value(section))
+                .add(QStringLiteral("dimension"), topListType)
+                .add(QStringLiteral("pageSize"), kPageSize)
+                .add(QStringLiteral("pageNo"), 1)
+                .url();
         manager.setRemoteDelegate(this);
         manager.asyncPostRequestWithString(url, {}, identity);
     }
@@ -171,7 +171,7 @@ CollectionViewCell *TopListController::cellForItem(CollectionView *collectionVie
 }
 
 CollectionReusableView *TopListController::viewForSupplementaryElement(CollectionView *collectionView,
-                                                                      const QString &kind, const IndexPath &indexPath)
+                                                                       const QString &kind, const IndexPath &indexPath)
 {
     if (kind != CollectionElementKind::Header)
         return nullptr;

@@ -365,7 +365,8 @@ void TopListsTest::sectionsShowTheirLists()
     TopHeadReusableView *head = header(page, 0);
     QVERIFY(head);
     QCOMPARE(ui::frame(ui::viewWithTag(head, TopHeadReusableView::kTypeLabelTag)), QRectF(9, 0, 160, 30));
-    QCOMPARE(ui::frame(ui::viewWithTag(head, TopHeadReusableView::kPictureTag)), QRectF(QRectF(7.5, 30, 305, 160).toRect()));
+    QCOMPARE(ui::frame(ui::viewWithTag(head, TopHeadReusableView::kPictureTag)),
+             QRectF(QRectF(7.5, 30, 305, 160).toRect()));
     QCOMPARE(ui::frame(ui::viewWithTag(head, TopHeadReusableView::kTitleLabelTag)),
              QRectF(QRectF(7.5, 190, 305, 20).toRect()));
     QCOMPARE(ui::frame(ui::viewWithTag(head, TopHeadReusableView::kValueLabelTag)),
