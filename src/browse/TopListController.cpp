@@ -201,7 +201,7 @@ CollectionReusableView *TopListController::viewForSupplementaryElement(Collectio
 
 QSizeF TopListController::referenceSizeForHeader(CollectionView *, const FlowLayout &, int)
 {
-    return {DeviceProfile::current().width, TopHeadReusableView::kHeight};
+    return {qreal(DeviceProfile::current().width), TopHeadReusableView::kHeight};
 }
 
 void TopListController::didSelectItem(CollectionView *, const IndexPath &indexPath)
