@@ -108,6 +108,9 @@ IMAGES = {
     "Category_topTwo": (22, 18, "rank", "#f08a3c", "2"),
     "Category_topThree": (22, 18, "rank", "#f6b26b", "3"),
     "Category_topFour": (22, 18, "rank", GREY, "4"),
+    # the top lists: the first place's mark over its big picture, and that picture's placeholder
+    "Category_topOne": (52, 43, "rank", "#e5412d", "1"),
+    "Tolva_Default_Middle": (305, 160, "placeholder", LIGHT, "Tolva"),
     # search, sign-in, history, about
     "Search_voice": (30, 30, "glyph", "#ffffff", "♪"),  # white: it sits on the green bar
     "Search_top": (22, 18, "rank", "#e5412d", "热"),

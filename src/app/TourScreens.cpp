@@ -25,6 +25,7 @@
 #include "SettingViewController.h"
 #include "TabBarShell.h"
 #include "TabPagerController.h"
+#include "TopViewController.h"
 #include "Touch.h"
 #include "Tour.h"
 #include "VideoPlayViewController.h"
@@ -284,6 +285,14 @@ void registerTourScreens(Tour &tour)
     tour.registerScreen(QStringLiteral("customChannel"), [] {
         auto nav = std::make_unique<CustomNavigationController>(std::make_unique<CustomViewController>());
         auto screen = std::make_unique<DesignViewController>();
+        screen->hidesBottomBarWhenPushed = true;
+        nav->pushViewController(std::move(screen), false);
+        return nav;
+    });
+    // The top lists, pushed over a tab root as the category grid pushes them.
+    tour.registerScreen(QStringLiteral("topLists"), [] {
+        auto nav = std::make_unique<CustomNavigationController>(std::make_unique<CustomViewController>());
+        auto screen = std::make_unique<TopViewController>();
         screen->hidesBottomBarWhenPushed = true;
         nav->pushViewController(std::move(screen), false);
         return nav;

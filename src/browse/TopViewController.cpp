@@ -1,0 +1,131 @@
+#include "TopViewController.h"
+
+#include "CategoryDefault.h"
+#include "ControlViewController.h"
+#include "Controls.h"
+#include "DeviceProfile.h"
+#include "MovieType.h"
+
+namespace {
+
+constexpr qreal kNaviBarHeight = 64;
+
+} // namespace
+
+TopViewController::TopViewController(QObject *parent)
+    : CustomViewController(parent)
+{}
+
+TopViewController::~TopViewController() = default;
+
+void TopViewController::viewDidLoad()
+{
+    CustomViewController::viewDidLoad();
+    ui::setBackgroundColor(view(), Qt::white);
+    setNaviBarLeftTitle(QStringLiteral("排行榜"));
+    tabDic.clear();
+    createTopScrollView();
+}
+
+void TopViewController::createTopScrollView()
+{
+    auto pager = std::make_unique<TabPagerController>();
+    pager->filterWidth = 0;
+    pager->setDataSource(this);
+    pager->setDelegate(this);
+    m_topScrollView = pager.get();
+    // Loading the pager's view builds the tabs and reports the first one, whose page asks
+    // for its lists at once.
+    QWidget *pagerView = m_topScrollView->view();
+    ui::addSubview(view(), pagerView);
+    const DeviceProfile &device = DeviceProfile::current();
+    ui::setFrame(pagerView, QRectF(0, kNaviBarHeight, device.width, device.height - kNaviBarHeight));
+    addChildViewController(std::move(pager));
+    if (CustomNaviBarView *bar = m_viewNaviBar())
+        pagerView->stackUnder(bar);
+}
+
+// The tabs ---------------------------------------------------------------------------------
+
+int TopViewController::numberOfTabsForTabPager(TabPagerController *)
+{
+    return int(CategoryDefault::categoryTopType().size());
+}
+
+QWidget *TopViewController::viewForTabAtIndex(TabPagerController *, int index)
+{
+    auto *label = new Label(QRectF(0, 0, 0, 0));
+    ui::setBackgroundColor(label, Qt::transparent);
+    label->setFont(ui::systemFont(16));
+    label->setText(CategoryDefault::categoryTopType().value(index));
+    label->setTextAlignment(Qt::AlignCenter);
+    label->setTextColor(ui::rgb(43, 43, 43));
+    label->sizeToFit();
+    ui::setTag(label, kFirstTabTag + index);
+    return label;
+}
+
+std::unique_ptr<ViewController> TopViewController::contentViewControllerForTabAtIndex(TabPagerController *, int index)
+{
+    auto page = std::make_unique<TopListController>(CategoryDefault::categoryTopListType().value(index));
+    page->setTopListDelegate(this);
+    page->topCateType = CategoryDefault::categoryTopType().value(index);
+    tabDic.insert(index + 10, page.get());
+    return page;
+}
+
+std::optional<qreal> TopViewController::valueForOption(TabPagerController *, int option, qreal)
+{
+    switch (option) {
+    case TabPagerController::TabWidth:
+        return qreal(DeviceProfile::current().width) / 3;
+    case TabPagerController::TabLocation:
+        return 1;
+    case TabPagerController::StartFromSecondTab:
+        return 0;
+    case TabPagerController::CenterCurrentTab:
+        return 1;
+    default:
+        return std::nullopt;
+    }
+}
+
+std::optional<QColor> TopViewController::colorForComponent(TabPagerController *, int component, const QColor &)
+{
+    switch (component) {
+    case TabPagerController::IndicatorColor:
+        return ui::rgb(79, 181, 19);
+    case TabPagerController::TabsViewBackgroundColor:
+        return QColor(Qt::white);
+    default:
+        return std::nullopt;
+    }
+}
+
+void TopViewController::didChangeTabToIndex(TabPagerController *, int index)
+{
+    if (TopListController *page = pageAtIndex(index))
+        page->requstTopListMethodsWithType(index, false);
+}
+
+// Taps -------------------------------------------------------------------------------------
+
+void TopViewController::topListVideoClickWithData(const TopListModel &item)
+{
+    NavigationController *nav = navigationController();
+    if (!nav)
+        return;
+    // A top-list place carries no record id, and its class comes from its own "videoType".
+    auto video = std::make_unique<VideoPlayViewController>(MovieType::kVod);
+    video->setPlayVideoName(item.title);
+    video->setVideoPlayDelegate(this);
+    video->setPlayVideoIds(item.videoId);
+    video->setPlayClassIds(item.videoType);
+    video->hidesBottomBarWhenPushed = true;
+    nav->pushViewController(std::move(video), true);
+}
+
+void TopViewController::showBeamoControlViewWithData(const QVariantMap &videoDict)
+{
+    ControlViewController::pushWithVideo(navigationController(), videoDict);
+}
