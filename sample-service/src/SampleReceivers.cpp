@@ -59,11 +59,21 @@ SampleReceivers::SampleReceivers()
         std::make_unique<SimulatedReceiver>(QStringLiteral("客厅电视"), QStringLiteral("Living-Room-TV.local.")));
     all.push_back(
         std::make_unique<SimulatedReceiver>(QStringLiteral("Beamo-Sample"), QStringLiteral("TolvaTV-Sample.local.")));
+    // A video pushed to the dongle starts it; its position then moves on as it plays.
+    remote = std::make_unique<SimulatedDongle>();
+    remote->setAdvancesWithTime(true);
+    SimulatedDongle *dongle = remote.get();
+    all.back()->setRequestObserver([dongle](const SimulatedReceiver::Request &request) {
+        if (request.method == "POST" && request.path == QLatin1String("/play"))
+            dongle->startPlaying();
+    });
 }
 
 SampleReceivers::~SampleReceivers()
 {
     directory->entries.clear();
+    // The dongle's receiver tells the dongle of pushes from its own thread: it stops first.
+    all.clear();
 }
 
 std::shared_ptr<BonjourBrowser::Backend> SampleReceivers::bonjour() const
@@ -73,6 +83,8 @@ std::shared_ptr<BonjourBrowser::Backend> SampleReceivers::bonjour() const
 
 bool SampleReceivers::start()
 {
+    if (!remote->start())
+        return false;
     directory->entries.clear();
     for (const auto &receiver : all) {
         if (!receiver->start())
