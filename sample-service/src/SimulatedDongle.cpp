@@ -7,6 +7,8 @@
 #include <QThread>
 #include <QUdpSocket>
 
+#include <algorithm>
+
 Q_DECLARE_LOGGING_CATEGORY(lcSample)
 
 namespace {

@@ -5,6 +5,7 @@
 #include <QHostAddress>
 #include <QList>
 #include <QMutex>
+#include <QPair>
 #include <QString>
 #include <QStringList>
 

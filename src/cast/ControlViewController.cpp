@@ -28,8 +28,11 @@
 #include <QPainter>
 #include <QUdpSocket>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <functional>
+#include <tuple>
 
 namespace {
 

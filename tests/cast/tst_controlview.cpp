@@ -410,8 +410,9 @@ void ControlViewTest::playQueriesHalfASecondLaterAndStopPausesTheLoop()
     QTRY_COMPARE(sent().size(), 3);
     QCOMPARE(sent().last(), kQuery);
     // Home and exit stop the dongle and the position; menu sends nothing.
+    TAKE_VIEW(QWidget, keyPad, control->view(), Control::kControlViewTag);
     for (int tag : {Control::kMenuTag, Control::kHomeTag}) {
-        TAKE_VIEW(Button, key, control->view(), tag);
+        TAKE_VIEW(Button, key, keyPad, tag);
         TAP(key);
     }
     QTRY_COMPARE(sent().size(), 4);

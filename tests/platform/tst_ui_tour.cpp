@@ -17,6 +17,7 @@
 #include <QImage>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QUdpSocket>
 
 Q_DECLARE_METATYPE(DeviceProfile)
 
@@ -126,9 +127,19 @@ void UiTourTest::builtInTourWalksTheAppsScreens()
     QVERIFY(receivers.start());
     BonjourBrowser::install(receivers.bonjour());
     AppSettings::setServers(AppSettings::completedWith({}, service.baseUrl()));
+    // The remote control drives the sample world's dongle, as on the embedded sample service.
+    quint16 reportPort = 0;
+    {
+        QUdpSocket probe;
+        QVERIFY(probe.bind(QHostAddress::Any, 0, QAbstractSocket::DontShareAddress));
+        reportPort = probe.localPort();
+    }
+    receivers.dongle().setReportPort(reportPort);
+    AppSettings::setRunDongle(QStringLiteral("127.0.0.1"), receivers.dongle().port(), reportPort);
     const auto finish = qScopeGuard([] {
         BonjourBrowser::install(nullptr);
         Application::shared().setDelegate(nullptr);
+        AppSettings::setRunDongle({}, 0, 0);
         DeviceProfile::setCurrent(DeviceProfile::iPhone4Inch());
     });
     Application::shared().setDelegate(std::make_unique<AppDelegate>());
