@@ -192,7 +192,15 @@ void ControlViewController::viewDidLoad()
     buildSegmentControl();
     startReportReceiver();
     AppManager &app = AppManager::instance();
-    const QString address = app.ipString.isEmpty() ? AppSettings::dongleAddress() : app.ipString;
+    QString address = app.ipString.isEmpty() ? AppSettings::dongleAddress() : app.ipString;
+    // A connection made over IPv6 to an IPv4 host names it IPv4-mapped; the client wants the
+    // dotted form. Dotted texts go to the client's own strict parse unchanged.
+    if (address.contains(u':')) {
+        bool v4 = false;
+        const quint32 ipv4 = QHostAddress(address).toIPv4Address(&v4);
+        if (v4)
+            address = QHostAddress(ipv4).toString();
+    }
     m_client.reset(vcontrol_client_create(address.toLatin1().constData(), AppSettings::dongleCommandPort()));
     if (m_client)
         m_dongle = QHostAddress(address);

@@ -72,6 +72,8 @@ private slots:
     void volumeKeysVibrateOnlyWhenAsked_data();
     void volumeKeysVibrateOnlyWhenAsked();
     void noClientStillGivesFeedback();
+    void commandsGoToTheLastConnection_data();
+    void commandsGoToTheLastConnection();
 
     void collectAndRecommend_data();
     void collectAndRecommend();
@@ -570,6 +572,26 @@ void ControlViewTest::noClientStillGivesFeedback()
     ViewTest::advance(*clock, 1.5);
     QVERIFY(!ui::viewWithTag(control->view(), Control::kPlayBarTag));
     QVERIFY(dongle->datagrams().isEmpty());
+}
+
+void ControlViewTest::commandsGoToTheLastConnection_data()
+{
+    QTest::addColumn<QString>("ipString");
+    QTest::newRow("none: the dongle setting") << QString();
+    QTest::newRow("dotted") << u"127.0.0.1"_s;
+    QTest::newRow("IPv4-mapped") << u"::ffff:127.0.0.1"_s;
+}
+
+void ControlViewTest::commandsGoToTheLastConnection()
+{
+    QFETCH(QString, ipString);
+    AppManager::instance().ipString = ipString;
+    open();
+    QVERIFY(control->client());
+    control->stopAirPlay();
+    QTRY_COMPARE(sent(), QList<QByteArray>{QByteArray::fromHex("03")});
+    // Reports from that address count.
+    reportAndWait("current_time:2000\r\nvolume:9\r\n", 9);
 }
 
 // Collect and recommend -----------------------------------------------------------------------------
