@@ -125,9 +125,9 @@ QString SimulatedDongle::commandOf(const QByteArray &bytes)
 
 QByteArray SimulatedDongle::reportText(const State &state)
 {
-    return "current_time:" + QByteArray::number(state.positionMs) + "\r\nduration:" +
-           QByteArray::number(state.durationMs) + "\r\nvolume:" + QByteArray::number(state.volume) + "\r\nstate:" +
-           state.stateWord + "\r\n";
+    return "current_time:" + QByteArray::number(state.positionMs) +
+           "\r\nduration:" + QByteArray::number(state.durationMs) + "\r\nvolume:" + QByteArray::number(state.volume) +
+           "\r\nstate:" + state.stateWord + "\r\n";
 }
 
 void SimulatedDongle::receive(const QByteArray &bytes, const QHostAddress &sender, quint16 senderPort,

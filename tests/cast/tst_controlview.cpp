@@ -161,7 +161,8 @@ void ControlViewTest::settle()
 Control *ControlViewTest::open(const QVariantMap &videoDict, bool waitForQuery)
 {
     window = std::make_unique<ViewTest::TestWindow>();
-    (*window)->setRootViewController(std::make_unique<CustomNavigationController>(std::make_unique<CustomViewController>()));
+    (*window)->setRootViewController(
+        std::make_unique<CustomNavigationController>(std::make_unique<CustomViewController>()));
     auto screen = std::make_unique<Control>();
     screen->setVideoDict(videoDict);
     screen->hidesBottomBarWhenPushed = true;
@@ -348,9 +349,9 @@ void ControlViewTest::seeksAndVolumes_data()
     QTest::newRow("goRight at 5,390 of 5,400: no bound")
         << QByteArray("5390000") << QByteArray("60") << QStringList{"goRight"}
         << QList<QByteArray>{QByteArray::fromHex("05d08c5200")} << qint64(5410) << qint64(60);
-    QTest::newRow("voiceUp at 95 twice")
-        << QByteArray("0") << QByteArray("95") << QStringList{"voiceUp", "voiceUp"}
-        << QList<QByteArray>{QByteArray::fromHex("0664"), QByteArray::fromHex("0664")} << qint64(0) << qint64(100);
+    QTest::newRow("voiceUp at 95 twice") << QByteArray("0") << QByteArray("95") << QStringList{"voiceUp", "voiceUp"}
+                                         << QList<QByteArray>{QByteArray::fromHex("0664"), QByteArray::fromHex("0664")}
+                                         << qint64(0) << qint64(100);
     QTest::newRow("voiceDown at 5") << QByteArray("0") << QByteArray("5") << QStringList{"voiceDown"}
                                     << QList<QByteArray>{QByteArray::fromHex("0600")} << qint64(0) << qint64(0);
     QTest::newRow("volumeUp and volumeDown step 4")
@@ -433,18 +434,18 @@ void ControlViewTest::padTouches_data()
     QTest::addColumn<QString>("pressed");
     QTest::newRow("OK, centre") << QPointF(0, 0) << QByteArray::fromHex("04") << int(Control::kOkTag)
                                 << "control_ok_btn_press.png";
-    QTest::newRow("OK, just inside its circle") << QPointF(30, -30) << QByteArray::fromHex("04")
-                                                << int(Control::kOkTag) << "control_ok_btn_press.png";
+    QTest::newRow("OK, just inside its circle")
+        << QPointF(30, -30) << QByteArray::fromHex("04") << int(Control::kOkTag) << "control_ok_btn_press.png";
     QTest::newRow("right arrow") << QPointF(80, 10) << QByteArray::fromHex("05905f0100") << int(Control::kRightTag)
                                  << "control_right_btn_press.png";
     QTest::newRow("left arrow") << QPointF(-80, -10) << QByteArray::fromHex("0550c30000") << int(Control::kLeftTag)
                                 << "control_left_btn_press.png";
-    QTest::newRow("up arrow: volume + 4") << QPointF(10, -80) << QByteArray::fromHex("0644") << int(Control::kUpTag)
-                                          << "control_up_btn_press.png";
-    QTest::newRow("down arrow: volume - 4") << QPointF(-10, 80) << QByteArray::fromHex("063c")
-                                            << int(Control::kDownTag) << "control_down_btn_press.png";
-    QTest::newRow("diagonal tie counts as vertical") << QPointF(60, 60) << QByteArray::fromHex("063c")
-                                                     << int(Control::kDownTag) << "control_down_btn_press.png";
+    QTest::newRow("up arrow: volume + 4")
+        << QPointF(10, -80) << QByteArray::fromHex("0644") << int(Control::kUpTag) << "control_up_btn_press.png";
+    QTest::newRow("down arrow: volume - 4")
+        << QPointF(-10, 80) << QByteArray::fromHex("063c") << int(Control::kDownTag) << "control_down_btn_press.png";
+    QTest::newRow("diagonal tie counts as vertical")
+        << QPointF(60, 60) << QByteArray::fromHex("063c") << int(Control::kDownTag) << "control_down_btn_press.png";
     QTest::newRow("outside the pad's circle") << QPointF(-130, -130) << QByteArray() << 0 << QString();
 }
 
@@ -602,10 +603,12 @@ void ControlViewTest::collectAndRecommend_data()
     QTest::addColumn<bool>("signedIn");
     QTest::addColumn<QString>("type");
     QTest::addColumn<QString>("toast");
-    QTest::newRow("collect") << int(Control::kCollectTag) << true << "collect" << "收藏成功";
-    QTest::newRow("recommend") << int(Control::kRecommendTag) << true << "recommend" << "推荐成功";
-    QTest::newRow("signed out: empty token, the server's msg")
-        << int(Control::kCollectTag) << false << "collect" << "用户未登录或登录已过期，请重新登录";
+    QTest::newRow("collect") << int(Control::kCollectTag) << true << "collect"
+                             << "收藏成功";
+    QTest::newRow("recommend") << int(Control::kRecommendTag) << true << "recommend"
+                               << "推荐成功";
+    QTest::newRow("signed out: empty token, the server's msg") << int(Control::kCollectTag) << false << "collect"
+                                                               << "用户未登录或登录已过期，请重新登录";
 }
 
 void ControlViewTest::collectAndRecommend()
@@ -643,8 +646,9 @@ void ControlViewTest::collectAndRecommend()
     QVERIFY(rawJson.startsWith(u"%7B%22"));
     QVERIFY(!rawJson.contains(u'"') && !rawJson.contains(u'{') && !rawJson.contains(u"%25"));
     const QJsonObject record = QJsonDocument::fromJson(request.param(u"behaviorJson"_s).toUtf8()).object();
-    QCOMPARE(record, (QJsonObject{
-                         {"videoId", kVideo}, {"classId", "film"}, {"subTitle", "1"}, {"source", ""}, {"breakPoint", ""}}));
+    QCOMPARE(
+        record,
+        (QJsonObject{{"videoId", kVideo}, {"classId", "film"}, {"subTitle", "1"}, {"source", ""}, {"breakPoint", ""}}));
     QTRY_COMPARE(ViewTest::toastTexts(control->view()), QStringList{toast});
     // No click, no notice of a command.
     QVERIFY(sounds->played.isEmpty());

@@ -67,10 +67,7 @@ private slots:
     void reportIsRead();
 
 private:
-    Client clientForDongle() const
-    {
-        return Client(vcontrol_client_create("127.0.0.1", dongle->port()));
-    }
+    Client clientForDongle() const { return Client(vcontrol_client_create("127.0.0.1", dongle->port())); }
     std::unique_ptr<SimulatedDongle> dongle;
 };
 
@@ -93,12 +90,10 @@ void VControlTest::commandsAreTheirBytes_data()
     QTest::newRow("play") << Command(vcontrol_play) << QByteArray::fromHex("02") << "play";
     QTest::newRow("stop") << Command(vcontrol_stop) << QByteArray::fromHex("03") << "stop";
     QTest::newRow("pause") << Command(vcontrol_pause) << QByteArray::fromHex("04") << "pause";
-    QTest::newRow("seek 90,000 ms")
-        << Command([](vcontrol_client_s *c) { return vcontrol_seek(c, 90000); }) << QByteArray::fromHex("05905f0100")
-        << "seek";
-    QTest::newRow("seek 16,777,216 ms")
-        << Command([](vcontrol_client_s *c) { return vcontrol_seek(c, 16777216); })
-        << QByteArray::fromHex("0500000001") << "seek";
+    QTest::newRow("seek 90,000 ms") << Command([](vcontrol_client_s *c) { return vcontrol_seek(c, 90000); })
+                                    << QByteArray::fromHex("05905f0100") << "seek";
+    QTest::newRow("seek 16,777,216 ms") << Command([](vcontrol_client_s *c) { return vcontrol_seek(c, 16777216); })
+                                        << QByteArray::fromHex("0500000001") << "seek";
     QTest::newRow("seek past 2^31 ms: the low 32 bits")
         << Command([](vcontrol_client_s *c) { return vcontrol_seek(c, int32_t(0x80000001u)); })
         << QByteArray::fromHex("0501000080") << "seek";
@@ -265,35 +260,34 @@ void VControlTest::reportIsRead_data()
     QTest::addColumn<qint64>("duration"); // -1: absent
     QTest::addColumn<int>("volume");      // -1: absent
     QTest::addColumn<int>("paused");      // -1: absent
-    QTest::newRow("the first report")
-        << QByteArray("current_time:65000\r\nduration:5400000\r\nvolume:40\r\nstate:PLAYING\r\n") << true
-        << qint64(65) << qint64(5400) << 40 << 0;
+    QTest::newRow("the first report") << QByteArray(
+                                             "current_time:65000\r\nduration:5400000\r\nvolume:40\r\nstate:PLAYING\r\n")
+                                      << true << qint64(65) << qint64(5400) << 40 << 0;
     QTest::newRow("lines in another order, no final CR LF")
         << QByteArray("state:PAUSED\r\nvolume:40\r\nduration:5400000\r\ncurrent_time:65999") << true << qint64(65)
         << qint64(5400) << 40 << 1;
     QTest::newRow("no current_time") << QByteArray("duration:5400000\r\nvolume:40\r\nstate:PLAYING\r\n") << false
                                      << qint64(0) << qint64(-1) << -1 << -1;
-    QTest::newRow("only current_time keeps the rest") << QByteArray("current_time:1000\r\n") << true << qint64(1)
-                                                      << qint64(-1) << -1 << -1;
+    QTest::newRow("only current_time keeps the rest")
+        << QByteArray("current_time:1000\r\n") << true << qint64(1) << qint64(-1) << -1 << -1;
     QTest::newRow("blanks and a sign") << QByteArray("current_time:  +7000\r\nduration: \t9000\r\nvolume:+5\r\n")
                                        << true << qint64(7) << qint64(9) << 5 << -1;
     QTest::newRow("no digits read as 0") << QByteArray("current_time:abc\r\nduration:\r\nvolume:x1\r\nstate:\r\n")
                                          << true << qint64(0) << qint64(0) << 0 << 1;
     QTest::newRow("digits stop at the first other character")
-        << QByteArray("current_time:12345ms\r\nduration:99999.9\r\n") << true << qint64(12) << qint64(99) << -1
-        << -1;
-    QTest::newRow("volume above 100 is held at 100") << QByteArray("current_time:0\r\nvolume:300\r\n") << true
-                                                     << qint64(0) << qint64(-1) << 100 << -1;
+        << QByteArray("current_time:12345ms\r\nduration:99999.9\r\n") << true << qint64(12) << qint64(99) << -1 << -1;
+    QTest::newRow("volume above 100 is held at 100")
+        << QByteArray("current_time:0\r\nvolume:300\r\n") << true << qint64(0) << qint64(-1) << 100 << -1;
     QTest::newRow("negative values held at 0") << QByteArray("current_time:-5000\r\nduration:-1\r\nvolume:-3\r\n")
                                                << true << qint64(0) << qint64(0) << 0 << -1;
     QTest::newRow("a 30-digit position is held in range")
         << QByteArray("current_time:123456789012345678901234567890\r\nduration:999999999999999999999\r\n") << true
         << PlayInfoReport::kMaxSeconds << PlayInfoReport::kMaxSeconds << -1 << -1;
-    QTest::newRow("a state word with a blank is not PLAYING") << QByteArray("current_time:0\r\nstate: PLAYING\r\n")
-                                                              << true << qint64(0) << qint64(-1) << -1 << 1;
+    QTest::newRow("a state word with a blank is not PLAYING")
+        << QByteArray("current_time:0\r\nstate: PLAYING\r\n") << true << qint64(0) << qint64(-1) << -1 << 1;
     QTest::newRow("bytes beyond ASCII and a NUL")
-        << QByteArray("current_time:") + QByteArray("\xff\x00", 2) + QByteArray("5\r\nstate:PLAYING\r\n")
-        << true << qint64(0) << qint64(-1) << -1 << 0;
+        << QByteArray("current_time:") + QByteArray("\xff\x00", 2) + QByteArray("5\r\nstate:PLAYING\r\n") << true
+        << qint64(0) << qint64(-1) << -1 << 0;
 }
 
 void VControlTest::reportIsRead()
