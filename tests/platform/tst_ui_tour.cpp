@@ -4,6 +4,7 @@
 #include "Bonjour.h"
 #include "DemoTour.h"
 #include "RecommendViewController.h"
+#include "RecordingSystemSound.h"
 #include "SampleReceivers.h"
 #include "SampleService.h"
 #include "Tour.h"
@@ -136,10 +137,13 @@ void UiTourTest::builtInTourWalksTheAppsScreens()
     }
     receivers.dongle().setReportPort(reportPort);
     AppSettings::setRunDongle(QStringLiteral("127.0.0.1"), receivers.dongle().port(), reportPort);
+    // The remote control's key click is counted, not played through the movie player.
+    SystemSound::install(std::make_unique<RecordingSystemSound>());
     const auto finish = qScopeGuard([] {
         BonjourBrowser::install(nullptr);
         Application::shared().setDelegate(nullptr);
         AppSettings::setRunDongle({}, 0, 0);
+        SystemSound::install(nullptr);
         DeviceProfile::setCurrent(DeviceProfile::iPhone4Inch());
     });
     Application::shared().setDelegate(std::make_unique<AppDelegate>());
