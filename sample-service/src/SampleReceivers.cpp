@@ -1,7 +1,10 @@
 #include "SampleReceivers.h"
 
+#include <QLoggingCategory>
 #include <QPointer>
 #include <QTimer>
+
+Q_DECLARE_LOGGING_CATEGORY(lcSample)
 
 namespace {
 
@@ -83,8 +86,9 @@ std::shared_ptr<BonjourBrowser::Backend> SampleReceivers::bonjour() const
 
 bool SampleReceivers::start()
 {
+    // Casting works without the remote-control side: its port stays 0 then.
     if (!remote->start())
-        return false;
+        qCWarning(lcSample) << "the simulated dongle cannot bind its command port";
     directory->entries.clear();
     for (const auto &receiver : all) {
         if (!receiver->start())
