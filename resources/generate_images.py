@@ -274,6 +274,110 @@ IMAGES.update({
     "Music_progress_dot": (14, 14, "player_thumb", "#ffffff", ""),
 })
 
+
+# ---- the dongle remote control: the key pad's keys and direction pad (drawn at the large
+# sizes; the small screens scale them), the touch pad's surface, guide and marks, the play
+# bar's option keys and the slider's thumb.
+IMAGES.update({
+    "control_volume_down_btn": (48, 48, "rc_key", GREY, "minus"),
+    "control_volume_down_btn_press": (48, 48, "rc_key", SELECT, "minus"),
+    "control_volume_off_btn": (48, 48, "rc_key", GREY, "mute"),
+    "control_volume_off_btn_press": (48, 48, "rc_key", SELECT, "mute"),
+    "control_volume_up_btn": (48, 48, "rc_key", GREY, "plus"),
+    "control_volume_up_btn_press": (48, 48, "rc_key", SELECT, "plus"),
+    "control_menuBg": (270, 270, "rc_pad", "#f4f5f6", ""),
+    "control_left_btn": (120, 267, "rc_arrow", GREY, "left"),
+    "control_left_btn_press": (120, 267, "rc_arrow", SELECT, "left"),
+    "control_right_btn": (120, 267, "rc_arrow", GREY, "right"),
+    "control_right_btn_press": (120, 267, "rc_arrow", SELECT, "right"),
+    "control_up_btn": (267, 120, "rc_arrow", GREY, "up"),
+    "control_up_btn_press": (267, 120, "rc_arrow", SELECT, "up"),
+    "control_down_btn": (267, 120, "rc_arrow", GREY, "down"),
+    "control_down_btn_press": (267, 120, "rc_arrow", SELECT, "down"),
+    "control_ok_btn": (85, 85, "rc_ok", GREY, "OK"),
+    "control_ok_btn_press": (85, 85, "rc_ok", SELECT, "OK"),
+    "home_normal": (48, 48, "rc_key", GREY, "home"),
+    "home_press": (48, 48, "rc_key", SELECT, "home"),
+    "menu_normal": (48, 48, "rc_key", GREY, "menu"),
+    "menu_press": (48, 48, "rc_key", SELECT, "menu"),
+    "exit_normal": (164, 44, "rc_wide", GREY, "退出"),
+    "exit_press": (164, 44, "rc_wide", SELECT, "退出"),
+    "control_collect_btn": (62, 27, "rc_option", GREY, "收藏"),
+    "control_collect_btn_press": (62, 27, "rc_option", SELECT, "收藏"),
+    "control_recommend_btn": (62, 27, "rc_option", GREY, "推荐"),
+    "control_recommend_btn_press": (62, 27, "rc_option", SELECT, "推荐"),
+    "control_ episodes": (62, 27, "rc_option", GREY, "选集"),
+    "control_ episodes_press": (62, 27, "rc_option", SELECT, "选集"),
+    "Gesture_Background": (320, 424, "rc_surface", "#eef1f3", ""),
+    "Control_gestureGuide": (268, 268, "rc_guide", SELECT, "滑动选择 点击确认"),
+    "Control_arrowLeft": (66, 66, "rc_mark", SELECT, "left"),
+    "Control_arrowRight": (66, 66, "rc_mark", SELECT, "right"),
+    "Control_arrowUp": (66, 66, "rc_mark", SELECT, "up"),
+    "Control_arrowDown": (66, 66, "rc_mark", SELECT, "down"),
+    "Control_sure": (66, 66, "rc_mark", SELECT, "OK"),
+    "Media_green_thumb": (15, 15, "player_thumb", "#ffffff", ""),
+})
+
+RC_TURN = {"right": 0, "down": 90, "left": 180, "up": 270}
+
+
+def rc_glyph(t, cx, cy, r, c):
+    """A key's glyph in a circle of radius r around (cx, cy)."""
+    if t == "minus":
+        return f'<rect x="{cx-r*0.5}" y="{cy-r*0.09}" width="{r}" height="{r*0.18}" fill="{c}"/>'
+    if t == "plus":
+        return (f'<rect x="{cx-r*0.5}" y="{cy-r*0.09}" width="{r}" height="{r*0.18}" fill="{c}"/>'
+                f'<rect x="{cx-r*0.09}" y="{cy-r*0.5}" width="{r*0.18}" height="{r}" fill="{c}"/>')
+    if t == "mute":
+        return (f'<g transform="translate({cx-r*0.55},{cy-r*0.5}) scale({r/24})">'
+                f'<polygon points="1,8 6,8 12,3 12,21 6,16 1,16" fill="{c}"/>'
+                f'<path d="M15,8 L22,16 M22,8 L15,16" stroke="{c}" stroke-width="2.4"/></g>')
+    if t == "home":
+        return (f'<polygon points="{cx},{cy-r*0.55} {cx+r*0.6},{cy} {cx+r*0.42},{cy} {cx+r*0.42},{cy+r*0.5} '
+                f'{cx-r*0.42},{cy+r*0.5} {cx-r*0.42},{cy} {cx-r*0.6},{cy}" fill="{c}"/>')
+    if t == "menu":
+        return ''.join(f'<rect x="{cx-r*0.5}" y="{cy+dy*r-r*0.07}" width="{r}" height="{r*0.14}" rx="{r*0.07}" '
+                       f'fill="{c}"/>' for dy in (-0.35, 0, 0.35))
+    if t in RC_TURN:
+        return (f'<g transform="rotate({RC_TURN[t]} {cx} {cy})"><polygon points="{cx+r*0.5},{cy} '
+                f'{cx-r*0.3},{cy-r*0.5} {cx-r*0.3},{cy+r*0.5}" fill="{c}"/></g>')
+    return text(cx, cy, r * 0.8, c, t, "bold")
+
+
+def remote_body(w, h, kind, c, t):
+    m = min(w, h)
+    if kind == "rc_key":  # a round key with its glyph
+        return (f'<circle cx="{w/2}" cy="{h/2}" r="{m/2-1}" fill="#ffffff" stroke="{c}" stroke-width="2"/>'
+                + rc_glyph(t, w / 2, h / 2, m * 0.32, c))
+    if kind == "rc_pad":  # the pad's round plate
+        return (f'<circle cx="{w/2}" cy="{h/2}" r="{m/2-2}" fill="{c}" stroke="#c4c9cd" stroke-width="3"/>'
+                f'<circle cx="{w/2}" cy="{h/2}" r="{m*0.2}" fill="none" stroke="#d5d9dc" stroke-width="2"/>')
+    if kind == "rc_arrow":  # a wedge of the pad pointing outwards
+        return rc_glyph(t, w / 2, h / 2, m * 0.28, c)
+    if kind == "rc_ok":
+        return (f'<circle cx="{w/2}" cy="{h/2}" r="{m/2-2}" fill="{c}"/>'
+                + text(w / 2, h / 2, m * 0.32, "#ffffff", t, "bold"))
+    if kind == "rc_wide":
+        return (f'<rect x="1" y="1" width="{w-2}" height="{h-2}" rx="{h/2-1}" fill="#ffffff" stroke="{c}" '
+                f'stroke-width="2"/>' + text(w / 2, h / 2, h * 0.4, c, t, "bold"))
+    if kind == "rc_option":
+        return (f'<rect x="0.75" y="0.75" width="{w-1.5}" height="{h-1.5}" rx="4" fill="#ffffff" stroke="{c}" '
+                f'stroke-width="1.5"/>' + text(w / 2, h / 2, h * 0.48, c, t))
+    if kind == "rc_surface":  # a quiet field of dots
+        dots = ''.join(f'<circle cx="{x}" cy="{y}" r="1.2" fill="#cfd5da"/>'
+                       for x in range(20, w, 40) for y in range(20, h, 40))
+        return f'<rect width="{w}" height="{h}" fill="{c}"/>' + dots
+    if kind == "rc_guide":  # a finger between the four arrows, the caption under it
+        arrows = ''.join(rc_glyph(d, w / 2 + dx * w * 0.3, h * 0.42 + dy * w * 0.3, w * 0.07, c)
+                         for d, dx, dy in (("left", -1, 0), ("right", 1, 0), ("up", 0, -1), ("down", 0, 1)))
+        return (f'<circle cx="{w/2}" cy="{h*0.42}" r="{w*0.13}" fill="#ffffff" stroke="{c}" stroke-width="4"/>'
+                f'<circle cx="{w/2}" cy="{h*0.42}" r="{w*0.05}" fill="{c}"/>' + arrows
+                + text(w / 2, h * 0.9, 18, DARK, t, "bold"))
+    if kind == "rc_mark":  # where the touch pad was used
+        return (f'<circle cx="{w/2}" cy="{h/2}" r="{m/2-1}" fill="{c}" fill-opacity="0.85"/>'
+                + rc_glyph(t, w / 2, h / 2, m * 0.3, "#ffffff"))
+    return None
+
 PLAYER_SHAPES = {
     "play": '<polygon points="7,4 20,12 7,20" fill="{c}"/>',
     "pause": '<rect x="6" y="4" width="4" height="16" fill="{c}"/><rect x="14" y="4" width="4" height="16" fill="{c}"/>',
@@ -339,6 +443,8 @@ def text(x, y, size, colour, content, weight="normal"):
 def body(w, h, kind, c, t):
     if kind.startswith("player_"):
         return player_body(w, h, kind, c, t)
+    if kind.startswith("rc_"):
+        return remote_body(w, h, kind, c, t)
     m = min(w, h)
     if kind == "fill":
         return f'<rect width="{w}" height="{h}" fill="{c}"/>'

@@ -15,6 +15,7 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QUdpSocket>
 
 #include <cstdio>
 #include <memory>
@@ -58,6 +59,17 @@ int runTour(Window &window, const std::vector<Tour::Step> &steps, const QString 
 }
 
 // An address given on the command line: absolute http(s) with a host, or nothing.
+// The preferred port when nothing holds it on any address, else one the system finds free.
+quint16 freeReportPort(quint16 preferred)
+{
+    QUdpSocket probe;
+    if (probe.bind(QHostAddress::Any, preferred, QAbstractSocket::DontShareAddress))
+        return preferred;
+    if (!probe.bind(QHostAddress::Any, 0, QAbstractSocket::DontShareAddress))
+        return preferred;
+    return probe.localPort();
+}
+
 std::optional<QUrl> serverOption(const QCommandLineParser &parser, const QCommandLineOption &option)
 {
     const QUrl url(parser.value(option).trimmed());
@@ -179,6 +191,14 @@ int main(int argc, char **argv)
         if (!receivers->start())
             std::fprintf(stderr, "tolva: the sample receivers cannot listen on loopback\n");
         BonjourBrowser::install(receivers->bonjour());
+        // The remote control drives the sample world's dongle: its command port on loopback, and
+        // the usual report port when it is free (another port when another run holds it).
+        SimulatedDongle &dongle = receivers->dongle();
+        if (dongle.port() != 0) {
+            const quint16 reportPort = freeReportPort(AppSettings::dongleReportPort());
+            dongle.setReportPort(reportPort);
+            AppSettings::setRunDongle(QStringLiteral("127.0.0.1"), dongle.port(), reportPort);
+        }
     }
     AppSettings::setServers(servers);
     // Social sign-in through the system browser; the start sequence connects its services.

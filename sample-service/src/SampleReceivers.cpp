@@ -1,7 +1,10 @@
 #include "SampleReceivers.h"
 
+#include <QLoggingCategory>
 #include <QPointer>
 #include <QTimer>
+
+Q_DECLARE_LOGGING_CATEGORY(lcSample)
 
 namespace {
 
@@ -59,11 +62,21 @@ SampleReceivers::SampleReceivers()
         std::make_unique<SimulatedReceiver>(QStringLiteral("客厅电视"), QStringLiteral("Living-Room-TV.local.")));
     all.push_back(
         std::make_unique<SimulatedReceiver>(QStringLiteral("Beamo-Sample"), QStringLiteral("TolvaTV-Sample.local.")));
+    // A video pushed to the dongle starts it; its position then moves on as it plays.
+    remote = std::make_unique<SimulatedDongle>();
+    remote->setAdvancesWithTime(true);
+    SimulatedDongle *dongle = remote.get();
+    all.back()->setRequestObserver([dongle](const SimulatedReceiver::Request &request) {
+        if (request.method == "POST" && request.path == QLatin1String("/play"))
+            dongle->startPlaying();
+    });
 }
 
 SampleReceivers::~SampleReceivers()
 {
     directory->entries.clear();
+    // The dongle's receiver tells the dongle of pushes from its own thread: it stops first.
+    all.clear();
 }
 
 std::shared_ptr<BonjourBrowser::Backend> SampleReceivers::bonjour() const
@@ -73,6 +86,9 @@ std::shared_ptr<BonjourBrowser::Backend> SampleReceivers::bonjour() const
 
 bool SampleReceivers::start()
 {
+    // Casting works without the remote-control side: its port stays 0 then.
+    if (!remote->start())
+        qCWarning(lcSample) << "the simulated dongle cannot bind its command port";
     directory->entries.clear();
     for (const auto &receiver : all) {
         if (!receiver->start())

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Bonjour.h"
+#include "SimulatedDongle.h"
 #include "SimulatedReceiver.h"
 
 #include <memory>
@@ -8,7 +9,9 @@
 
 // The AirPlay receivers of the sample world, for the app on the embedded sample service: a
 // television and the dongle, each a SimulatedReceiver on 127.0.0.1, and a Bonjour back-end
-// that lists exactly these (nothing is advertised on the network). Main thread.
+// that lists exactly these (nothing is advertised on the network). The dongle's remote-control
+// side is a SimulatedDongle on 127.0.0.1 too: a video pushed to the dongle's receiver starts
+// it. Main thread.
 class SampleReceivers
 {
 public:
@@ -22,6 +25,7 @@ public:
     // Returns false when a receiver cannot listen.
     bool start();
     const std::vector<std::unique_ptr<SimulatedReceiver>> &receivers() const { return all; }
+    SimulatedDongle &dongle() const { return *remote; }
     // Browses of kServiceType find the receivers in one batch; each resolves to its host name,
     // its port and 127.0.0.1. The back-end may outlive this object: it then finds nothing.
     std::shared_ptr<BonjourBrowser::Backend> bonjour() const;
@@ -29,5 +33,6 @@ public:
 private:
     class Directory;
     std::vector<std::unique_ptr<SimulatedReceiver>> all;
+    std::unique_ptr<SimulatedDongle> remote;
     std::shared_ptr<Directory> directory;
 };

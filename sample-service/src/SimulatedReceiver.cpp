@@ -156,6 +156,9 @@ private:
                 return;
             }
             record(connection.id, head, request);
+            if (owner.requestObserver)
+                owner.requestObserver(
+                    Request{connection.id, head, request.method, request.path, request.headers, request.body});
             answer(socket, request);
         }
     }

@@ -8,6 +8,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <memory>
 
 class QThread;
@@ -68,6 +69,10 @@ public:
     // empty: the usual answers.
     void setAnswerBytes(const QByteArray &bytes);
 
+    // Called on the receiver's thread with each request once it is recorded (the sample world's
+    // dongle starts playing on a push). Set before start().
+    void setRequestObserver(std::function<void(const Request &)> observer) { requestObserver = std::move(observer); }
+
     // Requests off the contract, one line each (method, path, what is wrong).
     QStringList contractViolations() const;
     // While on, requests off the contract are still recorded but not reported at the end.
@@ -88,4 +93,5 @@ private:
     bool expectOffContract = false;
     int accepted = 0;
     int closed = 0;
+    std::function<void(const Request &)> requestObserver;
 };

@@ -248,6 +248,55 @@ double activityPageTimeout()
     return ok && seconds > 0 ? seconds : 60;
 }
 
+namespace {
+
+struct RunDongle
+{
+    QString address;
+    quint16 commandPort = 0, reportPort = 0;
+};
+
+RunDongle &runDongle()
+{
+    static RunDongle dongle;
+    return dongle;
+}
+
+quint16 portSetting(const QString &key, quint16 defaultValue)
+{
+    bool ok = false;
+    const uint port = UserDefaults::standard().stringForKey(key).toUInt(&ok);
+    return ok && port >= 1 && port <= 65535 ? quint16(port) : defaultValue;
+}
+
+} // namespace
+
+QString dongleAddress()
+{
+    if (!runDongle().address.isEmpty())
+        return runDongle().address;
+    return text(QStringLiteral("dongleAddress"), QStringLiteral("10.1.1.1"));
+}
+
+quint16 dongleCommandPort()
+{
+    if (runDongle().commandPort)
+        return runDongle().commandPort;
+    return portSetting(QStringLiteral("dongleCommandPort"), 65121);
+}
+
+quint16 dongleReportPort()
+{
+    if (runDongle().reportPort)
+        return runDongle().reportPort;
+    return portSetting(QStringLiteral("dongleReportPort"), 65121);
+}
+
+void setRunDongle(const QString &address, quint16 commandPort, quint16 reportPort)
+{
+    runDongle() = RunDongle{address, commandPort, reportPort};
+}
+
 QString vendorIdentifier()
 {
     static const QString key = QStringLiteral("vendorIdentifier");

@@ -102,6 +102,17 @@ QString qqGroupNumber();
 // settings ("vendorIdentifier").
 QString vendorIdentifier();
 
+// The dongle's remote control: the address it is reached at while no AirPlay connection has
+// given one ("dongleAddress", by default the dongle's own hotspot, "10.1.1.1"), the port its
+// commands go to ("dongleCommandPort", 65121) and the port the remote control hears its reports
+// on ("dongleReportPort", 65121). A port setting outside 1..65535 reads as the default.
+QString dongleAddress();
+quint16 dongleCommandPort();
+quint16 dongleReportPort();
+// The three for this run only, ahead of the stored ones (the embedded sample service's
+// simulated dongle; tests). Empty address and 0 ports: the stored settings again.
+void setRunDongle(const QString &address, quint16 commandPort, quint16 reportPort);
+
 // The password the automatic sign-in sends for an account made by a social sign-in.
 QString socialLoginPassword();
 

@@ -4,6 +4,7 @@
 #include "Bonjour.h"
 #include "DemoTour.h"
 #include "RecommendViewController.h"
+#include "RecordingSystemSound.h"
 #include "SampleReceivers.h"
 #include "SampleService.h"
 #include "Tour.h"
@@ -17,6 +18,7 @@
 #include <QImage>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QUdpSocket>
 
 Q_DECLARE_METATYPE(DeviceProfile)
 
@@ -126,9 +128,22 @@ void UiTourTest::builtInTourWalksTheAppsScreens()
     QVERIFY(receivers.start());
     BonjourBrowser::install(receivers.bonjour());
     AppSettings::setServers(AppSettings::completedWith({}, service.baseUrl()));
+    // The remote control drives the sample world's dongle, as on the embedded sample service.
+    quint16 reportPort = 0;
+    {
+        QUdpSocket probe;
+        QVERIFY(probe.bind(QHostAddress::Any, 0, QAbstractSocket::DontShareAddress));
+        reportPort = probe.localPort();
+    }
+    receivers.dongle().setReportPort(reportPort);
+    AppSettings::setRunDongle(QStringLiteral("127.0.0.1"), receivers.dongle().port(), reportPort);
+    // The remote control's key click is counted, not played through the movie player.
+    SystemSound::install(std::make_unique<RecordingSystemSound>());
     const auto finish = qScopeGuard([] {
         BonjourBrowser::install(nullptr);
         Application::shared().setDelegate(nullptr);
+        AppSettings::setRunDongle({}, 0, 0);
+        SystemSound::install(nullptr);
         DeviceProfile::setCurrent(DeviceProfile::iPhone4Inch());
     });
     Application::shared().setDelegate(std::make_unique<AppDelegate>());

@@ -2,6 +2,7 @@
 
 #include "Animation.h"
 #include "AppPaths.h"
+#include "AppSettings.h"
 #include "Images.h"
 #include "ProgressHUD.h"
 #include "Scheduler.h"
@@ -9,6 +10,7 @@
 
 #include <QDir>
 #include <QTest>
+#include <QUdpSocket>
 
 #include <cmath>
 
@@ -96,9 +98,27 @@ QString grabPng(QWidget *view, const QString &name)
     return path;
 }
 
+namespace {
+
+// A remote control a screen test opens talks to loopback, never to the dongle's own address,
+// and listens on a port no other test holds. A test that set a dongle of its own keeps it.
+void keepTheDongleOnLoopback()
+{
+    if (QHostAddress(AppSettings::dongleAddress()).isLoopback())
+        return;
+    QUdpSocket commands, reports; // both held at once, so the two ports differ
+    if (!commands.bind(QHostAddress::LocalHost, 0) ||
+        !reports.bind(QHostAddress::Any, 0, QAbstractSocket::DontShareAddress))
+        return;
+    AppSettings::setRunDongle(QStringLiteral("127.0.0.1"), commands.localPort(), reports.localPort());
+}
+
+} // namespace
+
 TestWindow::TestWindow(const DeviceProfile &profile)
     : m_previous(DeviceProfile::current())
 {
+    keepTheDongleOnLoopback();
     if (profile.scale != DeviceProfile::current().scale)
         Images::clearCache();
     DeviceProfile::setCurrent(profile);
