@@ -400,9 +400,10 @@ void VideoCastTest::unansweredPlayStillStopsOnANewConnection()
         QVERIFY(ViewTest::tap(button, __FILE__, __LINE__));
         clock->advance(0.5);
     };
+    // The time-out counts from the write of /play; the back's pop takes half a second of it.
     if (backFirst)
         back();
-    clock->advance(AKDevice::kTimeout - 0.1);
+    clock->advance(AKDevice::kTimeout - 0.1 - (backFirst ? 0.5 : 0));
     QTest::qWait(50);
     QCOMPARE(receiver->connectionsClosed(), 0);
     QCOMPARE(receiver->requestLines().size(), 2);

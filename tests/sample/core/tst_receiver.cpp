@@ -39,12 +39,13 @@ struct Sender
         if (!socket.waitForConnected(5000))
             qWarning("the simulated receiver did not accept the connection");
     }
-    // Writes the bytes and waits (bounded) until `answers` more answers have come.
+    // Writes the bytes and waits (bounded) for as many bytes as the expected answer has.
     QByteArray exchange(const QByteArray &bytes, const QByteArray &expected)
     {
         socket.write(bytes);
         QByteArray answers;
-        QTest::qWaitFor([&] { return (answers += socket.readAll()).size() >= expected.size(); }, 5000);
+        if (!QTest::qWaitFor([&] { return (answers += socket.readAll()).size() >= expected.size(); }, 5000))
+            qWarning("the receiver did not answer in time");
         return answers;
     }
     QTcpSocket socket;
