@@ -2,6 +2,7 @@
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
+#include <QHostAddress>
 
 #include <cstdio>
 
@@ -15,15 +16,28 @@ int main(int argc, char **argv)
                                   QStringLiteral("N"), QStringLiteral("0"));
     QCommandLineOption dataOption(QStringLiteral("data"), QStringLiteral("Folder that keeps the service's state."),
                                   QStringLiteral("DIR"));
+    QCommandLineOption listenOption(
+        QStringLiteral("listen"),
+        QStringLiteral("Address to listen on (default 127.0.0.1; one of this machine's addresses, or 0.0.0.0 for "
+                       "all, lets a TV on the network fetch the media)."),
+        QStringLiteral("ADDR"), QStringLiteral("127.0.0.1"));
     parser.addOption(portOption);
     parser.addOption(dataOption);
+    parser.addOption(listenOption);
     parser.process(app);
 
     SampleService service;
+    const QHostAddress address(parser.value(listenOption).trimmed());
+    if (address.isNull()) {
+        std::fprintf(stderr, "tolva-sample-service: --listen wants an IP address, e.g. 192.168.1.20\n");
+        return 2;
+    }
+    service.setListenAddress(address);
     if (parser.isSet(dataOption))
         service.setDataDir(parser.value(dataOption));
     if (!service.start(static_cast<quint16>(parser.value(portOption).toUInt()))) {
-        std::fprintf(stderr, "tolva-sample-service: cannot listen on port %s\n", qPrintable(parser.value(portOption)));
+        std::fprintf(stderr, "tolva-sample-service: cannot listen on %s port %s\n", qPrintable(address.toString()),
+                     qPrintable(parser.value(portOption)));
         return 1;
     }
     std::printf("tolva-sample-service: listening on %s (started in %.3f s%s)\n",

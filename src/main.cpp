@@ -14,6 +14,7 @@
 #include <QCommandLineParser>
 #include <QDir>
 #include <QFile>
+#include <QHostAddress>
 #include <QTemporaryDir>
 #include <QUdpSocket>
 
@@ -118,8 +119,14 @@ int main(int argc, char **argv)
     QCommandLineOption adOption(QStringLiteral("ad-server"), QStringLiteral("Ad server."), QStringLiteral("URL"));
     QCommandLineOption storeOption(QStringLiteral("store-lookup"),
                                    QStringLiteral("Store lookup address, path included."), QStringLiteral("URL"));
+    QCommandLineOption sampleListenOption(
+        QStringLiteral("sample-listen"),
+        QStringLiteral("The embedded sample service listens on this address of the machine (default 127.0.0.1), so a "
+                       "TV on the network can fetch the media cast to it; casting then finds the receivers on the "
+                       "network instead of the sample ones."),
+        QStringLiteral("ADDR"));
     parser.addOptions({homeOption, tourOption, scriptOption, deviceOption, apiOption, playOption, staticOption,
-                       adOption, storeOption});
+                       adOption, storeOption, sampleListenOption});
     parser.process(app);
     // The tour shows a first launch (the guide included), so without a home of its own it runs
     // in a fresh one rather than in whatever an earlier run left behind.
@@ -173,31 +180,52 @@ int main(int argc, char **argv)
     // The launch picture goes up before anything slow: the embedded service may first make its media.
     Application::shared().showLaunchScreen();
 
+    QHostAddress sampleAddress(QHostAddress::LocalHost);
+    if (parser.isSet(sampleListenOption)) {
+        sampleAddress = QHostAddress(parser.value(sampleListenOption).trimmed());
+        // The app reaches the service at this address, and the addresses it casts name it: it
+        // must be one address, not every interface.
+        if (sampleAddress.isNull() || sampleAddress == QHostAddress(QHostAddress::Any) ||
+            sampleAddress == QHostAddress(QHostAddress::AnyIPv4) ||
+            sampleAddress == QHostAddress(QHostAddress::AnyIPv6)) {
+            std::fprintf(stderr, "tolva: --sample-listen wants an IP address of this machine, e.g. 192.168.1.20\n");
+            Application::shared().setDelegate(nullptr);
+            return 2;
+        }
+    }
     std::unique_ptr<SampleService> service;
     std::unique_ptr<SampleReceivers> receivers;
     if (!servers.complete()) {
         service = std::make_unique<SampleService>();
+        service->setListenAddress(sampleAddress);
         // The port of the last run when it is free: the tag files keep whole addresses.
         if (!service->startPreferring(AppSettings::embeddedServicePort())) {
-            std::fprintf(stderr, "tolva: the sample service cannot listen on loopback\n");
+            std::fprintf(stderr, "tolva: the sample service cannot listen on %s\n",
+                         qPrintable(sampleAddress.toString()));
             Application::shared().setDelegate(nullptr);
             return 1;
         }
         AppSettings::setEmbeddedServicePort(service->port());
         servers = AppSettings::completedWith(servers, service->baseUrl());
         // Its world has AirPlay receivers too, on loopback: casting finds these, and
-        // nothing is asked of or advertised on the network.
-        receivers = std::make_unique<SampleReceivers>();
-        if (!receivers->start())
-            std::fprintf(stderr, "tolva: the sample receivers cannot listen on loopback\n");
-        BonjourBrowser::install(receivers->bonjour());
-        // The remote control drives the sample world's dongle: its command port on loopback, and
-        // the usual report port when it is free (another port when another run holds it).
-        SimulatedDongle &dongle = receivers->dongle();
-        if (dongle.port() != 0) {
-            const quint16 reportPort = freeReportPort(AppSettings::dongleReportPort());
-            dongle.setReportPort(reportPort);
-            AppSettings::setRunDongle(QStringLiteral("127.0.0.1"), dongle.port(), reportPort);
+        // nothing is asked of or advertised on the network. Served on the network, the media
+        // are meant for the receivers there, which Bonjour finds as usual.
+        if (sampleAddress.isLoopback()) {
+            receivers = std::make_unique<SampleReceivers>();
+            if (!receivers->start())
+                std::fprintf(stderr, "tolva: the sample receivers cannot listen on loopback\n");
+            BonjourBrowser::install(receivers->bonjour());
+            // The remote control drives the sample world's dongle: its command port on loopback,
+            // and the usual report port when it is free (another port when another run holds it).
+            SimulatedDongle &dongle = receivers->dongle();
+            if (dongle.port() != 0) {
+                const quint16 reportPort = freeReportPort(AppSettings::dongleReportPort());
+                dongle.setReportPort(reportPort);
+                AppSettings::setRunDongle(QStringLiteral("127.0.0.1"), dongle.port(), reportPort);
+            }
+        } else {
+            std::printf("tolva: the sample service serves the network at %s\n",
+                        qPrintable(service->baseUrl().toString()));
         }
     }
     AppSettings::setServers(servers);

@@ -240,7 +240,12 @@ HttpServer::~HttpServer() = default;
 
 quint16 HttpServer::listen(quint16 port)
 {
-    if (!server->listen(QHostAddress::LocalHost, port))
+    return listen(QHostAddress::LocalHost, port);
+}
+
+quint16 HttpServer::listen(const QHostAddress &address, quint16 port)
+{
+    if (!server->listen(address, port))
         return 0;
     return server->serverPort();
 }

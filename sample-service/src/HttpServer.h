@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QHash>
+#include <QHostAddress>
 #include <QList>
 #include <QMutex>
 #include <QObject>
@@ -116,7 +117,9 @@ public:
     explicit HttpServer(Handler handler, QObject *parent = nullptr);
     ~HttpServer() override;
 
+    // On 127.0.0.1, or on the address given (QHostAddress::Any: every interface).
     quint16 listen(quint16 port);
+    quint16 listen(const QHostAddress &address, quint16 port);
     quint16 port() const;
     // Answers every request held by a noAnswer fault on this path (all paths when empty),
     // as if the fault had been a plain reply.

@@ -10,6 +10,8 @@
 #include <QElapsedTimer>
 #include <QJsonDocument>
 #include <QLoggingCategory>
+#include <QRegularExpression>
+#include <QScopeGuard>
 #include <QStandardPaths>
 
 Q_LOGGING_CATEGORY(lcSample, "tolva.sample", QtInfoMsg)
@@ -118,14 +120,51 @@ SampleService::Private::Private()
     addRoutes();
 }
 
+namespace {
+
+// The service's own address: the one it listens on, or 127.0.0.1 when it listens on all.
+QString ownBase(const QHostAddress &listenAddress, quint16 port)
+{
+    QHostAddress host = listenAddress;
+    if (host.isNull() || host == QHostAddress(QHostAddress::Any) || host == QHostAddress(QHostAddress::AnyIPv4) ||
+        host == QHostAddress(QHostAddress::AnyIPv6))
+        host = QHostAddress(QHostAddress::LocalHost);
+    const QString text =
+        host.protocol() == QAbstractSocket::IPv6Protocol ? u'[' + host.toString() + u']' : host.toString();
+    return QStringLiteral("http://%1:%2").arg(text).arg(port);
+}
+
+} // namespace
+
 QString SampleService::Private::base() const
 {
-    return QStringLiteral("http://127.0.0.1:%1").arg(port);
+    return requestBase.isEmpty() ? ownBase(listenAddress, port) : requestBase;
+}
+
+QString SampleService::Private::baseOfHost(const QByteArray &host, quint16 listeningPort)
+{
+    // The Host goes into every address of the reply: only a plain name or address with an
+    // optional port is taken, nothing that could end the address early or add to it.
+    static const QRegularExpression form(
+        QStringLiteral("^(\\[[0-9A-Fa-f:.]+\\]|[A-Za-z0-9](?:[A-Za-z0-9.-]{0,252}))(?::([0-9]{1,5}))?$"));
+    const auto match = form.match(QString::fromLatin1(host.trimmed()));
+    if (!match.hasMatch())
+        return {};
+    QString name = match.captured(1);
+    if (name.startsWith(u'[') && QHostAddress(name.mid(1, name.size() - 2)).protocol() != QAbstractSocket::IPv6Protocol)
+        return {};
+    bool ok = true;
+    const uint port = match.captured(2).isEmpty() ? listeningPort : match.captured(2).toUInt(&ok);
+    if (!ok || port == 0 || port > 65535)
+        return {};
+    return QStringLiteral("http://%1:%2").arg(name).arg(port);
 }
 
 HttpReply SampleService::Private::handle(const ServerRequest &request)
 {
     QMutexLocker lock(&mutex);
+    requestBase = baseOfHost(request.header("Host"), port);
+    const auto ownAddressAfter = qScopeGuard([this] { requestBase.clear(); });
     // A long manual run (a live stream polls every two seconds) keeps only the latest requests.
     if (log.size() >= maxLoggedRequests)
         log.remove(0, log.size() / 2);
@@ -691,10 +730,10 @@ bool SampleService::startListening(quint16 port, bool anyPortWhenTaken)
     quint16 listened = 0;
     QMetaObject::invokeMethod(
         d->server.get(),
-        [this, port, anyPortWhenTaken, &listened] {
-            listened = d->server->listen(port);
+        [this, address = listenAddress(), port, anyPortWhenTaken, &listened] {
+            listened = d->server->listen(address, port);
             if (!listened && port != 0 && anyPortWhenTaken)
-                listened = d->server->listen(0);
+                listened = d->server->listen(address, 0);
         },
         Qt::BlockingQueuedConnection);
     {
@@ -715,7 +754,20 @@ quint16 SampleService::port() const
 
 QUrl SampleService::baseUrl() const
 {
-    return QUrl(QStringLiteral("http://127.0.0.1:%1").arg(port()));
+    QMutexLocker lock(&d->mutex);
+    return QUrl(ownBase(d->listenAddress, d->port));
+}
+
+void SampleService::setListenAddress(const QHostAddress &address)
+{
+    QMutexLocker lock(&d->mutex);
+    d->listenAddress = address;
+}
+
+QHostAddress SampleService::listenAddress() const
+{
+    QMutexLocker lock(&d->mutex);
+    return d->listenAddress;
 }
 
 QUrl SampleService::serviceUrl(const QString &serviceName) const

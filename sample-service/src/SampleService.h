@@ -2,6 +2,7 @@
 
 #include "HttpServer.h"
 
+#include <QHostAddress>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QObject>
@@ -11,7 +12,7 @@
 #include <memory>
 #include <utility>
 
-// The bundled sample backend: one HTTP server on loopback that speaks every interface
+// The bundled sample backend: one HTTP server (on loopback unless told) that speaks every interface
 // the client uses. Tests and the app start it in-process; tolva-sample-service runs it alone.
 //
 // It routes by the interface contract (docs/interface/requests.json, compiled in) and checks
@@ -34,14 +35,20 @@ public:
     // Folder for the generated media (default: the build tree's cache, else the user cache).
     void setMediaCacheDir(const QString &dir);
 
-    // Listens on 127.0.0.1; port 0 picks a free one. Returns false when it cannot listen.
-    // Generates the media first when they are not cached yet.
+    // Where start() listens: 127.0.0.1 unless set before it. Another address (one of the
+    // machine's, or QHostAddress::Any) lets a receiver on the local network fetch the media
+    // the client casts: every address the service writes into a reply is formed from the Host
+    // the client used, so it is one that reached the service.
+    void setListenAddress(const QHostAddress &address);
+    QHostAddress listenAddress() const;
+    // Listens on the listen address; port 0 picks a free one. Returns false when it cannot
+    // listen. Generates the media first when they are not cached yet.
     bool start(quint16 port = 0);
     // Listens on the port when it is free, else on a free one (the app keeps its port from run
     // to run, since stored replies hold whole addresses).
     bool startPreferring(quint16 port);
     quint16 port() const;
-    // http://127.0.0.1:<port>
+    // http://<listen address>:<port>; http://127.0.0.1:<port> when it listens on all.
     QUrl baseUrl() const;
     // The address /api/init.json publishes for a service name ("video.q" -> .../api/v1/video/q.json).
     QUrl serviceUrl(const QString &serviceName) const;

@@ -58,7 +58,12 @@ struct SampleService::Private
     void addRoutes();
     // The contract requests the service has no endpoint for (it refuses to start with any).
     QStringList unservedRequests() const;
+    // "http://host:port" for addresses in replies: while a request is handled, the Host it
+    // came to (so a client on another machine gets addresses it can reach), else the service's
+    // own address.
     QString base() const;
+    // The base a request's Host names; empty when it has none or not a plain host[:port].
+    static QString baseOfHost(const QByteArray &host, quint16 listeningPort);
 
     // Envelopes.
     static QByteArray json(const QJsonObject &object);
@@ -158,6 +163,8 @@ struct SampleService::Private
     QThread thread;
     std::unique_ptr<HttpServer> server; // lives on the thread and is deleted there when it ends
     quint16 port = 0;
+    QHostAddress listenAddress = QHostAddress(QHostAddress::LocalHost);
+    QString requestBase; // base() of the request being handled
     QString dataDir, mediaCacheDir;
     double startupSeconds = 0;
 

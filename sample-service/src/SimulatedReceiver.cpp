@@ -7,6 +7,9 @@
 
 #include <QLoggingCategory>
 #include <QMutexLocker>
+#include <QNetworkAccessManager>
+#include <QNetworkProxy>
+#include <QNetworkReply>
 #include <QPointer>
 #include <QSet>
 #include <QTcpServer>
@@ -99,15 +102,23 @@ public:
         return listener->listen(address, port) ? listener->serverPort() : 0;
     }
 
-    void setAnswers(Answers answers) { mode = answers; }
+    void setAnswers(Answers answers)
+    {
+        mode = answers;
+        pathModes.clear();
+    }
+    void setAnswers(const QString &path, Answers answers) { pathModes.insert(path, answers); }
     void setAnswerBytes(const QByteArray &bytes) { answerBytes = bytes; }
 
     void releaseHeld()
     {
         const auto waiting = std::exchange(held, {});
-        for (const auto &[socket, bytes] : waiting)
-            if (socket)
-                socket->write(bytes);
+        for (const auto &[socket, bytes] : waiting) {
+            if (!socket)
+                continue;
+            answerNow(socket, bytes);
+            process(socket);
+        }
     }
 
 private:
@@ -115,6 +126,10 @@ private:
     {
         int id = 0;
         QByteArray buffer;
+        bool awaiting = false;  // a request is read and not yet answered
+        bool upgrading = false; // ... and it asked for an Upgrade
+        bool early = false;     // the next request began before that answer
+        QString lastLine;
     };
 
     void accept()
@@ -125,13 +140,17 @@ private:
             {
                 QMutexLocker lock(&owner.mutex);
                 id = ++owner.accepted;
+                owner.events.append(QStringLiteral("%1 accepted").arg(id));
             }
-            connections[socket] = Connection{id, {}};
+            connections[socket] = Connection{id, {}, false, false, false, {}};
             connect(socket, &QTcpSocket::readyRead, this, [this, socket] { read(socket); });
             connect(socket, &QTcpSocket::disconnected, this, [this, socket] {
+                const auto it = connections.find(socket);
+                const int closedId = it == connections.end() ? 0 : it->second.id;
                 connections.erase(socket);
                 QMutexLocker lock(&owner.mutex);
                 ++owner.closed;
+                owner.events.append(QStringLiteral("%1 closed").arg(closedId));
                 socket->deleteLater();
             });
         }
@@ -143,8 +162,34 @@ private:
         if (it == connections.end())
             return;
         Connection &connection = it->second;
-        connection.buffer += socket->readAll();
+        const QByteArray bytes = socket->readAll();
+        if (bytes.isEmpty())
+            return;
+        if (connection.awaiting) {
+            // A real receiver does not read on before it has answered; after an Upgrade the
+            // connection is no longer HTTP until the 101 goes out, so those bytes are lost.
+            if (connection.upgrading)
+                outOfTurn(connection, bytes.size(), true);
+            else {
+                outOfTurn(connection, bytes.size(), false);
+                connection.buffer += bytes;
+            }
+            return;
+        }
+        connection.buffer += bytes;
+        process(socket);
+    }
+
+    // Reads and answers requests off the buffer until one waits for its answer.
+    void process(QTcpSocket *socket)
+    {
         for (;;) {
+            auto it = connections.find(socket);
+            if (it == connections.end())
+                return;
+            Connection &connection = it->second;
+            if (connection.awaiting)
+                return;
             const qsizetype headEnd = connection.buffer.indexOf("\r\n\r\n");
             const QByteArray head = headEnd < 0 ? QByteArray() : connection.buffer.left(headEnd + 4);
             ServerRequest request;
@@ -155,24 +200,52 @@ private:
                 socket->abort();
                 return;
             }
-            record(connection.id, head, request);
+            record(connection.id, head, request, std::exchange(connection.early, false));
             if (owner.requestObserver)
                 owner.requestObserver(
                     Request{connection.id, head, request.method, request.path, request.headers, request.body});
+            connection.awaiting = true;
+            connection.upgrading = !request.header("Upgrade").isEmpty();
+            connection.lastLine = QString::fromLatin1(request.method) + u' ' + request.path;
+            // What came in the same read as the request came before its answer.
+            if (!connection.buffer.isEmpty()) {
+                outOfTurn(connection, connection.buffer.size(), connection.upgrading);
+                if (connection.upgrading)
+                    connection.buffer.clear();
+            }
+            play(request);
             answer(socket, request);
         }
     }
 
-    void record(int id, const QByteArray &head, const ServerRequest &request)
+    void outOfTurn(Connection &connection, qsizetype bytes, bool dropped)
+    {
+        if (!dropped)
+            connection.early = true;
+        const QString event =
+            dropped ? QStringLiteral("%1 dropped %2 bytes after the upgrade") : QStringLiteral("%1 early %2 bytes");
+        const QString problem = dropped ? QStringLiteral("%1 bytes sent after %2 (an Upgrade) before its 101 were lost")
+                                        : QStringLiteral("%1 bytes came before the answer to %2");
+        QMutexLocker lock(&owner.mutex);
+        owner.events.append(event.arg(connection.id).arg(bytes));
+        violation(problem.arg(bytes).arg(connection.lastLine));
+    }
+
+    void record(int id, const QByteArray &head, const ServerRequest &request, bool early)
     {
         const QStringList problems = contractProblems(request);
         QMutexLocker lock(&owner.mutex);
-        owner.log.append(Request{id, head, request.method, request.path, request.headers, request.body});
-        if (problems.isEmpty())
-            return;
-        const QString text = QStringLiteral("receiver \"%1\": %2 %3: %4")
-                                 .arg(owner.announcedName, QString::fromLatin1(request.method), request.path,
-                                      problems.join(QStringLiteral("; ")));
+        owner.log.append(Request{id, head, request.method, request.path, request.headers, request.body, early});
+        owner.events.append(QStringLiteral("%1 %2 %3").arg(id).arg(QString::fromLatin1(request.method), request.path));
+        if (!problems.isEmpty())
+            violation(QStringLiteral("%1 %2: %3")
+                          .arg(QString::fromLatin1(request.method), request.path, problems.join(QStringLiteral("; "))));
+    }
+
+    // Under the owner's lock.
+    void violation(const QString &problem)
+    {
+        const QString text = QStringLiteral("receiver \"%1\": %2").arg(owner.announcedName, problem);
         if (owner.expectOffContract)
             qCDebug(lcSample).noquote() << "off the contract, as announced:" << text;
         else
@@ -182,15 +255,113 @@ private:
 
     void answer(QTcpSocket *socket, const ServerRequest &request)
     {
-        if (mode == Answers::Silent)
+        const Answers how = pathModes.value(request.path, mode);
+        if (how == Answers::Silent)
             return;
         QByteArray bytes = answerBytes;
         if (bytes.isEmpty())
             bytes = request.path == QLatin1String("/reverse") ? kSwitching : kOk;
-        if (mode == Answers::Held)
+        if (how == Answers::Held)
             held.append({socket, bytes});
         else
-            socket->write(bytes);
+            answerNow(socket, bytes);
+    }
+
+    void answerNow(QTcpSocket *socket, const QByteArray &bytes)
+    {
+        auto it = connections.find(socket);
+        if (it == connections.end())
+            return;
+        socket->write(bytes);
+        it->second.awaiting = it->second.upgrading = false;
+        const QByteArray status = bytes.split(' ').value(1);
+        QMutexLocker lock(&owner.mutex);
+        owner.events.append(
+            QStringLiteral("%1 answered %2").arg(it->second.id).arg(QString::fromLatin1(status.left(16))));
+    }
+
+    // What a television does with the requests: POST /play fetches the address (an HLS
+    // playlist down to its first media file), POST /stop ends it.
+    void play(const ServerRequest &request)
+    {
+        if (request.method != "POST")
+            return;
+        if (request.path == QLatin1String("/stop")) {
+            if (current)
+                std::exchange(current, nullptr)->abort();
+            QMutexLocker lock(&owner.mutex);
+            owner.state = Playback::Stopped;
+            return;
+        }
+        if (request.path != QLatin1String("/play"))
+            return;
+        const QString address = Plist::parse(request.body).toMap().value(QStringLiteral("Content-Location")).toString();
+        bool fetching = false;
+        {
+            QMutexLocker lock(&owner.mutex);
+            owner.address = address;
+            owner.state = Playback::Loading;
+            fetching = owner.fetchesMedia;
+        }
+        if (current)
+            std::exchange(current, nullptr)->abort();
+        const QUrl url(address);
+        if (!fetching)
+            return;
+        if (!url.isValid() || !(url.scheme() == QLatin1String("http") || url.scheme() == QLatin1String("https"))) {
+            setPlayback(Playback::Failed);
+            return;
+        }
+        fetch(url, 0);
+    }
+
+    void fetch(const QUrl &url, int depth)
+    {
+        if (!network) {
+            network = new QNetworkAccessManager(this);
+            network->setProxy(QNetworkProxy::NoProxy); // a television on the network has none
+        }
+        QNetworkRequest get(url);
+        get.setTransferTimeout(10000);
+        get.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
+        QNetworkReply *reply = network->get(get);
+        current = reply;
+        connect(reply, &QNetworkReply::finished, this, [this, reply, url, depth] {
+            reply->deleteLater();
+            if (reply != current)
+                return; // stopped, or replaced by a later POST /play
+            current = nullptr;
+            if (reply->error() != QNetworkReply::NoError) {
+                setPlayback(Playback::Failed);
+                return;
+            }
+            {
+                QMutexLocker lock(&owner.mutex);
+                owner.fetched.append(url.toString());
+            }
+            const QByteArray body = reply->readAll();
+            if (body.startsWith("#EXTM3U")) {
+                for (const QByteArray &line : body.split('\n')) {
+                    const QByteArray entry = line.trimmed();
+                    if (entry.isEmpty() || entry.startsWith('#'))
+                        continue;
+                    if (depth < 3)
+                        fetch(url.resolved(QUrl(QString::fromUtf8(entry))), depth + 1);
+                    else
+                        setPlayback(Playback::Failed);
+                    return;
+                }
+                setPlayback(Playback::Failed); // a playlist without media
+                return;
+            }
+            setPlayback(Playback::Playing);
+        });
+    }
+
+    void setPlayback(Playback state)
+    {
+        QMutexLocker lock(&owner.mutex);
+        owner.state = state;
     }
 
     SimulatedReceiver &owner;
@@ -198,7 +369,10 @@ private:
     std::map<QTcpSocket *, Connection> connections;
     QList<QPair<QPointer<QTcpSocket>, QByteArray>> held;
     Answers mode = Answers::Normal;
+    QHash<QString, Answers> pathModes;
     QByteArray answerBytes;
+    QNetworkAccessManager *network = nullptr;
+    QPointer<QNetworkReply> current;
 };
 
 SimulatedReceiver::SimulatedReceiver(QString name, QString hostName)
@@ -254,6 +428,37 @@ void SimulatedReceiver::clearRequests()
 {
     QMutexLocker lock(&mutex);
     log.clear();
+    events.clear();
+}
+
+QStringList SimulatedReceiver::journal() const
+{
+    QMutexLocker lock(&mutex);
+    return events;
+}
+
+void SimulatedReceiver::setFetchesMedia(bool fetch)
+{
+    QMutexLocker lock(&mutex);
+    fetchesMedia = fetch;
+}
+
+SimulatedReceiver::Playback SimulatedReceiver::playback() const
+{
+    QMutexLocker lock(&mutex);
+    return state;
+}
+
+QString SimulatedReceiver::playingAddress() const
+{
+    QMutexLocker lock(&mutex);
+    return address;
+}
+
+QStringList SimulatedReceiver::fetchedAddresses() const
+{
+    QMutexLocker lock(&mutex);
+    return fetched;
 }
 
 int SimulatedReceiver::connectionsAccepted() const
@@ -273,6 +478,13 @@ void SimulatedReceiver::setAnswers(Answers answers)
     if (server)
         QMetaObject::invokeMethod(
             server, [this, answers] { server->setAnswers(answers); }, Qt::BlockingQueuedConnection);
+}
+
+void SimulatedReceiver::setAnswers(const QString &path, Answers answers)
+{
+    if (server)
+        QMetaObject::invokeMethod(
+            server, [this, path, answers] { server->setAnswers(path, answers); }, Qt::BlockingQueuedConnection);
 }
 
 void SimulatedReceiver::releaseHeld()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QHash>
 #include <QHostAddress>
 #include <QList>
 #include <QMutex>
@@ -20,6 +21,12 @@ class QThread;
 // receiver's entries of the interface contract, like the sample service, and hands what it
 // found to the same reporter when it ends.
 //
+// It is as strict as a real receiver where a lenient stand-in would hide a sender's fault: it
+// reads a request only after it has answered the one before on that connection, and it drops
+// whatever follows an Upgrade request before its 101 has gone out. Bytes that come before the
+// previous answer are reported like a request off the contract. Given POST /play it fetches the
+// media address as a television would, and POST /stop ends that playback.
+//
 // It runs on a thread of its own; every method may be called from any thread.
 class SimulatedReceiver
 {
@@ -32,6 +39,8 @@ public:
         QString path;
         QList<QPair<QByteArray, QByteArray>> headers; // in the order sent
         QByteArray body;
+        // Some of its bytes came before the previous request on its connection was answered.
+        bool early = false;
 
         QByteArray header(const QByteArray &name) const;
     };
@@ -40,6 +49,14 @@ public:
         Normal, // each request is answered as soon as it is in
         Held,   // answers wait for releaseHeld()
         Silent, // nothing is ever answered
+    };
+
+    enum class Playback {
+        Idle,    // no POST /play yet
+        Loading, // fetching what the last POST /play named
+        Playing, // fetched it (an HLS playlist down to its first media file)
+        Failed,  // the address could not be fetched
+        Stopped, // POST /stop came
     };
 
     // The name it is announced under and the host name it resolves to ("Name.local.").
@@ -61,8 +78,15 @@ public:
     int connectionsAccepted() const;
     // Connections the sender closed, or that broke.
     int connectionsClosed() const;
+    // What happened on the connections, in order, one line each, led by the connection number:
+    // "1 accepted", "1 POST /play" (a request read), "1 answered 200", "1 early 52 bytes" (bytes
+    // that came before the answer to the request before them), "1 dropped 187 bytes after the
+    // upgrade", "1 closed".
+    QStringList journal() const;
 
+    // For every path, or (with a path) for requests to that path only.
     void setAnswers(Answers answers);
+    void setAnswers(const QString &path, Answers answers);
     // Writes every held answer, in order.
     void releaseHeld();
     // Every answer from now on is these bytes instead (e.g. bytes that are not UTF-8);
@@ -73,7 +97,15 @@ public:
     // dongle starts playing on a push). Set before start().
     void setRequestObserver(std::function<void(const Request &)> observer) { requestObserver = std::move(observer); }
 
-    // Requests off the contract, one line each (method, path, what is wrong).
+    // Playback of the last POST /play. On by default; a test of the requests alone may turn the
+    // fetch off (the state then stays Loading until a stop).
+    void setFetchesMedia(bool fetch);
+    Playback playback() const;
+    QString playingAddress() const;
+    // Every address fetched for playback, in order.
+    QStringList fetchedAddresses() const;
+
+    // Requests off the contract (and bytes sent out of turn), one line each.
     QStringList contractViolations() const;
     // While on, requests off the contract are still recorded but not reported at the end.
     void setExpectOffContract(bool expect);
@@ -89,9 +121,14 @@ private:
 
     mutable QMutex mutex;
     QList<Request> log;
+    QStringList events;
     QList<QPair<QString, bool>> violations; // text, whether it was announced
     bool expectOffContract = false;
     int accepted = 0;
     int closed = 0;
     std::function<void(const Request &)> requestObserver;
+    bool fetchesMedia = true;
+    Playback state = Playback::Idle;
+    QString address;
+    QStringList fetched;
 };

@@ -7,6 +7,7 @@
 
 #include <QBuffer>
 #include <QCoreApplication>
+#include <QHostAddress>
 #include <QImage>
 #include <QStringDecoder>
 #include <QTcpSocket>
@@ -20,9 +21,9 @@ const char kPlayHead[] = "POST /play HTTP/1.1\r\nContent-Type: application/x-app
                          "%1\r\nUser-Agent: MediaControl/1.0\r\n\r\n";
 const char kPhotoHead[] = "PUT /photo HTTP/1.1\r\nX-Apple-AssetKey: %1\r\nContent-Length: %2\r\nUser-Agent: "
                           "MediaControl/1.0\r\n\r\n";
-const char kStop[] = "POST /stop HTTP/1.1\r\nUser-Agent: MediaControl/1.0\r\n\r\n";
-const char kReverse[] = "POST /reverse HTTP/1.1\r\nUpgrade: PTTH/1.0\r\nConnection: Upgrade\r\nX-Apple-Purpose: "
-                        "event\r\nContent-Length: 0\r\nUser-Agent: MediaControl/1.0\r\n\r\n";
+const QByteArray kStop = "POST /stop HTTP/1.1\r\nUser-Agent: MediaControl/1.0\r\n\r\n";
+const QByteArray kReverse = "POST /reverse HTTP/1.1\r\nUpgrade: PTTH/1.0\r\nConnection: Upgrade\r\nX-Apple-Purpose: "
+                            "event\r\nContent-Length: 0\r\nUser-Agent: MediaControl/1.0\r\n\r\n";
 
 } // namespace
 
@@ -32,63 +33,66 @@ AKDevice::AKDevice(QObject *parent)
 
 AKDevice::~AKDevice()
 {
-    if (!m_socket)
+    // What is on its way to the receiver goes on without the device: the app's object keeps
+    // it until it is done (it closes and deletes itself).
+    QObject *keeper = QCoreApplication::instance();
+    if (m_stopConnection) {
+        disconnect(m_stopConnection, nullptr, this, nullptr);
+        if (keeper)
+            m_stopConnection->setParent(keeper);
+    }
+    ReceiverConnection *connection = m_connection;
+    if (!connection || !keeper)
         return;
-    QTcpSocket *socket = m_socket;
-    disconnect(socket, nullptr, this, nullptr);
-    if (socket->state() != QAbstractSocket::ConnectedState)
-        return; // it goes with this device
-    // The stop goes out before the connection closes; the socket outlives the device for that.
-    socket->write(kStop);
-    socket->setParent(QCoreApplication::instance());
-    connect(socket, &QAbstractSocket::disconnected, socket, &QObject::deleteLater);
-    Scheduler::after(kTimeout, socket, [socket] {
-        socket->abort();
-        socket->deleteLater();
-    });
-    socket->disconnectFromHost();
+    disconnect(connection, nullptr, this, nullptr);
+    if (connection->isEnded()) {
+        if (!m_stopConnection)
+            stopOnFreshConnection(keeper);
+        return;
+    }
+    connection->setParent(keeper);
+    if (connection->lastRequest() != kStop)
+        connection->send(kStop);
+    connection->finishAndClose();
+}
+
+QTcpSocket *AKDevice::socket() const
+{
+    return m_connection ? m_connection->socket() : nullptr;
 }
 
 void AKDevice::setSocket(QTcpSocket *socket)
 {
-    if (m_socket)
-        m_socket->deleteLater();
-    m_socket = socket;
-    dropReads();
-    m_queuedBytes = m_writtenBytes = 0;
+    if (m_connection) {
+        disconnect(m_connection, nullptr, this, nullptr);
+        m_connection->deleteLater();
+    }
+    m_connection = nullptr;
     if (!socket)
         return;
-    socket->setParent(this);
-    connect(socket, &QTcpSocket::readyRead, this, &AKDevice::readAnswers);
-    connect(socket, &QTcpSocket::bytesWritten, this, [this](qint64 bytes) { m_writtenBytes += bytes; });
-    connect(socket, &QTcpSocket::disconnected, this, [this] {
-        qCDebug(lcCast).noquote() << "connection to" << m_hostname << "closed";
-        dropReads();
-    });
+    auto *connection = new ReceiverConnection(socket, this);
+    connect(connection, &ReceiverConnection::bytesRead, this, &AKDevice::bytesRead);
+    connect(connection, &ReceiverConnection::answered, this, [this] { m_okToSend = true; });
+    connect(connection, &ReceiverConnection::ended, this, &AKDevice::connectionEnded);
+    m_connection = connection;
+}
+
+int AKDevice::pendingRequests() const
+{
+    if (!m_connection || m_connection->isEnded())
+        return 0;
+    return int(m_connection->waiting().size()) + (m_connection->awaiting().isEmpty() ? 0 : 1);
 }
 
 void AKDevice::sendRawData(const QByteArray &bytes)
 {
-    if (!m_socket || m_socket->state() != QAbstractSocket::ConnectedState)
+    if (!m_connection || m_connection->isEnded())
         return; // no connection, or it has ended: the request is lost
-    m_socket->write(bytes);
-    m_queuedBytes += bytes.size();
-    const qint64 end = m_queuedBytes;
-    Scheduler::after(kTimeout, this, [this, end] {
-        if (m_writtenBytes < end)
-            endConnection("a write did not complete");
-    });
-    if (++m_pendingReads == 1)
-        armRead();
-    // An answer that came while no read was asked for is this read's.
-    if (m_socket->bytesAvailable() > 0)
-        QMetaObject::invokeMethod(this, &AKDevice::readAnswers, Qt::QueuedConnection);
+    m_connection->send(bytes);
 }
 
 void AKDevice::sendRawMessage(const QString &message)
 {
-    if (!m_okToSend)
-        m_queuedMessage = message;
     sendRawData(message.toUtf8());
 }
 
@@ -135,6 +139,14 @@ QString AKDevice::generateUuidString()
 
 void AKDevice::sendStop()
 {
+    // Leaving a screen may ask twice in a row; the receiver is told once.
+    if (stopOnItsWay())
+        return;
+    // A stop must not be lost with a connection that failed or timed out.
+    if (m_connection && m_connection->isEnded()) {
+        stopOnFreshConnection(this);
+        return;
+    }
     sendRawMessage(QString::fromLatin1(kStop));
 }
 
@@ -143,59 +155,47 @@ void AKDevice::sendReverse()
     sendRawData(kReverse);
 }
 
-void AKDevice::readAnswers()
-{
-    QPointer<AKDevice> self(this);
-    while (self && m_pendingReads > 0 && m_socket && m_socket->bytesAvailable() > 0) {
-        // A read takes whatever has arrived: part of an answer, one, or several.
-        const QByteArray bytes = m_socket->readAll();
-        --m_pendingReads;
-        Scheduler::cancel(m_readTimeout);
-        m_readTimeout = 0;
-        if (m_pendingReads > 0)
-            armRead();
-        answer(bytes);
-    }
-}
-
-void AKDevice::answer(const QByteArray &bytes)
+void AKDevice::bytesRead(const QByteArray &bytes)
 {
     QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
     QString text = utf8.decode(bytes);
     if (utf8.hasError())
         text = QString();
     qCDebug(lcCast).noquote() << "sock did read data:" << text;
-    QPointer<AKDevice> self(this);
     if (AKDeviceDelegate *d = m_delegate.get())
         d->deviceDidSendBackMessage(this, text);
-    if (!self)
+}
+
+void AKDevice::connectionEnded()
+{
+    // The device is not told: it stays "connected", and what it writes later goes nowhere,
+    // except a stop, which was waiting behind the request that failed.
+    qCDebug(lcCast).noquote() << "connection to" << m_hostname << "ended";
+    if (m_connection && m_connection->waiting().contains(QByteArray(kStop)))
+        stopOnFreshConnection(this);
+}
+
+bool AKDevice::stopOnItsWay() const
+{
+    if (m_stopConnection && !m_stopConnection->isEnded())
+        return true;
+    return m_connection && !m_connection->isEnded() && m_connection->lastRequest() == kStop;
+}
+
+void AKDevice::stopOnFreshConnection(QObject *owner)
+{
+    const QHostAddress address = m_connection ? m_connection->peerAddress() : QHostAddress();
+    const quint16 port = m_connection && m_connection->peerPort() ? m_connection->peerPort() : m_port;
+    if (address.isNull() || port == 0) {
+        qCInfo(lcCast).noquote() << "no address to send the stop to" << m_hostname;
         return;
-    m_okToSend = true;
-    if (!m_queuedMessage.isNull())
-        sendRawData(std::exchange(m_queuedMessage, QString()).toUtf8());
-}
-
-void AKDevice::armRead()
-{
-    m_readTimeout = Scheduler::after(kTimeout, this, [this] {
-        m_readTimeout = 0;
-        endConnection("no answer came");
-    });
-}
-
-void AKDevice::endConnection(const char *why)
-{
-    // The device is not told: it stays "connected", and what it writes later goes nowhere.
-    qCDebug(lcCast).noquote() << "connection to" << m_hostname << "ended:" << why;
-    dropReads();
-    if (m_socket)
-        m_socket->abort();
-}
-
-void AKDevice::dropReads()
-{
-    m_pendingReads = 0;
-    if (m_readTimeout)
-        Scheduler::cancel(m_readTimeout);
-    m_readTimeout = 0;
+    }
+    qCInfo(lcCast).noquote() << "the connection to" << m_hostname << "has ended: the stop goes on a new one";
+    auto *fresh = new ReceiverConnection(address, port, owner);
+    if (owner == this) {
+        connect(fresh, &ReceiverConnection::bytesRead, this, &AKDevice::bytesRead);
+        m_stopConnection = fresh;
+    }
+    fresh->send(kStop);
+    fresh->finishAndClose();
 }

@@ -6,6 +6,7 @@ void VideoPlayViewController::airPlayDidSelect()
 {
     delete m_airManager.data();
     m_airManager = new AKAirplayManager(this);
+    m_receiverStopped = false;
     m_airManager->setDelegate(this);
     m_airManager->findDevices();
 }
@@ -24,14 +25,18 @@ void VideoPlayViewController::managerDidCancelConnect(AKAirplayManager *manager)
 
 void VideoPlayViewController::sendVideoWithPlayUrl(const QString &playUrl)
 {
-    if (m_airManager && m_airManager->connectedDevice())
+    if (m_airManager && m_airManager->connectedDevice()) {
         m_airManager->connectedDevice()->sendContentURL(playUrl);
+        m_receiverStopped = false;
+    }
 }
 
 void VideoPlayViewController::stopAirPlayDevice()
 {
-    if (m_airManager && m_airManager->connectedDevice())
-        m_airManager->connectedDevice()->sendStop();
+    if (m_receiverStopped || !m_airManager || !m_airManager->connectedDevice())
+        return;
+    m_airManager->connectedDevice()->sendStop();
+    m_receiverStopped = true;
 }
 
 VideoShareTexts VideoPlayViewController::shareTexts() const

@@ -318,7 +318,8 @@ protected:
     void clientShareDidEnd() override;
 
 private:
-    // Back and the screen's release stop a receiver the screen's own cast connected.
+    // Back and the screen's release stop a receiver the screen's own cast connected; leaving
+    // (back, then the release of the pop) stops it once.
     void stopAirPlayDevice();
     QWidget *createMoviePlayer();
     ImageView *createBottomBar();
@@ -363,6 +364,7 @@ private:
     // Relays the latest play request's reply; an earlier relay's reply is dropped.
     QPointer<QObject> m_latestPlayRequest;
     QPointer<AKAirplayManager> m_airManager;
+    bool m_receiverStopped = false; // since the last address the screen cast
     QList<InformationListModel> m_infoArr;
     QPointer<TableView> m_tableView;
 };

@@ -1,5 +1,6 @@
 #include "AKDevice.h"
 #include "Plist.h"
+#include "ReceiverConnection.h"
 #include "Scheduler.h"
 #include "SimulatedReceiver.h"
 
@@ -28,7 +29,9 @@ QImage photo(int seed)
 
 } // namespace
 
-// The four requests on a device's one connection, read by a simulated receiver.
+Q_DECLARE_METATYPE(ReceiverAnswer::Take)
+
+// The four requests on a device's one connection, read by a strict simulated receiver.
 class AKDeviceTest : public QObject
 {
     Q_OBJECT
@@ -37,14 +40,19 @@ private slots:
     void cleanup();
     void playIsTheHeadAndAPropertyList_data();
     void playIsTheHeadAndAPropertyList();
+    void requestsWaitForTheAnswerBefore();
     void photosArePaced_data();
     void photosArePaced();
-    void stopIsWrittenAgainAfterTheNextAnswer_data();
-    void stopIsWrittenAgainAfterTheNextAnswer();
-    void silentReceiverIsCutOffAfterTwentySeconds();
+    void stopGoesOnceAfterTheAnswerBefore_data();
+    void stopGoesOnceAfterTheAnswerBefore();
+    void unansweredRequestEndsTheConnection_data();
+    void unansweredRequestEndsTheConnection();
     void answerReachesTheDelegateAsText_data();
     void answerReachesTheDelegateAsText();
-    void destroyedDeviceWritesStop();
+    void answersAreFramed_data();
+    void answersAreFramed();
+    void destroyedDeviceStops_data();
+    void destroyedDeviceStops();
 
 private:
     // A device connected to the receiver, as the manager hands it over.
@@ -57,12 +65,14 @@ private:
 void AKDeviceTest::init()
 {
     receiver = std::make_unique<SimulatedReceiver>("客厅电视", "Living-Room-TV.local.");
+    receiver->setFetchesMedia(false); // the requests are under test here, not what they play
     QVERIFY(receiver->start());
     listener.messages.clear();
 }
 
 void AKDeviceTest::cleanup()
 {
+    QVERIFY2(receiver->contractViolations().isEmpty(), qPrintable(receiver->contractViolations().join('\n')));
     receiver.reset();
 }
 
@@ -114,7 +124,26 @@ void AKDeviceTest::playIsTheHeadAndAPropertyList()
     QCOMPARE(list.value("Start-Position").toDouble(), 0.5);
     // A real of 2^2 bytes holding 0.5 as a single-precision number.
     QVERIFY(play.body.contains(QByteArray::fromHex("223f000000")));
-    QVERIFY(receiver->contractViolations().isEmpty());
+}
+
+void AKDeviceTest::requestsWaitForTheAnswerBefore()
+{
+    // The casting road asks for three requests at once; each goes out after the answer before
+    // it, the command after the 101, all on the one connection.
+    receiver->setAnswers("/reverse", SimulatedReceiver::Answers::Held);
+    auto device = connectedDevice();
+    device->sendReverse();
+    device->sendContentURL("http://127.0.0.1:8090/media/clip-a.mp4");
+    device->sendStop();
+    QTRY_COMPARE(receiver->requestLines(), QStringList{"POST /reverse"});
+    QTest::qWait(50);
+    QCOMPARE(receiver->requestLines(), QStringList{"POST /reverse"});
+    QCOMPARE(device->pendingRequests(), 3);
+    receiver->releaseHeld();
+    QTRY_COMPARE(device->pendingRequests(), 0);
+    QCOMPARE(receiver->journal(), QStringList({"1 accepted", "1 POST /reverse", "1 answered 101", "1 POST /play",
+                                               "1 answered 200", "1 POST /stop", "1 answered 200"}));
+    QCOMPARE(listener.messages.join(QString()).count("HTTP/1.1 "), 3);
 }
 
 void AKDeviceTest::photosArePaced_data()
@@ -125,7 +154,7 @@ void AKDeviceTest::photosArePaced_data()
     QTest::addColumn<int>("written");
     QTest::newRow("nothing answered yet: dropped") << false << false << false << 0;
     QTest::newRow("second without an answer: dropped") << true << false << false << 1;
-    QTest::newRow("second forced") << true << false << true << 2;
+    QTest::newRow("second forced: written after the first's answer") << true << false << true << 2;
     QTest::newRow("second after an answer") << true << true << false << 2;
 }
 
@@ -142,6 +171,14 @@ void AKDeviceTest::photosArePaced()
     if (answerBetween)
         QTRY_COMPARE(listener.messages.size(), 1);
     device->sendImage(photo(2), secondForced);
+    if (!answerBetween) {
+        // The receiver has not answered the first: nothing follows it yet.
+        QTRY_COMPARE(receiver->requests().size(), qMin(written, 1));
+        QTest::qWait(50);
+        QCOMPARE(receiver->requests().size(), qMin(written, 1));
+        receiver->setAnswers(SimulatedReceiver::Answers::Normal);
+        receiver->releaseHeld();
+    }
     QTRY_COMPARE(receiver->requests().size(), written);
     QTest::qWait(50);
     QCOMPARE(receiver->requests().size(), written);
@@ -161,25 +198,28 @@ void AKDeviceTest::photosArePaced()
     }
     if (keys.size() == 2)
         QVERIFY(keys[0] != keys[1]);
-    QVERIFY(receiver->contractViolations().isEmpty());
 }
 
-void AKDeviceTest::stopIsWrittenAgainAfterTheNextAnswer_data()
+void AKDeviceTest::stopGoesOnceAfterTheAnswerBefore_data()
 {
     QTest::addColumn<QString>("before");     // "photo", "reverse" or nothing
     QTest::addColumn<bool>("answeredFirst"); // the receiver answered it before the stop
+    QTest::addColumn<int>("stops");          // how often the stop is asked for
     QTest::addColumn<QStringList>("requests");
     const QString photo = "PUT /photo", stop = "POST /stop", reverse = "POST /reverse";
-    QTest::newRow("right after a photo") << "photo" << false << QStringList{photo, stop, stop};
-    QTest::newRow("after the photo's answer") << "photo" << true << QStringList{photo, stop};
-    QTest::newRow("nothing answered since the connection") << QString() << false << QStringList{stop, stop};
-    QTest::newRow("after an answer, no photo") << "reverse" << true << QStringList{reverse, stop};
+    QTest::newRow("right after a photo") << "photo" << false << 1 << QStringList{photo, stop};
+    QTest::newRow("after the photo's answer") << "photo" << true << 1 << QStringList{photo, stop};
+    QTest::newRow("nothing answered since the connection") << QString() << false << 1 << QStringList{stop};
+    QTest::newRow("after an answer, no photo") << "reverse" << true << 1 << QStringList{reverse, stop};
+    QTest::newRow("asked again while it waits") << "photo" << false << 2 << QStringList{photo, stop};
+    QTest::newRow("asked again while it is answered") << QString() << false << 2 << QStringList{stop};
 }
 
-void AKDeviceTest::stopIsWrittenAgainAfterTheNextAnswer()
+void AKDeviceTest::stopGoesOnceAfterTheAnswerBefore()
 {
     QFETCH(QString, before);
     QFETCH(bool, answeredFirst);
+    QFETCH(int, stops);
     QFETCH(QStringList, requests);
     auto device = connectedDevice();
     if (!answeredFirst)
@@ -190,35 +230,55 @@ void AKDeviceTest::stopIsWrittenAgainAfterTheNextAnswer()
         device->sendReverse();
     if (answeredFirst)
         QTRY_COMPARE(listener.messages.size(), 1);
-    device->sendStop();
-    // The stop goes out at once, whether or not an answer is awaited.
-    QTRY_COMPARE(receiver->requestLines().size(), before.isEmpty() ? 1 : 2);
-    QCOMPARE(receiver->requestLines().last(), "POST /stop");
+    for (int i = 0; i < stops; ++i)
+        device->sendStop();
+    // Behind an unanswered request the stop waits; otherwise it goes at once.
+    const qsizetype atOnce = before.isEmpty() || answeredFirst ? requests.size() : requests.size() - 1;
+    QTRY_COMPARE(receiver->requestLines().size(), atOnce);
+    QTest::qWait(50);
+    QCOMPARE(receiver->requestLines(), requests.mid(0, atOnce));
     receiver->setAnswers(SimulatedReceiver::Answers::Normal);
     receiver->releaseHeld();
     QTRY_COMPARE(receiver->requestLines(), requests);
+    QTRY_COMPARE(device->pendingRequests(), 0);
     QTest::qWait(50);
     QCOMPARE(receiver->requestLines(), requests);
 }
 
-void AKDeviceTest::silentReceiverIsCutOffAfterTwentySeconds()
+void AKDeviceTest::unansweredRequestEndsTheConnection_data()
 {
+    QTest::addColumn<bool>("stopWaits"); // the stop is asked for before the time-out
+    QTest::newRow("stop asked after the time-out") << false;
+    QTest::newRow("stop waiting behind the unanswered request") << true;
+}
+
+void AKDeviceTest::unansweredRequestEndsTheConnection()
+{
+    QFETCH(bool, stopWaits);
     TestClock clock;
-    receiver->setAnswers(SimulatedReceiver::Answers::Silent);
+    receiver->setAnswers("/play", SimulatedReceiver::Answers::Silent);
     auto device = connectedDevice();
     device->sendContentURL("http://127.0.0.1:8090/media/clip-a.mp4");
     QTRY_COMPARE(receiver->requests().size(), 1);
+    if (stopWaits)
+        device->sendStop();
     clock.advance(19.9);
     QTest::qWait(50);
     QCOMPARE(receiver->connectionsClosed(), 0);
+    QCOMPARE(receiver->requests().size(), 1);
     clock.advance(0.1);
     QTRY_COMPARE(receiver->connectionsClosed(), 1);
-    // Later requests go nowhere, and nobody is told.
-    device->sendStop();
+    // Nobody is told, and what is asked later is lost, except a stop: it goes on a new
+    // connection, which closes once the stop is answered.
+    if (!stopWaits)
+        device->sendStop();
     device->sendImage(photo(1), true);
+    QTRY_COMPARE(receiver->requestLines(), QStringList({"POST /play", "POST /stop"}));
+    QCOMPARE(receiver->requests().at(1).connection, 2);
+    QTRY_COMPARE(receiver->connectionsClosed(), 2);
     QTest::qWait(50);
-    QCOMPARE(receiver->requests().size(), 1);
-    QVERIFY(listener.messages.isEmpty());
+    QCOMPARE(receiver->requestLines(), QStringList({"POST /play", "POST /stop"}));
+    QCOMPARE(receiver->connectionsAccepted(), 2);
     QVERIFY(device->connected());
 }
 
@@ -243,17 +303,82 @@ void AKDeviceTest::answerReachesTheDelegateAsText()
     QTRY_COMPARE(listener.messages.size(), 1);
     QCOMPARE(listener.messages.first().isNull(), text.isNull());
     QCOMPARE(listener.messages.first(), text);
+    QTRY_VERIFY(device->okToSend());
 }
 
-void AKDeviceTest::destroyedDeviceWritesStop()
+void AKDeviceTest::answersAreFramed_data()
 {
+    using Take = ReceiverAnswer::Take;
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QList<Take>>("takes"); // until nothing whole is left
+    QTest::addColumn<int>("left");          // bytes still waiting for more
+    const QByteArray ok = "HTTP/1.1 200 OK\r\n\r\n";
+    const QByteArray chunked = "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n";
+    QTest::newRow("a 101") << QByteArray("HTTP/1.1 101 Switching Protocols\r\nUpgrade: PTTH/1.0\r\n\r\n")
+                           << QList<Take>{Take::Answer} << 0;
+    QTest::newRow("a body by its length")
+        << QByteArray("HTTP/1.1 200 OK\r\nContent-Length: 5\r\n\r\nhello") << QList<Take>{Take::Answer} << 0;
+    QTest::newRow("a body still coming") << QByteArray("HTTP/1.1 200 OK\r\ncontent-length: 5\r\n\r\nhel")
+                                         << QList<Take>{} << 41;
+    QTest::newRow("a head still coming") << QByteArray("HTTP/1.1 200 OK\r\nContent-") << QList<Take>{} << 25;
+    QTest::newRow("part of the status line") << QByteArray("HTT") << QList<Take>{} << 3;
+    QTest::newRow("two answers in one read") << ok + ok << QList<Take>{Take::Answer, Take::Answer} << 0;
+    QTest::newRow("a chunked body") << chunked + "5\r\nhello\r\n0\r\n\r\n" << QList<Take>{Take::Answer} << 0;
+    QTest::newRow("a chunked body with a trailer") << chunked + "5;x=1\r\nhello\r\n0\r\nX-A: 1\r\n\r\n"
+                                                   << QList<Take>{Take::Answer} << 0;
+    QTest::newRow("a chunked body still coming") << chunked + "5\r\nhello\r\n" << QList<Take>{} << 57;
+    QTest::newRow("an interim answer, then the answer")
+        << "HTTP/1.1 100 Continue\r\n\r\n" + ok << QList<Take>{Take::Other, Take::Answer} << 0;
+    QTest::newRow("an event of the receiver, then the answer")
+        << "POST /event HTTP/1.1\r\nContent-Length: 3\r\n\r\nabc" + ok << QList<Take>{Take::Other, Take::Answer} << 0;
+    QTest::newRow("no HTTP at all: an answer as it came")
+        << QByteArray("\xff\xfe not http\r\n\r\n") << QList<Take>{Take::Answer} << 0;
+    QTest::newRow("a length that is no number")
+        << QByteArray("HTTP/1.1 200 OK\r\nContent-Length: x\r\n\r\nabc") << QList<Take>{Take::Answer} << 0;
+    QTest::newRow("a chunk size that is no number") << chunked + "zz\r\n" << QList<Take>{Take::Answer} << 0;
+    QTest::newRow("a head that never ends")
+        << "HTTP/1.1 200 OK\r\n" + QByteArray(70000, 'a') << QList<Take>{Take::Answer} << 0;
+}
+
+void AKDeviceTest::answersAreFramed()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QList<ReceiverAnswer::Take>, takes);
+    QFETCH(int, left);
+    QList<ReceiverAnswer::Take> taken;
+    for (int i = 0; i < 10; ++i) {
+        const ReceiverAnswer::Take take = ReceiverAnswer::take(bytes);
+        if (take == ReceiverAnswer::Take::NeedMore)
+            break;
+        taken.append(take);
+    }
+    QCOMPARE(taken, takes);
+    QCOMPARE(bytes.size(), left);
+}
+
+void AKDeviceTest::destroyedDeviceStops_data()
+{
+    QTest::addColumn<bool>("answered"); // the receiver had answered /play when the device went
+    QTest::newRow("after the answer") << true;
+    QTest::newRow("while an answer is awaited") << false;
+}
+
+void AKDeviceTest::destroyedDeviceStops()
+{
+    QFETCH(bool, answered);
+    if (!answered)
+        receiver->setAnswers("/play", SimulatedReceiver::Answers::Held);
     auto device = connectedDevice();
     device->sendContentURL("http://127.0.0.1:8090/media/clip-a.mp4");
-    QTRY_COMPARE(listener.messages.size(), 1);
+    if (answered)
+        QTRY_COMPARE(listener.messages.size(), 1);
+    else
+        QTRY_COMPARE(receiver->requests().size(), 1);
     device.reset();
+    receiver->releaseHeld();
     QTRY_COMPARE(receiver->requestLines(), QStringList({"POST /play", "POST /stop"}));
     QTRY_COMPARE(receiver->connectionsClosed(), 1);
-    QVERIFY(receiver->contractViolations().isEmpty());
+    QCOMPARE(receiver->connectionsAccepted(), 1);
 }
 
 QTEST_MAIN(AKDeviceTest)

@@ -1,3 +1,4 @@
+#include "AlertView.h"
 #include "AppDelegate.h"
 #include "AppManager.h"
 #include "AppSettings.h"
@@ -33,15 +34,17 @@ private slots:
     void builtInTourWalksTheAppsScreens();
     void demoTourWritesPicturesAndIndex();
     void unknownScreenStopsTheTour();
+    void chooseTapsTheRowOfTheOpenPicker();
 };
 
 void UiTourTest::scriptLinesBecomeSteps()
 {
     QString error;
-    const auto steps =
-        Tour::parse("# comment\nopen demo | 首页\n\ntap 777\ndrag 300 0 -260\nwait 0.5\ntype 106 星 光\n", &error);
+    const auto steps = Tour::parse("# comment\nopen demo | 首页\n\ntap 777\ndrag 300 0 -260\nwait 0.5\ntype 106 星 光\n"
+                                   "choose 客厅  电视 | 选中电视\n",
+                                   &error);
     QVERIFY2(steps, qPrintable(error));
-    QCOMPARE(steps->size(), size_t(5));
+    QCOMPARE(steps->size(), size_t(6));
     QCOMPARE((*steps)[0].kind, Tour::Step::Kind::Open);
     QCOMPARE((*steps)[0].screen, QString("demo"));
     QCOMPARE((*steps)[0].caption, QString("首页"));
@@ -53,6 +56,9 @@ void UiTourTest::scriptLinesBecomeSteps()
     QCOMPARE((*steps)[4].kind, Tour::Step::Kind::Type);
     QCOMPARE((*steps)[4].tag, 106);
     QCOMPARE((*steps)[4].text, QString("星 光"));
+    QCOMPARE((*steps)[5].kind, Tour::Step::Kind::Choose);
+    QCOMPARE((*steps)[5].text, QString("客厅 电视"));
+    QCOMPARE((*steps)[5].caption, QString("选中电视"));
 }
 
 void UiTourTest::badLinesAreNamed_data()
@@ -69,6 +75,8 @@ void UiTourTest::badLinesAreNamed_data()
                                    << "tour line 1";
     QTest::newRow("type without a text") << "type 106"
                                          << "tour line 1";
+    QTest::newRow("choose without a title") << "wait 1\nchoose"
+                                            << "tour line 2";
 }
 
 void UiTourTest::badLinesAreNamed()
@@ -205,6 +213,32 @@ void UiTourTest::unknownScreenStopsTheTour()
     QString error;
     QVERIFY(!tour.run(*Tour::parse("open nowhere", nullptr), *window.get(), out.path(), &error));
     QVERIFY2(error.contains("no screen named \"nowhere\""), qPrintable(error));
+}
+
+void UiTourTest::chooseTapsTheRowOfTheOpenPicker()
+{
+    struct Picker : QObject, ActionSheetDelegate
+    {
+        void actionSheetClickedButtonAtIndex(ActionSheet *, int index) override { picked.append(index); }
+        QList<int> picked;
+    } picker;
+    ViewTest::TestWindow window;
+    auto *sheet = new ActionSheet(QString(), &picker, "取消", QString(), {"iPhone", "客厅电视", "卧室"});
+    QVERIFY(sheet->showInView(window.get()));
+    QTemporaryDir out;
+    Tour tour;
+    QString error;
+    QVERIFY2(tour.run(*Tour::parse("wait 0.5\nchoose 卧室"), *window.get(), out.path(), &error), qPrintable(error));
+    QCOMPARE(picker.picked, QList<int>{2});
+    // A title the sheet does not have is named with the ones it has; with nothing open, so is that.
+    sheet = new ActionSheet(QString(), &picker, "取消", QString(), {"iPhone"});
+    QVERIFY(sheet->showInView(window.get()));
+    QVERIFY(!tour.run(*Tour::parse("choose 书房"), *window.get(), out.path(), &error));
+    QVERIFY2(error.contains("no row \"书房\" (it has: iPhone, 取消)"), qPrintable(error));
+    sheet->pressButtonAtIndex(sheet->cancelButtonIndex());
+    QVERIFY(!tour.run(*Tour::parse("wait 0.5\nchoose 书房"), *window.get(), out.path(), &error));
+    QVERIFY2(error.contains("tour line 2: choose \"书房\": no picker is open"), qPrintable(error));
+    QCOMPARE(picker.picked, (QList<int>{2, 1}));
 }
 
 QTEST_MAIN(UiTourTest)

@@ -1,6 +1,7 @@
 // Casting from the player and from the video screen, against the finder with a fake Bonjour
-// that lists simulated receivers on 127.0.0.1: the dongle test, the address sent, the
-// hand-over to the remote control, and every stop.
+// that lists strict simulated receivers on 127.0.0.1: the dongle test, the address sent and
+// played, the order of the requests on the connection, the hand-over to the remote control,
+// and every stop.
 #include "AKAirplayManager.h"
 #include "AppManager.h"
 #include "AppSettings.h"
@@ -14,6 +15,8 @@
 #include "RemoteServerManager.h"
 #include "SampleService.h"
 #include "Scheduler.h"
+#include "SeriesCells.h"
+#include "SeriesViewController.h"
 #include "SimulatedReceiver.h"
 #include "VideoPlayViewController.h"
 #include "ViewTestHelpers.h"
@@ -26,6 +29,9 @@ namespace {
 
 const QString kAddress = u"http://127.0.0.1:9/media/vod/cast.m3u8"_s;
 const QString kDongle = u"TolvaTV-Sample.local."_s;
+// A connection that carried the reverse and then the address, each answered before the next.
+const QStringList kReversedThenPlayed{u"1 accepted"_s, u"1 POST /reverse"_s, u"1 answered 101"_s, u"1 POST /play"_s,
+                                      u"1 answered 200"_s};
 
 // An opener that adopted the hand-over: it opens the remote control, as the lists do.
 class Opener : public CustomViewController, public VideoPlayDelegate
@@ -68,9 +74,14 @@ private slots:
     void screenCastFlagSendsTheChosenAddress();
     void screenStopsItsReceiver_data();
     void screenStopsItsReceiver();
+    void filmCastPlaysOnTheReceiverAndBackStopsItOnce();
+    void unansweredPlayStillStopsOnANewConnection_data();
+    void unansweredPlayStillStopsOnANewConnection();
 
 private:
-    void open();
+    // The video screen over an opener; with a video, its episodes module loads it and plays the
+    // first episode on the phone.
+    void open(const QString &videoId = {}, const QString &classId = {});
     // A receiver announced under its own name that resolves to the host name given.
     SimulatedReceiver *receiverOn(const QString &hostName);
     // Announces the receiver to the running browse and picks it in the finder's list.
@@ -121,7 +132,7 @@ void VideoCastTest::cleanup()
     bonjour.reset();
 }
 
-void VideoCastTest::open()
+void VideoCastTest::open(const QString &videoId, const QString &classId)
 {
     window = std::make_unique<ViewTest::TestWindow>();
     auto root = std::make_unique<Opener>();
@@ -129,6 +140,10 @@ void VideoCastTest::open()
     (*window)->setRootViewController(std::make_unique<CustomNavigationController>(std::move(root)));
     auto screen = std::make_unique<VideoPlayViewController>(MovieType::kVod);
     screen->setVideoPlayDelegate(opener);
+    if (!videoId.isEmpty()) {
+        screen->setPlayIds(videoId);
+        screen->setPlayClassIds(classId);
+    }
     video = screen.get();
     nav()->pushViewController(std::move(screen), true);
     clock->advance(0.5);
@@ -187,7 +202,8 @@ void VideoCastTest::playerCastsOnlyToTheDongle()
 
     const bool dongle = hostName == kDongle;
     if (handedOver) {
-        QTRY_COMPARE(receiver->requestLines(), (QStringList{u"POST /reverse"_s, u"POST /play"_s}));
+        // The address goes after the 101, on the same connection.
+        QTRY_COMPARE(receiver->journal(), kReversedThenPlayed);
         QCOMPARE(playedAddress(*receiver), address);
         clock->advance(0.5);
         QTRY_VERIFY(!video); // the screen closed itself
@@ -312,6 +328,96 @@ void VideoCastTest::screenStopsItsReceiver()
     QTRY_VERIFY(receiver->requestLines().contains(u"POST /stop"_s));
     clock->advance(0.5);
     QCOMPARE(nav()->topViewController(), static_cast<ViewController *>(opener));
+}
+
+void VideoCastTest::filmCastPlaysOnTheReceiverAndBackStopsItOnce()
+{
+    // The whole road against a strict receiver: a film's cast button, the picker, the receiver
+    // chosen; the address goes after the 101 and the receiver fetches it from the service; back
+    // stops it, once.
+    if (!service.mediaReady())
+        QSKIP("no sample media without ffmpeg");
+    SimulatedReceiver *receiver = receiverOn(u"Living-Room-TV.local."_s);
+    QVERIFY(receiver);
+    open(SampleService::longSeriesId(), u"M"_s);
+    QTRY_VERIFY_WITH_TIMEOUT(fakes->last()->state == MoviePlayer::PlaybackState::Playing, 15000);
+    auto *series = qobject_cast<SeriesViewController *>(video->movieDict.value(VideoPlayViewController::kSeriesKey));
+    QVERIFY(series && series->tableView());
+    auto *row = qobject_cast<SeriesTableViewCell *>(series->tableView()->cellForRow(IndexPath::forRow(0, 0)));
+    QVERIFY(row && row->beamoBtn());
+    QVERIFY(ViewTest::tap(row->beamoBtn(), __FILE__, __LINE__));
+    QTRY_VERIFY_WITH_TIMEOUT(video->airPlayManager(), 15000);
+    bonjour->announce({receiver->name()});
+    QTRY_VERIFY(!ActionSheet::visibleSheets().empty());
+    ActionSheet *sheet = ActionSheet::visibleSheets().back();
+    QCOMPARE(sheet->numberOfButtons(), 3);
+    QCOMPARE(sheet->buttonTitleAtIndex(1), receiver->name());
+    sheet->pressButtonAtIndex(1);
+
+    const QString address = video->currentMovieUrl;
+    QVERIFY(address.startsWith(service.baseUrl().toString() + u"/media/"_s));
+    QTRY_COMPARE(receiver->playback(), SimulatedReceiver::Playback::Playing);
+    QCOMPARE(receiver->journal(), kReversedThenPlayed);
+    QCOMPARE(receiver->playingAddress(), address);
+    for (const SimulatedReceiver::Request &read : receiver->requests())
+        QVERIFY2(!read.early, "a request was written before the answer to the one before it");
+    QCOMPARE(service.requestsTo(QUrl(address).path()).size(), 1);
+    QCOMPARE(service.requestsTo(QUrl(address).resolved(QUrl(u"seg0.ts"_s)).path()).size(), 1);
+
+    TAKE_VIEW(Button, back, video->view(), VideoPlayViewController::kBackTag);
+    TAP(back);
+    clock->advance(0.5);
+    QTRY_COMPARE(receiver->playback(), SimulatedReceiver::Playback::Stopped);
+    QTRY_COMPARE(receiver->journal().last(), u"1 answered 200"_s);
+    QCOMPARE(nav()->topViewController(), static_cast<ViewController *>(opener));
+    QTest::qWait(100);
+    QCOMPARE(receiver->requestLines().count(u"POST /stop"_s), 1);
+    QCOMPARE(receiver->journal().mid(kReversedThenPlayed.size()),
+             (QStringList{u"1 POST /stop"_s, u"1 answered 200"_s}));
+}
+
+void VideoCastTest::unansweredPlayStillStopsOnANewConnection_data()
+{
+    QTest::addColumn<bool>("backFirst"); // back before the time-out: the stop waits behind /play
+    QTest::newRow("back after the time-out") << false;
+    QTest::newRow("back while /play waits for its answer") << true;
+}
+
+void VideoCastTest::unansweredPlayStillStopsOnANewConnection()
+{
+    QFETCH(bool, backFirst);
+    SimulatedReceiver *receiver = receiverOn(u"LivingRoom"_s);
+    QVERIFY(receiver);
+    receiver->setAnswers(u"/play"_s, SimulatedReceiver::Answers::Silent);
+    open();
+    video->currentMovieUrl = kAddress;
+    video->airPlayDidSelect();
+    pick(receiver);
+    QTRY_COMPARE(receiver->requestLines(), (QStringList{u"POST /reverse"_s, u"POST /play"_s}));
+    const auto back = [this] {
+        auto *button = ui::viewWithTag(video->view(), VideoPlayViewController::kBackTag);
+        QVERIFY(button);
+        QVERIFY(ViewTest::tap(button, __FILE__, __LINE__));
+        clock->advance(0.5);
+    };
+    // The time-out counts from the write of /play; the back's pop takes half a second of it.
+    if (backFirst)
+        back();
+    clock->advance(AKDevice::kTimeout - 0.1 - (backFirst ? 0.5 : 0));
+    QTest::qWait(50);
+    QCOMPARE(receiver->connectionsClosed(), 0);
+    QCOMPARE(receiver->requestLines().size(), 2);
+    clock->advance(0.1);
+    QTRY_COMPARE(receiver->connectionsClosed(), 1);
+    if (!backFirst)
+        back();
+    // The stop comes on a connection of its own, once, and is answered.
+    QTRY_COMPARE(receiver->playback(), SimulatedReceiver::Playback::Stopped);
+    QCOMPARE(receiver->requestLines(), (QStringList{u"POST /reverse"_s, u"POST /play"_s, u"POST /stop"_s}));
+    QCOMPARE(receiver->requests().last().connection, 2);
+    QTRY_COMPARE(receiver->connectionsClosed(), 2);
+    QTest::qWait(100);
+    QCOMPARE(receiver->requestLines().count(u"POST /stop"_s), 1);
 }
 
 QTEST_MAIN(VideoCastTest)

@@ -131,6 +131,9 @@ private slots:
     void keyPairIsRequired();
     void answersWhileTheCallerBlocks();
     void keepsAPreferredPortWhileItIsFree();
+    void listensWhereTold();
+    void addressesFollowTheHostTheClientUsed_data();
+    void addressesFollowTheHostTheClientUsed();
 
     // Shapes and paging.
     void replyShapes_data();
@@ -225,6 +228,77 @@ void SampleServiceTest::keepsAPreferredPortWhileItIsFree()
     QVERIFY(other.port() != 0 && other.port() != port);
     SampleService strict;
     QVERIFY(!strict.start(port));
+}
+
+void SampleServiceTest::listensWhereTold()
+{
+    // Another address of the machine (loopback has a whole range): the service is there and
+    // names itself by it, and not on 127.0.0.1.
+    SampleService elsewhere;
+    elsewhere.setListenAddress(QHostAddress("127.0.0.2"));
+    QVERIFY(elsewhere.start());
+    QCOMPARE(elsewhere.baseUrl().toString(), QString("http://127.0.0.2:%1").arg(elsewhere.port()));
+    QNetworkRequest request(QUrl(elsewhere.baseUrl().toString() + "/api/init.json"));
+    std::unique_ptr<QNetworkReply> reply(network.post(request, QByteArray()));
+    const Fetched table = wait(reply.get(), 10000);
+    QCOMPARE(table.status, 200);
+    QVERIFY(table.list().first()[QLatin1String("value")].toString().startsWith(elsewhere.baseUrl().toString() + "/"));
+    QTcpSocket loopback;
+    loopback.connectToHost(QHostAddress::LocalHost, elsewhere.port());
+    QVERIFY(!loopback.waitForConnected(5000));
+    // On every interface it is reached, and names itself, at 127.0.0.1.
+    SampleService everywhere;
+    everywhere.setListenAddress(QHostAddress::Any);
+    QVERIFY(everywhere.start());
+    QCOMPARE(everywhere.baseUrl().toString(), QString("http://127.0.0.1:%1").arg(everywhere.port()));
+    QTcpSocket socket;
+    socket.connectToHost(QHostAddress::LocalHost, everywhere.port());
+    QVERIFY(socket.waitForConnected(5000));
+}
+
+void SampleServiceTest::addressesFollowTheHostTheClientUsed_data()
+{
+    QTest::addColumn<QByteArray>("host"); // null: no Host line
+    QTest::addColumn<QString>("base");    // "own": the service's own address
+    QTest::newRow("an address on the network") << QByteArray("192.168.1.20:8090") << "http://192.168.1.20:8090";
+    QTest::newRow("a name without a port: the port listened on") << QByteArray("tolva-box.local") << "port";
+    QTest::newRow("an IPv6 address") << QByteArray("[fe80::1]:8090") << "http://[fe80::1]:8090";
+    QTest::newRow("no Host") << QByteArray() << "own";
+    QTest::newRow("a path in the Host") << QByteArray("evil.test/x?") << "own";
+    QTest::newRow("an address that ends early") << QByteArray("evil.test#") << "own";
+    QTest::newRow("a user part") << QByteArray("user@evil.test") << "own";
+    QTest::newRow("no port number") << QByteArray("evil.test:99999") << "own";
+    QTest::newRow("brackets round no address") << QByteArray("[evil]:80") << "own";
+}
+
+void SampleServiceTest::addressesFollowTheHostTheClientUsed()
+{
+    // A receiver on the network fetches what the addresses in the replies name: they lead back
+    // the way the client came, and a Host that is no plain host and port is not echoed.
+    QFETCH(QByteArray, host);
+    QFETCH(QString, base);
+    if (base == "own")
+        base = service.baseUrl().toString();
+    else if (base == "port")
+        base = QString("http://tolva-box.local:%1").arg(service.port());
+    QTcpSocket socket;
+    socket.connectToHost(QHostAddress::LocalHost, service.port());
+    QVERIFY(socket.waitForConnected(5000));
+    socket.write("POST /api/init.json HTTP/1.1\r\n" + (host.isNull() ? QByteArray() : "Host: " + host + "\r\n") +
+                 "Content-Length: 0\r\nConnection: close\r\n\r\n");
+    QByteArray answer;
+    while (socket.waitForReadyRead(5000))
+        answer += socket.readAll();
+    const QJsonArray table = QJsonDocument::fromJson(answer.mid(answer.indexOf("\r\n\r\n") + 4))
+                                 .object()
+                                 .value("tolva")
+                                 .toObject()
+                                 .value("list")
+                                 .toArray();
+    QVERIFY(!table.isEmpty());
+    for (const QJsonValue &entry : table)
+        QVERIFY2(entry[QLatin1String("value")].toString().startsWith(base + "/api/v1/"),
+                 qPrintable(entry[QLatin1String("value")].toString()));
 }
 
 void SampleServiceTest::startupServers()

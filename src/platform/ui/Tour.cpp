@@ -1,9 +1,12 @@
 #include "Tour.h"
 
+#include "AlertView.h"
+#include "Controls.h"
 #include "FileUtil.h"
 #include "HttpClient.h"
 #include "ImageLoader.h"
 #include "Scheduler.h"
+#include "TableView.h"
 #include "Touch.h"
 #include "UiLog.h"
 #include "View.h"
@@ -55,6 +58,41 @@ bool actOnTagged(Window &window, int tag, const std::function<bool(QWidget *, QS
             first = reason;
     }
     *why = first;
+    return false;
+}
+
+// Taps the row titled `title` in the picker on top: the last action sheet shown, else the rows
+// of the lists in the window (a picker of rows, such as a tablet's receiver list).
+bool chooseRow(Window &window, const QString &title, QString *why)
+{
+    const std::vector<ActionSheet *> sheets = ActionSheet::visibleSheets();
+    if (!sheets.empty()) {
+        ActionSheet *sheet = sheets.back();
+        QStringList titles;
+        for (int i = 0; i < sheet->numberOfButtons(); ++i) {
+            if (sheet->buttonTitleAtIndex(i) == title)
+                return ui::simulateTap(sheet->buttonAtIndex(i), why);
+            titles.append(sheet->buttonTitleAtIndex(i));
+        }
+        *why = QStringLiteral("the open sheet has no row \"%1\" (it has: %2)")
+                   .arg(title, titles.join(QStringLiteral(", ")));
+        return false;
+    }
+    QStringList titles;
+    for (TableView *table : window.findChildren<TableView *>()) {
+        if (!table->isVisible())
+            continue;
+        for (TableViewCell *cell : table->visibleCells()) {
+            for (Label *label : cell->findChildren<Label *>()) {
+                if (label->text() == title)
+                    return ui::simulateTap(cell, why);
+                if (!label->text().isEmpty())
+                    titles.append(label->text());
+            }
+        }
+    }
+    *why = titles.isEmpty() ? QStringLiteral("no picker is open")
+                            : QStringLiteral("no row \"%1\" (rows: %2)").arg(title, titles.join(QStringLiteral(", ")));
     return false;
 }
 
@@ -111,6 +149,9 @@ std::optional<std::vector<Tour::Step>> Tour::parse(const QString &script, QStrin
             step.kind = Step::Kind::Type;
             step.tag = words[1].toInt(&ok);
             step.text = words.mid(2).join(u' ');
+        } else if (verb == QLatin1String("choose") && words.size() >= 2) {
+            step.kind = Step::Kind::Choose;
+            step.text = words.mid(1).join(u' ');
         } else if (verb == QLatin1String("wait") && words.size() == 2) {
             step.kind = Step::Kind::Wait;
             step.seconds = words[1].toDouble(&ok);
@@ -161,6 +202,10 @@ bool Tour::perform(const Step &step, Window &window, QString *error)
         };
         return actOnTagged(window, step.tag, type, &why) ||
                fail(QStringLiteral("view with tag %1: %2").arg(step.tag).arg(why));
+    }
+    case Step::Kind::Choose: {
+        QString why;
+        return chooseRow(window, step.text, &why) || fail(QStringLiteral("choose \"%1\": %2").arg(step.text, why));
     }
     case Step::Kind::Drag: // run() drags, since the drag needs time to pass
     case Step::Kind::Wait:

@@ -21,10 +21,10 @@ class Tour
 public:
     struct Step
     {
-        enum class Kind { Open, Tap, Drag, Wait, Type };
+        enum class Kind { Open, Tap, Drag, Wait, Type, Choose };
         Kind kind = Kind::Wait;
         QString screen;
-        QString text; // what a type step types
+        QString text; // what a type step types, the title a choose step picks
         int tag = 0;
         double dx = 0, dy = 0;
         double seconds = 0;
