@@ -5,6 +5,7 @@
 #include "DeviceProfile.h"
 #include "OAuthShareKit.h"
 #include "SampleReceivers.h"
+#include "DongleControlPage.h"
 #include "SampleService.h"
 #include "Tour.h"
 #include "TourScreens.h"
@@ -163,6 +164,7 @@ int main(int argc, char **argv)
 
     std::unique_ptr<SampleService> service;
     std::unique_ptr<SampleReceivers> receivers;
+    std::unique_ptr<DongleControlPage> donglePage;
     if (!servers.complete()) {
         service = std::make_unique<SampleService>();
         // The port of the last run when it is free: the tag files keep whole addresses.
@@ -179,6 +181,16 @@ int main(int argc, char **argv)
         if (!receivers->start())
             std::fprintf(stderr, "tolva: the sample receivers cannot listen on loopback\n");
         BonjourBrowser::install(receivers->bonjour());
+
+        // The dongle's control page, on loopback: the set-up finds a few networks there and
+        // joins the home one with its password.
+        donglePage = std::make_unique<DongleControlPage>();
+        donglePage->setScanList({QStringLiteral("Beamo-3F2A"), QStringLiteral("家里的网"), QStringLiteral("Office-5G")});
+        donglePage->setJoinable(QStringLiteral("家里的网"), QStringLiteral("tolva123"));
+        if (donglePage->start())
+            AppSettings::setEmbeddedDonglePage(donglePage->url());
+        else
+            std::fprintf(stderr, "tolva: the dongle's control page cannot listen on loopback\n");
     }
     AppSettings::setServers(servers);
     // Social sign-in through the system browser; the start sequence connects its services.
