@@ -3,9 +3,9 @@
 #include "AppSettings.h"
 #include "Bonjour.h"
 #include "DeviceProfile.h"
+#include "DongleControlPage.h"
 #include "OAuthShareKit.h"
 #include "SampleReceivers.h"
-#include "DongleControlPage.h"
 #include "SampleService.h"
 #include "Tour.h"
 #include "TourScreens.h"
@@ -185,7 +185,8 @@ int main(int argc, char **argv)
         // The dongle's control page, on loopback: the set-up finds a few networks there and
         // joins the home one with its password.
         donglePage = std::make_unique<DongleControlPage>();
-        donglePage->setScanList({QStringLiteral("Beamo-3F2A"), QStringLiteral("家里的网"), QStringLiteral("Office-5G")});
+        donglePage->setScanList(
+            {QStringLiteral("Beamo-3F2A"), QStringLiteral("家里的网"), QStringLiteral("Office-5G")});
         donglePage->setJoinable(QStringLiteral("家里的网"), QStringLiteral("tolva123"));
         if (donglePage->start())
             AppSettings::setEmbeddedDonglePage(donglePage->url());

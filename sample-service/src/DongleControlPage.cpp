@@ -47,7 +47,8 @@ QList<QPair<QString, QByteArray>> membersInOrder(const QByteArray &object)
         return members;
     ++i;
     auto skipBlanks = [&] {
-        while (i < object.size() && QByteArrayView(" \t\r\n").contains(object.at(i)))
+        while (i < object.size() &&
+               (object.at(i) == ' ' || object.at(i) == '\t' || object.at(i) == '\r' || object.at(i) == '\n'))
             ++i;
     };
     auto stringEnd = [&](qsizetype start) { // index after the closing quote
@@ -150,8 +151,8 @@ QByteArray compact(const QJsonObject &object)
 
 DongleControlPage::Request DongleControlPage::inspect(const ServerRequest &request)
 {
-    Request seen{request.method, request.path, request.target, request.header("Content-Type"), request.body, {}, {},
-                 {}, {}};
+    Request seen{
+        request.method, request.path, request.target, request.header("Content-Type"), request.body, {}, {}, {}, {}};
     QStringList &problems = seen.problems;
     const RequestContract &contract = RequestContract::bundled();
     QList<const ContractRequest *> entries;
@@ -187,8 +188,8 @@ DongleControlPage::Request DongleControlPage::inspect(const ServerRequest &reque
         problems.append(QStringLiteral("body is not compact"));
     const auto members = membersInOrder(request.body);
     if (keysOf(members) != meant->bodyKeys)
-        problems.append(QStringLiteral("body members %1, expected %2")
-                            .arg(keysOf(members).join(u','), meant->bodyKeys.join(u',')));
+        problems.append(
+            QStringLiteral("body members %1, expected %2").arg(keysOf(members).join(u','), meant->bodyKeys.join(u',')));
     const QByteArray arguments = members.size() == 2 ? members.at(1).second : QByteArray();
     if (auto fixed = meant->fixed.find(QStringLiteral("arguments")); fixed != meant->fixed.end()) {
         const QJsonValue value = valueOf(arguments);

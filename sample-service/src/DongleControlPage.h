@@ -35,10 +35,10 @@ public:
         QString path;
         QByteArray target; // as sent, query included
         QByteArray contentType;
-        QByteArray body;     // the bytes as sent
-        QString method;      // "method" of the body; empty when unreadable
-        QString ssid;        // connect-wifi: ssid0 decoded from hex
-        QString password;    // connect-wifi: key0
+        QByteArray body;      // the bytes as sent
+        QString method;       // "method" of the body; empty when unreadable
+        QString ssid;         // connect-wifi: ssid0 decoded from hex
+        QString password;     // connect-wifi: key0
         QStringList problems; // what breaks the contract; empty when nothing
     };
 

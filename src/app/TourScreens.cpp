@@ -10,8 +10,8 @@
 #include "CustomViewController.h"
 #include "DesignViewController.h"
 #include "DetailsAndCommentsViewController.h"
-#include "DongleSetViewController.h"
 #include "DeviceProfile.h"
+#include "DongleSetViewController.h"
 #include "HistoryViewController.h"
 #include "IntroViewController.h"
 #include "MovieHotLiveView.h"
@@ -29,8 +29,8 @@
 #include "Touch.h"
 #include "Tour.h"
 #include "VideoPlayViewController.h"
-#include "Window.h"
 #include "WifiInfo.h"
+#include "Window.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

@@ -11,6 +11,8 @@
 
 #include <QtMath>
 
+#include <limits>
+
 namespace {
 
 const QString kSearchingText = QStringLiteral("正在搜索飞屏设备...");
@@ -58,8 +60,8 @@ void DongleSetTableViewCell::createDongleSetCellContent()
     ui::setFrame(m_arrow, w - 23, 13.5, 8, 17);
     ui::setBackgroundColor(m_arrow, Qt::transparent);
     m_arrow->setImage(Images::named(QStringLiteral("Dongle_tableAccess.png")));
-    for (QWidget *view : {static_cast<QWidget *>(m_name), static_cast<QWidget *>(m_mark),
-                          static_cast<QWidget *>(m_arrow)})
+    for (QWidget *view :
+         {static_cast<QWidget *>(m_name), static_cast<QWidget *>(m_mark), static_cast<QWidget *>(m_arrow)})
         ui::showInParent(view);
 }
 
@@ -141,8 +143,8 @@ void DongleSetViewController::createCircleView()
         return;
     const qreal w = screenWidth();
     const qreal textWidth = CommonMethod::sizeWithText(kSearchingText, QSizeF(w, 30), ui::systemFont(17)).width();
-    Label *label =
-        makeLabel(QRectF(w / 2 - textWidth / 2, 80, textWidth, 30), 17, Qt::black, kSearchingText, nullptr, Qt::AlignCenter);
+    Label *label = makeLabel(QRectF(w / 2 - textWidth / 2, 80, textWidth, 30), 17, Qt::black, kSearchingText, nullptr,
+                             Qt::AlignCenter);
     ui::setTag(label, SearchingLabel);
     m_dongleView->addSubview(label);
 
@@ -209,13 +211,14 @@ void DongleSetViewController::connectHelpMessage()
         return;
     const qreal w = screenWidth();
     const QFont font = ui::systemFont(13);
-    const qreal h = CommonMethod::sizeWithText(kHelpText, QSizeF(w - 50, std::numeric_limits<float>::max()), font).height();
+    const qreal h =
+        CommonMethod::sizeWithText(kHelpText, QSizeF(w - 50, std::numeric_limits<float>::max()), font).height();
     Label *help = makeLabel(QRectF(25, 17.5, w - 50, h), 13, Qt::black, kHelpText, m_guideConnectView);
     help->setNumberOfLines(0);
     ui::setTag(help, HelpLabel);
     ui::showInParent(help);
-    Label *hint = makeLabel(QRectF(0, h + 47.5, w, 13), 13, QColor(255, 0, 0), QStringLiteral("请先完成以上步骤，再点击"),
-                            m_guideConnectView, Qt::AlignCenter);
+    Label *hint = makeLabel(QRectF(0, h + 47.5, w, 13), 13, QColor(255, 0, 0),
+                            QStringLiteral("请先完成以上步骤，再点击"), m_guideConnectView, Qt::AlignCenter);
     ui::showInParent(hint);
     Button *next = createStartConnectBtnWithTitle(QStringLiteral("下一步"), NextButton);
     ui::addSubview(m_guideConnectView, next);
@@ -302,12 +305,13 @@ void DongleSetViewController::createSuccessViewControls()
         return;
     View *success = m_successView;
     const qreal w = screenWidth();
-    ui::showInParent(makeLabel(QRectF(0, 0, w, 20), 20, buttonGreen(), QStringLiteral("连接成功"), success, Qt::AlignCenter));
+    ui::showInParent(
+        makeLabel(QRectF(0, 0, w, 20), 20, buttonGreen(), QStringLiteral("连接成功"), success, Qt::AlignCenter));
 
-    const QString lines[] = {QStringLiteral("如何将视频推送到电视:"), QStringLiteral("1、欣赏在线视频,点击播放页面的     按钮"),
+    const QString lines[] = {QStringLiteral("如何将视频推送到电视:"),
+                             QStringLiteral("1、欣赏在线视频,点击播放页面的     按钮"),
                              QStringLiteral("2、欣赏本地媒体,点击播放页面的     按钮")};
-    const qreal iconX =
-        CommonMethod::sizeWithText(kLineOneLead, QSizeF(w - 40, 11), ui::systemFont(12)).width() + 1;
+    const qreal iconX = CommonMethod::sizeWithText(kLineOneLead, QSizeF(w - 40, 11), ui::systemFont(12)).width() + 1;
     for (int i = 0; i < 3; ++i) {
         Label *line = makeLabel(QRectF(20, 40 + 35 * i, w - 40, 15), i == 0 ? 15 : 12,
                                 i == 0 ? QColor(Qt::black) : QColor(70, 70, 70), lines[i], success);
@@ -419,7 +423,8 @@ TableViewCell *DongleSetViewController::drawNullDataCellWithTable(TableView *, c
 
 TableViewCell *DongleSetViewController::drawDongleSetCellWithTable(TableView *table, const IndexPath &indexPath)
 {
-    auto *cell = qobject_cast<DongleSetTableViewCell *>(table->dequeueReusableCell(DongleSetTableViewCell::kReuseIdentifier));
+    auto *cell =
+        qobject_cast<DongleSetTableViewCell *>(table->dequeueReusableCell(DongleSetTableViewCell::kReuseIdentifier));
     if (!cell)
         cell = new DongleSetTableViewCell;
     ui::setBackgroundColor(cell, Qt::white);

@@ -48,7 +48,8 @@ qint64 integerValue(const QJsonValue &value)
     if (i < text.size() && (text.at(i) == u'-' || text.at(i) == u'+'))
         negative = text.at(i++) == u'-';
     quint64 magnitude = 0;
-    const quint64 limit = negative ? quint64(std::numeric_limits<qint64>::max()) + 1 : std::numeric_limits<qint64>::max();
+    const quint64 limit =
+        negative ? quint64(std::numeric_limits<qint64>::max()) + 1 : std::numeric_limits<qint64>::max();
     for (; i < text.size() && text.at(i) >= u'0' && text.at(i) <= u'9'; ++i) {
         const quint64 digit = text.at(i).unicode() - u'0';
         if (magnitude > (limit - digit) / 10) {
@@ -178,8 +179,8 @@ QByteArray scanWifi()
 
 QByteArray connectWifi(const QString &ssid, const QString &password)
 {
-    const QByteArray arguments = "{\"enable\":\"1\",\"dhcp\":\"1\",\"ssid0\":\"" + ssidHex(ssid) +
-                                 "\",\"key0\":" + jsonString(password) + '}';
+    const QByteArray arguments =
+        "{\"enable\":\"1\",\"dhcp\":\"1\",\"ssid0\":\"" + ssidHex(ssid) + "\",\"key0\":" + jsonString(password) + '}';
     return body(QLatin1StringView("connect-wifi"), arguments);
 }
 

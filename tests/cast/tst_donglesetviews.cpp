@@ -5,8 +5,8 @@
 #include "FakeWifiInfo.h"
 #include "HYCircleLoadingView.h"
 #include "ProgressHUD.h"
-#include "ScrollView.h"
 #include "Scheduler.h"
+#include "ScrollView.h"
 #include "Turn.h"
 #include "ViewTestHelpers.h"
 
@@ -153,7 +153,7 @@ void DongleSetViewsTest::tableHeightCountsEntriesNotRows()
 
 void DongleSetViewsTest::rowsMarkTheJoinedNetworks_data()
 {
-    QTest::addColumn<QString>("phone"); // null: no Wi-Fi
+    QTest::addColumn<QString>("phone");  // null: no Wi-Fi
     QTest::addColumn<QString>("joined"); // currentSsid before the table is drawn
     QTest::addColumn<QStringList>("rows");
     QTest::addColumn<QString>("joinedAfter");
@@ -271,7 +271,8 @@ void DongleSetViewsTest::expandTwiceReturnsToTheFirstLayout()
     QCOMPARE(ui::turn(expand), 0.0);
     QCOMPARE(screen->dongleView()->contentSize(), QSizeF(320, 379));
     // The arrow stays on top of the rebuilt table.
-    const QList<QWidget *> order = screen->dongleView()->contentView()->findChildren<QWidget *>(Qt::FindDirectChildrenOnly);
+    const QList<QWidget *> order =
+        screen->dongleView()->contentView()->findChildren<QWidget *>(Qt::FindDirectChildrenOnly);
     QCOMPARE(order.last(), expand);
 }
 

@@ -13,6 +13,7 @@
 #include <QThread>
 
 #include <functional>
+#include <limits>
 #include <memory>
 #include <optional>
 
@@ -165,8 +166,8 @@ void NetworkServiceTest::replies_data()
     QTest::addColumn<bool>("listArguments");   // WifiListVo has an array
 
     QTest::newRow("empty object") << QByteArray("{}") << qint64(0) << false << false;
-    QTest::newRow("arguments an empty string") << QByteArray(R"({"result":3,"arguments":""})") << qint64(3) << false
-                                               << false;
+    QTest::newRow("arguments an empty string")
+        << QByteArray(R"({"result":3,"arguments":""})") << qint64(3) << false << false;
     QTest::newRow("arguments an object") << QByteArray(R"({"result":0,"arguments":{"status":"COMPLETED"}})")
                                          << qint64(0) << true << false;
     QTest::newRow("arguments an array") << QByteArray(R"({"result":1,"arguments":[["Home"]]})") << qint64(1) << false

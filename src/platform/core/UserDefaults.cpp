@@ -4,8 +4,8 @@
 
 #include <QDir>
 #include <QMutex>
-#include <QRecursiveMutex>
 #include <QMutexLocker>
+#include <QRecursiveMutex>
 #include <QSettings>
 
 namespace {
