@@ -4,6 +4,7 @@
 #include "Bonjour.h"
 #include "DeviceProfile.h"
 #include "OAuthShareKit.h"
+#include "SamplePhotoLibrary.h"
 #include "SampleReceivers.h"
 #include "SampleService.h"
 #include "Tour.h"
@@ -179,6 +180,12 @@ int main(int argc, char **argv)
         if (!receivers->start())
             std::fprintf(stderr, "tolva: the sample receivers cannot listen on loopback\n");
         BonjourBrowser::install(receivers->bonjour());
+        // The tour's phone has photos of the sample world, not the user's own.
+        if (tourSteps) {
+            const QString pictures = QDir(AppPaths::root()).filePath(QStringLiteral("Pictures"));
+            if (SamplePhotoLibrary::write(pictures, service->mediaRoot()))
+                AppPaths::setPictures(pictures);
+        }
     }
     AppSettings::setServers(servers);
     // Social sign-in through the system browser; the start sequence connects its services.
