@@ -26,8 +26,8 @@ bool SamplePhotoLibrary::write(const QString &folder, const QString &mediaRoot)
     // Landscape and portrait pictures, each seed its own colours.
     for (int i = 0; i < 7; ++i) {
         const bool portrait = i % 3 == 1;
-        const QByteArray png = Pictures::card({}, QStringLiteral("photo-%1").arg(i), portrait ? 480 : 640,
-                                              portrait ? 640 : 480, "png");
+        const QByteArray png =
+            Pictures::card({}, QStringLiteral("photo-%1").arg(i), portrait ? 480 : 640, portrait ? 640 : 480, "png");
         if (!writeFile(dir.filePath(QStringLiteral("IMG_%1.png").arg(1001 + i)), png))
             return false;
     }

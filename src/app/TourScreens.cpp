@@ -369,7 +369,7 @@ void registerTourScreens(Tour &tour)
     // The photo library's first album as the local media browser pushes it: rows of four
     // thumbnails; a thumbnail opens the full-screen viewer.
     tour.registerScreen(QStringLiteral("photoGrid"), [] {
-        auto nav = std::make_unique<CustomNavigationController>(std::make_unique<ParsonalViewController>());
+        auto nav = std::make_unique<CustomNavigationController>(std::make_unique<CustomViewController>());
         const auto [name, photos] = firstPhotoAlbum();
         auto grid = std::make_unique<PhotoViewController>();
         grid->setGroupName(name);

@@ -138,8 +138,8 @@ void PhotoDetailViewController::buildBottomBar()
         ui::addSubview(bar, button);
         return std::pair{button, size};
     };
-    const auto [back, backSize] = barButton(QStringLiteral("Back_arrow_normal"), QStringLiteral("Back_arrow_press"),
-                                            kBackTag);
+    const auto [back, backSize] =
+        barButton(QStringLiteral("Back_arrow_normal"), QStringLiteral("Back_arrow_press"), kBackTag);
     ui::setFrame(back, 20, (44 - backSize.height()) / 2, backSize.width(), backSize.height());
     connect(back, &Button::clicked, this, &PhotoDetailViewController::backView);
     const auto [airPlay, airSize] =
@@ -227,7 +227,9 @@ void PhotoDetailViewController::scrollViewDidScroll(ScrollView *scrollView)
     const int page = offset / width;
     const int n = photoCount();
     if (!m_threePages) {
-        if (page < 0 || page >= m_pages.size())
+        // Coming to rest again on the photo already shown changes nothing (a glide may reach
+        // its page twice: within a point of it, then on it).
+        if (page < 0 || page >= m_pages.size() || page == m_currentIndex)
             return;
         m_currentIndex = page;
         takeImageOfPage(page);
@@ -249,14 +251,14 @@ void PhotoDetailViewController::scrollViewDidScroll(ScrollView *scrollView)
         return;
     }
     m_currentIndex = std::clamp<qint64>(old + page - 1, 0, n - 1);
+    if (m_currentIndex == old)
+        return; // at an end photo already: nothing changes
     if (m_currentIndex == 0 || m_currentIndex == n - 1) {
         takeImageOfPage(page);
         updateCounter();
         pushIfCasting();
         return;
     }
-    if (m_currentIndex == old)
-        return;
     shiftPages(m_currentIndex > old);
     takeImageOfPage(1);
     m_scrollView->setContentOffset(QPointF(m_scrollView->width(), 0), false);

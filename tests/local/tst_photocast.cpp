@@ -106,7 +106,8 @@ void PhotoCastTest::open(int count, int start)
     photos = std::make_shared<QStringList>(PhotoFixtures::writeAlbum(pictures->path(), count));
     QCOMPARE(photos->size(), count);
     window = std::make_unique<ViewTest::TestWindow>();
-    (*window)->setRootViewController(std::make_unique<CustomNavigationController>(std::make_unique<CustomViewController>()));
+    (*window)->setRootViewController(
+        std::make_unique<CustomNavigationController>(std::make_unique<CustomViewController>()));
     auto screen = std::make_unique<PhotoDetailViewController>();
     screen->setCurrentIndex(start);
     screen->setUrlArray(photos);
@@ -250,6 +251,7 @@ void PhotoCastTest::phonePickEndsCastingWithoutStop()
     QCOMPARE(viewer->currentIndex(), qint64(5));
     // The connection keeps its order: once this stop is in, nothing else was written before it.
     QVERIFY(device);
+    QTRY_VERIFY(device->okToSend()); // the photo answered, so the stop goes once
     device->sendStop();
     QCOMPARE(waitForLines(tv, 3), (QStringList{kReverse, kPhoto, kStop}));
 }
@@ -272,10 +274,13 @@ void PhotoCastTest::newTapLeavesTheEarlierReceiverAlone()
     QCOMPARE(waitForLines(second, 2), (QStringList{kReverse, kPhoto}));
     QVERIFY(PhotoFixtures::similar(pushedColours(*second).value(0), PhotoFixtures::colourOf(5)));
     // Closing stops the second; the first got nothing after its photo.
+    QPointer<AKDevice> current = viewer->manager()->connectedDevice();
+    QTRY_VERIFY(current && current->okToSend()); // the photo answered, so the stop goes once
     TAP(ui::viewWithTag(viewer->view(), PhotoDetailViewController::kBackTag));
     ViewTest::advance(*clock, 0.5);
     QCOMPARE(waitForLines(second, 3), (QStringList{kReverse, kPhoto, kStop}));
     QVERIFY(earlier);
+    QTRY_VERIFY(earlier->okToSend());
     earlier->sendStop();
     QCOMPARE(waitForLines(first, 3), (QStringList{kReverse, kPhoto, kStop}));
 }
@@ -287,6 +292,8 @@ void PhotoCastTest::closingStopsTheReceiver()
     open(3, 1);
     pick(tv);
     QCOMPARE(waitForLines(tv, 2), (QStringList{kReverse, kPhoto}));
+    QPointer<AKDevice> device = viewer->manager()->connectedDevice();
+    QTRY_VERIFY(device && device->okToSend()); // the photo answered, so the stop goes once
     TAP(ui::viewWithTag(viewer->view(), PhotoDetailViewController::kBackTag));
     ViewTest::advance(*clock, 0.5);
     QTRY_VERIFY(!viewer);

@@ -91,7 +91,8 @@ void PhotoGridTest::cleanup()
 PhotoViewController *PhotoGridTest::open(const QString &name, const PhotoUrlList &photos)
 {
     window = std::make_unique<ViewTest::TestWindow>();
-    (*window)->setRootViewController(std::make_unique<CustomNavigationController>(std::make_unique<CustomViewController>()));
+    (*window)->setRootViewController(
+        std::make_unique<CustomNavigationController>(std::make_unique<CustomViewController>()));
     auto screen = std::make_unique<PhotoViewController>();
     screen->setGroupName(name);
     screen->setPhotoArray(photos);
@@ -104,7 +105,8 @@ PhotoViewController *PhotoGridTest::open(const QString &name, const PhotoUrlList
 
 ImageView *PhotoGridTest::slot(int k) const
 {
-    auto *button = grid ? ui::viewWithTag<Button>(grid->tableView(), PhotoViewController::kThumbnailTagBase + k) : nullptr;
+    auto *button =
+        grid ? ui::viewWithTag<Button>(grid->tableView(), PhotoViewController::kThumbnailTagBase + k) : nullptr;
     return button ? button->findChild<ImageView *>() : nullptr;
 }
 
@@ -122,14 +124,19 @@ void PhotoGridTest::fivePhotosInTwoRows()
         auto *button = ui::viewWithTag<Button>(table, PhotoViewController::kThumbnailTagBase + k);
         QVERIFY2(button, qPrintable(QString::number(k)));
         QCOMPARE(ui::frame(button), QRectF(xs[k], 0, 78, 78));
-        QCOMPARE(table->indexPathForCell(qobject_cast<TableViewCell *>(button->parentWidget()->parentWidget()->parentWidget()))->row, k / 4);
+        QCOMPARE(table
+                     ->indexPathForCell(
+                         qobject_cast<TableViewCell *>(button->parentWidget()->parentWidget()->parentWidget()))
+                     ->row,
+                 k / 4);
         QCOMPARE(ui::frame(slot(k)), QRectF(4, 4, 70, 70));
     }
     QVERIFY(!ui::viewWithTag(table, PhotoViewController::kThumbnailTagBase + 5));
     // Each slot gets its own photo's thumbnail.
     QTRY_COMPARE_WITH_TIMEOUT(library->counts->thumbnailsAnswered, 5, 20000);
     for (int k = 0; k < 5; ++k)
-        QVERIFY(PhotoFixtures::similar(PhotoFixtures::colourAt(slot(k)->image().toImage()), PhotoFixtures::colourOf(k)));
+        QVERIFY(
+            PhotoFixtures::similar(PhotoFixtures::colourAt(slot(k)->image().toImage()), PhotoFixtures::colourOf(k)));
 
     // The fifth opens the viewer at index 4, over the album's own list.
     TAP(ui::viewWithTag(table, 104));
@@ -161,10 +168,10 @@ void PhotoGridTest::unreadablePhotoLeavesABlankSlotThatOpens()
     QVERIFY(PhotoFixtures::writeSolid(QDir(dir).filePath(u"a.png"_s), PhotoFixtures::colourOf(0)));
     QVERIFY(PhotoFixtures::writeBroken(QDir(dir).filePath(u"b.png"_s)));
     QVERIFY(PhotoFixtures::writeSolid(QDir(dir).filePath(u"c.png"_s), PhotoFixtures::colourOf(2)));
-    const auto photos = std::make_shared<QStringList>(
-        QStringList{PhotoFixtures::addressOf(QDir(dir).filePath(u"a.png"_s)),
-                    PhotoFixtures::addressOf(QDir(dir).filePath(u"b.png"_s)),
-                    PhotoFixtures::addressOf(QDir(dir).filePath(u"c.png"_s))});
+    const auto photos =
+        std::make_shared<QStringList>(QStringList{PhotoFixtures::addressOf(QDir(dir).filePath(u"a.png"_s)),
+                                                  PhotoFixtures::addressOf(QDir(dir).filePath(u"b.png"_s)),
+                                                  PhotoFixtures::addressOf(QDir(dir).filePath(u"c.png"_s))});
     open(u"Trip"_s, photos);
     QTRY_COMPARE_WITH_TIMEOUT(library->counts->thumbnailsAnswered, 3, 20000);
     QVERIFY(!slot(0)->image().isNull());

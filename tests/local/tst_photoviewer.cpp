@@ -71,7 +71,8 @@ void PhotoViewerTest::open(int count, int start)
     photos = std::make_shared<QStringList>(PhotoFixtures::writeAlbum(pictures->path(), count));
     QCOMPARE(photos->size(), count);
     window = std::make_unique<ViewTest::TestWindow>();
-    (*window)->setRootViewController(std::make_unique<CustomNavigationController>(std::make_unique<CustomViewController>()));
+    (*window)->setRootViewController(
+        std::make_unique<CustomNavigationController>(std::make_unique<CustomViewController>()));
     auto screen = std::make_unique<PhotoDetailViewController>();
     screen->setCurrentIndex(start);
     screen->setUrlArray(photos);

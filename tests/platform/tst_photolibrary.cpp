@@ -26,7 +26,10 @@ template<class T>
 struct Answer
 {
     std::optional<T> value;
-    bool wait() { return QTest::qWaitFor([this] { return value.has_value(); }, 20000); }
+    bool wait()
+    {
+        return QTest::qWaitFor([this] { return value.has_value(); }, 20000);
+    }
 };
 
 } // namespace
@@ -193,8 +196,7 @@ void PhotoLibraryTest::addressesResolveOnlyInsideTheLibrary_data()
     QTest::addColumn<int>("type");
     QTest::newRow("a photo") << PhotoFixtures::addressOf(root.filePath(u"A-red.png"_s)) << true << 0;
     QTest::newRow("a video") << PhotoFixtures::addressOf(root.filePath(u"clip.mp4"_s)) << true << 1;
-    QTest::newRow("in an album, CJK name")
-        << PhotoFixtures::addressOf(root.filePath(u"旅行/1.png"_s)) << true << 0;
+    QTest::newRow("in an album, CJK name") << PhotoFixtures::addressOf(root.filePath(u"旅行/1.png"_s)) << true << 0;
     QTest::newRow("not a picture") << PhotoFixtures::addressOf(root.filePath(u"notes.txt"_s)) << false << 0;
     QTest::newRow("gone") << PhotoFixtures::addressOf(root.filePath(u"gone.png"_s)) << false << 0;
     QTest::newRow("climbs out") << PhotoFixtures::addressOf(root.path()) + u"/../outside.png"_s << false << 0;
@@ -294,14 +296,18 @@ void PhotoLibraryTest::videoLengthAndPicture()
 {
     Answer<std::pair<double, QString>> length;
     library->duration(PhotoFixtures::addressOf(file(u"clip.mp4"_s)), this,
-                      [&length](double seconds, const QString &error) { length.value = std::pair{seconds, error}; });
+                      [&length](double seconds, const QString &error) {
+                          length.value = std::pair{seconds, error};
+                      });
     QVERIFY(length.wait());
     QVERIFY2(length.value->second.isEmpty(), qPrintable(length.value->second));
     QVERIFY2(qAbs(length.value->first - 3.0) < 0.15, qPrintable(QString::number(length.value->first)));
     // A photo has no length; the video's full-screen picture is its frame, as large as it is.
     Answer<std::pair<double, QString>> photo;
     library->duration(PhotoFixtures::addressOf(file(u"A-red.png"_s)), this,
-                      [&photo](double seconds, const QString &error) { photo.value = std::pair{seconds, error}; });
+                      [&photo](double seconds, const QString &error) {
+                          photo.value = std::pair{seconds, error};
+                      });
     QVERIFY(photo.wait());
     QCOMPARE(photo.value->first, 0.0);
     Answer<PhotoImage> frame;

@@ -59,18 +59,19 @@ public:
                          std::function<void(const PhotoImage &)> image) override
     {
         counts->fullScreenRequests.append(url);
-        folder.fullScreenImage(
-            url, context, [counts = counts, guard = QPointer<const QObject>(context), image = std::move(image)](const PhotoImage &picture) {
-                ++counts->fullScreenAnswered;
-                if (!counts->holdFullScreen) {
-                    image(picture);
-                    return;
-                }
-                counts->heldFullScreen.push_back([guard, image, picture] {
-                    if (guard)
-                        image(picture);
-                });
-            });
+        folder.fullScreenImage(url, context,
+                               [counts = counts, guard = QPointer<const QObject>(context),
+                                image = std::move(image)](const PhotoImage &picture) {
+                                   ++counts->fullScreenAnswered;
+                                   if (!counts->holdFullScreen) {
+                                       image(picture);
+                                       return;
+                                   }
+                                   counts->heldFullScreen.push_back([guard, image, picture] {
+                                       if (guard)
+                                           image(picture);
+                                   });
+                               });
     }
     void duration(const QString &url, const QObject *context,
                   std::function<void(double, const QString &)> seconds) override

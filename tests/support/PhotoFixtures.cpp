@@ -15,9 +15,9 @@ namespace PhotoFixtures {
 QColor colourOf(int index)
 {
     static const QColor colours[] = {
-        QColor(220, 30, 30),  QColor(30, 200, 40),  QColor(30, 60, 220),  QColor(230, 200, 20),
-        QColor(200, 30, 200), QColor(20, 200, 200), QColor(240, 130, 20), QColor(120, 60, 20),
-        QColor(250, 250, 250), QColor(10, 10, 10),  QColor(130, 130, 130), QColor(120, 200, 120),
+        QColor(220, 30, 30),   QColor(30, 200, 40),  QColor(30, 60, 220),   QColor(230, 200, 20),
+        QColor(200, 30, 200),  QColor(20, 200, 200), QColor(240, 130, 20),  QColor(120, 60, 20),
+        QColor(250, 250, 250), QColor(10, 10, 10),   QColor(130, 130, 130), QColor(120, 200, 120),
     };
     return colours[index % int(std::size(colours))];
 }

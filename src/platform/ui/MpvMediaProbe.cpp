@@ -60,10 +60,8 @@ QImage renderFrame(mpv_render_context *render, QSize size, const QSize &maxFrame
     char format[] = "rgb0";
     size_t strideParam = stride;
     mpv_render_param params[] = {
-        {MPV_RENDER_PARAM_SW_SIZE, dimensions},
-        {MPV_RENDER_PARAM_SW_FORMAT, format},
-        {MPV_RENDER_PARAM_SW_STRIDE, &strideParam},
-        {MPV_RENDER_PARAM_SW_POINTER, pixels.get()},
+        {MPV_RENDER_PARAM_SW_SIZE, dimensions},     {MPV_RENDER_PARAM_SW_FORMAT, format},
+        {MPV_RENDER_PARAM_SW_STRIDE, &strideParam}, {MPV_RENDER_PARAM_SW_POINTER, pixels.get()},
         {MPV_RENDER_PARAM_INVALID, nullptr},
     };
     if (mpv_render_context_render(render, params) < 0)

@@ -118,8 +118,8 @@ QList<PhotoAsset> assetsIn(const QString &folder)
         const auto type = FolderPhotoLibrary::assetType(file.absoluteFilePath());
         if (!type)
             continue;
-        assets.append({*type, QUrl::fromLocalFile(file.absoluteFilePath()).toString(QUrl::FullyEncoded),
-                       file.fileName()});
+        assets.append(
+            {*type, QUrl::fromLocalFile(file.absoluteFilePath()).toString(QUrl::FullyEncoded), file.fileName()});
     }
     return assets;
 }
@@ -256,8 +256,7 @@ PhotoImage FolderPhotoLibrary::readFitted(const QString &path, const QSize &boun
     return {fitted(image, bounds), {}};
 }
 
-void FolderPhotoLibrary::enumerateAlbums(const QObject *context,
-                                         std::function<void(const QList<PhotoAlbum> &)> albums,
+void FolderPhotoLibrary::enumerateAlbums(const QObject *context, std::function<void(const QList<PhotoAlbum> &)> albums,
                                          std::function<void(const PhotoLibraryError &)> failure)
 {
     const QString root = libraryFolder();
@@ -313,9 +312,8 @@ void FolderPhotoLibrary::posterImage(const PhotoAlbum &album, const QObject *con
         std::move(poster));
 }
 
-void FolderPhotoLibrary::assetForUrl(
-    const QString &url, const QObject *context,
-    std::function<void(const std::optional<PhotoAsset> &, const QString &error)> asset)
+void FolderPhotoLibrary::assetForUrl(const QString &url, const QObject *context,
+                                     std::function<void(const std::optional<PhotoAsset> &, const QString &error)> asset)
 {
     struct Found
     {
