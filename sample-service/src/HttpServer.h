@@ -61,6 +61,7 @@ struct HttpFault
     bool noAnswer = false;       // read the request and never answer (until released)
     int dribbleBytes = 0;        // send the body this many bytes at a time ...
     int dribbleIntervalMs = 0;   // ... with this pause between pieces
+    int times = 0;               // the sample service lifts the fault after this many requests (0: never)
 
     // The faults tests use most, by name.
     static HttpFault held()
@@ -73,6 +74,15 @@ struct HttpFault
     {
         HttpFault fault;
         fault.dropConnection = true;
+        return fault;
+    }
+    // Reads the whole request, lets the service act on it, then closes the connection before
+    // any byte of the answer: a write that the server has made and the client never hears of.
+    // times > 0: only the next that many requests of the path; later ones are answered.
+    static HttpFault closedBeforeAnswer(int times = 0)
+    {
+        HttpFault fault = dropped();
+        fault.times = times;
         return fault;
     }
     static HttpFault withStatus(int status)

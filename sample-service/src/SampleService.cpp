@@ -179,10 +179,14 @@ HttpReply SampleService::Private::handle(const ServerRequest &request)
         reply = HttpReply::json(body.value());
     else
         reply = route(request, check.request);
-    if (auto fault = faults.find(request.path); fault != faults.end())
+    auto fault = faults.find(request.path);
+    if (fault == faults.end())
+        fault = faults.find(QStringLiteral("*"));
+    if (fault != faults.end()) {
         reply.fault = fault.value();
-    else if (auto all = faults.find(QStringLiteral("*")); all != faults.end())
-        reply.fault = all.value();
+        if (fault->times > 0 && --fault->times == 0)
+            faults.erase(fault);
+    }
     return reply;
 }
 

@@ -35,6 +35,28 @@ QList<QByteArray> asyncContentTypes()
     return types;
 }
 
+// The services that change data on the server although the design sends them by GET (the
+// contract marks them "writes"). Every POST writes too; HttpRequest::sendsOnce() knows that.
+const QStringList &writingGetServices()
+{
+    static const QStringList names{QStringLiteral("behavior.addBehavioral"), QStringLiteral("video.addComment")};
+    return names;
+}
+
+// Whether a GET goes to one of those services: its address without the query is the one the
+// service table publishes for it.
+bool writes(const QUrl &url)
+{
+    const auto bare = [](const QUrl &u) { return u.adjusted(QUrl::RemoveQuery | QUrl::RemoveFragment); };
+    const auto &table = AppManager::instance().urlDictionary;
+    for (const QString &name : writingGetServices()) {
+        const QString published = table.value(name);
+        if (!published.isEmpty() && bare(QUrl(published)) == bare(url))
+            return true;
+    }
+    return false;
+}
+
 bool sendable(const QUrl &url)
 {
     return url.isValid() && !url.isRelative() && !url.host().isEmpty();
@@ -173,7 +195,12 @@ void RemoteServerManager::asyncGetRequestWithString(const QString &url, const QS
 {
     noteSent(identity, "GET", url, false);
     const QUrl address(url);
-    sendAsync({sendable(address) ? HttpRequest::get(address) : HttpRequest()}, identity);
+    HttpRequest request;
+    if (sendable(address)) {
+        request = HttpRequest::get(address);
+        request.sendOnce = writes(address); // a tap on "collect" is one favourite, never two
+    }
+    sendAsync({request}, identity);
 }
 
 void RemoteServerManager::asyncPostRequestWithString(const QString &url, const Parameters &parameters,

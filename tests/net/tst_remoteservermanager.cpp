@@ -1,4 +1,5 @@
 #include "AppManager.h"
+#include "BehaviorRecord.h"
 #include "RemoteServerManager.h"
 #include "RequestQuery.h"
 #include "SampleService.h"
@@ -104,6 +105,9 @@ private slots:
     void uploadBodyIsByteExact_data();
     void uploadBodyIsByteExact();
     void uploadNeverLogsFieldValues();
+    void writeReachesTheServerOnceWhenTheConnectionCloses_data();
+    void writeReachesTheServerOnceWhenTheConnectionCloses();
+    void readMaySendAgainAndItsReplyArrives();
 
 private:
     QString serviceUrl(const QString &name) const { return service.serviceUrl(name).toString(); }
@@ -666,6 +670,82 @@ void RemoteServerManagerTest::uploadNeverLogsFieldValues()
     QVERIFY(!lines.isEmpty());
     for (const QString &line : std::as_const(lines))
         QVERIFY2(!line.contains(u"SECRET-TOKEN-42"_s), qPrintable(line));
+}
+
+void RemoteServerManagerTest::writeReachesTheServerOnceWhenTheConnectionCloses_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("form POST") << u"form"_s;
+    QTest::newRow("multipart upload") << u"multipart"_s;
+    QTest::newRow("JSON-in-GET write") << u"get"_s;
+}
+
+void RemoteServerManagerTest::writeReachesTheServerOnceWhenTheConnectionCloses()
+{
+    QFETCH(QString, kind);
+    const QString token = service.signIn("avatar@example.com");
+    AppManager::instance().accessToken = token;
+    RecordingScreen screen;
+    manager().setRemoteDelegate(&screen);
+    // A connection left open by an earlier exchange: where the network stack would try again.
+    manager().syncGetRequestWithString(detailUrl(), "DETAIL_TYPE");
+    QCOMPARE(screen.replies.size(), 1);
+
+    QString path;
+    if (kind == u"form"_s) {
+        path = QUrl(serviceUrl("analyse.addFeedBack")).path();
+        service.setFault(path, HttpFault::closedBeforeAnswer());
+        manager().asyncPostRequestWithString(
+            serviceUrl("analyse.addFeedBack"),
+            RequestQuery().keyPair().add("feedbackJson", R"({"content":"好"})").add("token", token).items(),
+            "FEEDBACK_TYPE");
+    } else if (kind == u"multipart"_s) {
+        path = u"/api/v1/behavior/modifyAvatar.json"_s;
+        service.setFault(path, HttpFault::closedBeforeAnswer());
+        SampleService::OffContract noPicture(service, path);
+        // The upload's caller hears of the failure as no reply text.
+        QVERIFY(!manager().postImageRequestWithURL(service.baseUrl().toString() + path, {{"token", token}}, QString(),
+                                                   "a.png"));
+    } else {
+        path = QUrl(serviceUrl("behavior.addBehavioral")).path();
+        service.setFault(path, HttpFault::closedBeforeAnswer());
+        BehaviorRecord record;
+        record.videoId = u"1"_s;
+        record.classId = u"M"_s;
+        record.subTitle = u"1"_s;
+        BehaviorRecord::send(&screen, u"collect"_s, record, u"ADD_COLLECTION_TYPE"_s);
+    }
+    if (kind != u"multipart"_s) {
+        QTRY_COMPARE(screen.failures.size(), 1);
+        QCOMPARE(screen.failures.first().first.kind, RemoteError::Kind::ConnectionLost);
+        QTRY_COMPARE(toasts, QStringList{u"网络连接已断开,请检查设置"_s});
+    }
+    // The failure is the outcome: a second copy would have gone out before it.
+    const auto sent = service.requestsTo(path);
+    for (const ServerRequest &r : sent)
+        qInfo().noquote() << "service log:" << r.method << r.path << r.body.size() << "body bytes";
+    QCOMPARE(sent.size(), 1);
+    QCOMPARE(screen.replies.size(), 1);
+}
+
+void RemoteServerManagerTest::readMaySendAgainAndItsReplyArrives()
+{
+    RecordingScreen screen;
+    manager().setRemoteDelegate(&screen);
+    manager().syncGetRequestWithString(detailUrl(), "DETAIL_TYPE");
+    QCOMPARE(screen.replies.size(), 1);
+    const QString path = QUrl(detailUrl()).path();
+    service.clearRequestLog();
+    service.setFault(path, HttpFault::closedBeforeAnswer(1));
+    manager().asyncGetRequestWithString(detailUrl(), "DETAIL_TYPE");
+    QTRY_COMPARE(screen.replies.size(), 2);
+    QVERIFY(screen.failures.isEmpty());
+    QVERIFY(screen.replies.last().json.isObject());
+    const auto sent = service.requestsTo(path);
+    for (const ServerRequest &r : sent)
+        qInfo().noquote() << "service log:" << r.method << r.path;
+    QCOMPARE(sent.size(), 2); // the closed one, then the copy that was answered
+    QVERIFY(toasts.isEmpty());
 }
 
 QTEST_MAIN(RemoteServerManagerTest)

@@ -20,6 +20,7 @@
 #include <atomic>
 #include <cmath>
 #include <condition_variable>
+#include <cstring>
 #include <limits>
 #include <map>
 #include <mutex>
@@ -90,6 +91,7 @@ HttpResult::Error classify(QNetworkReply::NetworkError error, int status)
     case QNetworkReply::ProxyAuthenticationRequiredError:
         return HttpResult::Error::CannotConnect;
     case QNetworkReply::RemoteHostClosedError:
+    case QNetworkReply::ContentReSendError: // a request sent once lost its connection before any answer
     case QNetworkReply::TemporaryNetworkFailureError:
     case QNetworkReply::NetworkSessionFailedError:
     case QNetworkReply::UnknownNetworkError:
@@ -110,35 +112,46 @@ HttpResult::Error classify(QNetworkReply::NetworkError error, int status)
     return error == QNetworkReply::NoError ? HttpResult::Error::None : HttpResult::Error::Other;
 }
 
-void decodeJson(const HttpRequest &request, HttpResult &result)
-{
-    const QByteArray type = mediaType(result.contentType);
-    const bool accepted = std::any_of(request.acceptedContentTypes.begin(), request.acceptedContentTypes.end(),
-                                      [&](const QByteArray &t) { return t.trimmed().toLower() == type; });
-    // An empty reply without a type is an empty answer, not a wrong one.
-    if (!accepted && !(result.contentType.isEmpty() && result.body.isEmpty())) {
-        result.error = HttpResult::Error::UnacceptedContentType;
-        result.errorString = QStringLiteral("unaccepted content type %1").arg(QString::fromLatin1(type));
-        return;
-    }
-    if (result.body.trimmed().isEmpty())
-        return; // nothing to decode: ok, json stays Undefined
-    QJsonParseError parseError{};
-    const QJsonDocument doc = QJsonDocument::fromJson(result.body, &parseError);
-    if (parseError.error != QJsonParseError::NoError || !(doc.isObject() || doc.isArray())) {
-        result.error = HttpResult::Error::UndecodableBody;
-        result.errorString = QStringLiteral("undecodable JSON at offset %1").arg(parseError.offset);
-        return;
-    }
-    result.json = doc.isArray() ? QJsonValue(doc.array()) : QJsonValue(doc.object());
-}
-
 QByteArray quotedParameter(const QString &value)
 {
     QByteArray bytes = value.toUtf8();
     bytes.replace('"', "%22").replace('\r', "%0D").replace('\n', "%0A");
     return '"' + bytes + '"';
 }
+
+// The body of a request that must reach the server at most once. Qt's HTTP stack rewinds a
+// request's body before it sends the request again on a new connection (when the first one
+// closed before any answer); this body refuses to rewind, so Qt ends the exchange with
+// ContentReSendError instead of sending a second copy. A request without a body gets an
+// empty one for the same reason.
+class OnceBody : public QIODevice
+{
+public:
+    explicit OnceBody(QByteArray bytes)
+        : bytes(std::move(bytes))
+    {
+        open(QIODevice::ReadOnly | QIODevice::Unbuffered);
+    }
+
+    bool isSequential() const override { return false; }
+    qint64 size() const override { return bytes.size(); }
+    bool reset() override { return false; }
+    bool seek(qint64 position) override { return position >= pos() && QIODevice::seek(position); }
+
+protected:
+    qint64 readData(char *data, qint64 maxSize) override
+    {
+        const qint64 n = std::min(maxSize, qint64(bytes.size()) - pos());
+        if (n <= 0)
+            return 0;
+        std::memcpy(data, bytes.constData() + pos(), size_t(n));
+        return n;
+    }
+    qint64 writeData(const char *, qint64) override { return -1; }
+
+private:
+    QByteArray bytes;
+};
 
 } // namespace
 
@@ -302,6 +315,17 @@ private:
             nr.setRawHeader(name, value);
 
         const QByteArray method = request.method.toUpper();
+        if (request.sendsOnce()) {
+            nr.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
+            nr.setAttribute(QNetworkRequest::CacheSaveControlAttribute, false);
+            nr.setHeader(QNetworkRequest::ContentLengthHeader, request.body.size());
+            auto *body = new OnceBody(request.body);
+            QNetworkReply *reply = method == "POST"  ? manager()->post(nr, body)
+                                   : method == "PUT" ? manager()->put(nr, body)
+                                                     : manager()->sendCustomRequest(nr, method, body);
+            body->setParent(reply);
+            return reply;
+        }
         if (method == "GET")
             return manager()->get(nr);
         if (method == "HEAD")
@@ -341,7 +365,7 @@ private:
                 QString::fromLatin1(errorName(result.error)),
                 QString::fromLatin1(QMetaEnum::fromType<QNetworkReply::NetworkError>().valueToKey(reply->error())));
         else if (flight.request.decodeJson)
-            decodeJson(flight.request, result);
+            HttpBody::decodeJson(flight.request, result);
         if (result.error == HttpResult::Error::None)
             result.errorString.clear();
 
@@ -479,6 +503,12 @@ HttpRequest HttpRequest::postMultipart(const QUrl &url, const QList<MultipartPar
     return request;
 }
 
+bool HttpRequest::sendsOnce() const
+{
+    const QByteArray verb = method.toUpper();
+    return sendOnce || (verb != "GET" && verb != "HEAD");
+}
+
 HttpRequest &HttpRequest::expectJson(const QList<QByteArray> &types)
 {
     decodeJson = true;
@@ -522,6 +552,29 @@ QByteArray multipart(const QList<MultipartPart> &parts, const QByteArray &bounda
         out += "\r\n" + part.data + "\r\n";
     }
     return out + "--" + boundary + "--";
+}
+
+void decodeJson(const HttpRequest &request, HttpResult &result)
+{
+    const QByteArray type = mediaType(result.contentType);
+    const bool accepted = std::any_of(request.acceptedContentTypes.begin(), request.acceptedContentTypes.end(),
+                                      [&](const QByteArray &t) { return t.trimmed().toLower() == type; });
+    // An empty reply without a type is an empty answer, not a wrong one.
+    if (!accepted && !(result.contentType.isEmpty() && result.body.isEmpty())) {
+        result.error = HttpResult::Error::UnacceptedContentType;
+        result.errorString = QStringLiteral("unaccepted content type %1").arg(QString::fromLatin1(type));
+        return;
+    }
+    if (result.body.trimmed().isEmpty())
+        return; // nothing to decode: ok, json stays Undefined
+    QJsonParseError parseError{};
+    const QJsonDocument doc = QJsonDocument::fromJson(result.body, &parseError);
+    if (parseError.error != QJsonParseError::NoError || !(doc.isObject() || doc.isArray())) {
+        result.error = HttpResult::Error::UndecodableBody;
+        result.errorString = QStringLiteral("undecodable JSON at offset %1").arg(parseError.offset);
+        return;
+    }
+    result.json = doc.isArray() ? QJsonValue(doc.array()) : QJsonValue(doc.object());
 }
 
 QByteArray newBoundary()

@@ -78,6 +78,13 @@ struct HttpRequest
     // True: a cached copy, fresh or not, answers only once the server has confirmed it; a new
     // answer replaces it. For pictures that change behind the same address.
     bool revalidate = false;
+    // True: a request that changes data on the server. It goes out at most once: Qt's HTTP
+    // stack sends a request again on a new connection when the old one closes before any
+    // answer, and for these that second copy is refused, so the close is the outcome
+    // (ConnectionLost). Never answered from or kept in the disk cache. Every method other
+    // than GET and HEAD counts as such a request whatever this says.
+    bool sendOnce = false;
+    bool sendsOnce() const;
 
     static HttpRequest get(const QUrl &url);
     // application/x-www-form-urlencoded; keys and values escaped in the full component form.
@@ -104,6 +111,10 @@ QByteArray form(const FormFields &fields);
 // escaped (%22, %0D, %0A) so a name cannot add headers or parts.
 QByteArray multipart(const QList<MultipartPart> &parts, const QByteArray &boundary);
 QByteArray newBoundary();
+// Reads a reply that asked for JSON (request.decodeJson): its content type must be one the
+// request accepts and its body a JSON object or array, which goes to result.json; an empty
+// body without a type is an empty answer. Otherwise result.error says which check failed.
+void decodeJson(const HttpRequest &request, HttpResult &result);
 
 } // namespace HttpBody
 

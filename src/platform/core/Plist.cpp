@@ -8,6 +8,7 @@
 #include <plist/plist.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <limits>
 #include <memory>
 
@@ -27,6 +28,95 @@ const QDateTime &referenceDate()
     static const QDateTime date(QDate(2001, 1, 1), QTime(0, 0), QTimeZone::utc());
     return date;
 }
+
+// Binary property lists: libplist (2.2) aborts the process, through an assertion, when asked
+// for a dictionary key whose text holds a NUL character, and a file or a peer can send one.
+// Such a list is refused before libplist reads it. Everything this walk cannot make sense of
+// is left for libplist to refuse.
+class BinaryKeys
+{
+public:
+    explicit BinaryKeys(const QByteArray &bytes)
+        : data(reinterpret_cast<const uchar *>(bytes.constData()))
+        , size(quint64(bytes.size()))
+    {}
+
+    bool holdNul() const
+    {
+        if (size < 8 + 32 || std::memcmp(data, "bplist0", 7) != 0)
+            return false;
+        const uchar *trailer = data + size - 32;
+        const int offsetSize = trailer[6];
+        const int refSize = trailer[7];
+        const quint64 objects = be(trailer + 8, 8);
+        const quint64 table = be(trailer + 24, 8);
+        if (offsetSize < 1 || offsetSize > 8 || refSize < 1 || refSize > 8 || table >= size ||
+            objects > (size - table) / quint64(offsetSize))
+            return false;
+        for (quint64 i = 0; i < objects; ++i) {
+            const quint64 at = be(data + table + i * quint64(offsetSize), offsetSize);
+            if (at >= size || data[at] >> 4 != 0xD)
+                continue;
+            quint64 count = 0, first = 0;
+            if (!lengthAt(at, count, first) || count > (size - first) / quint64(refSize))
+                continue;
+            for (quint64 k = 0; k < count; ++k) {
+                const quint64 ref = be(data + first + k * quint64(refSize), refSize);
+                if (ref < objects && keyHoldsNul(be(data + table + ref * quint64(offsetSize), offsetSize)))
+                    return true;
+            }
+        }
+        return false;
+    }
+
+private:
+    static quint64 be(const uchar *p, int n)
+    {
+        quint64 v = 0;
+        for (int i = 0; i < n; ++i)
+            v = (v << 8) | p[i];
+        return v;
+    }
+
+    // The element count of the object at offset at and where its contents begin.
+    bool lengthAt(quint64 at, quint64 &count, quint64 &contents) const
+    {
+        count = data[at] & 0xF;
+        contents = at + 1;
+        if (count != 0xF)
+            return true;
+        if (contents >= size || data[contents] >> 4 != 0x1)
+            return false;
+        const int n = 1 << (data[contents] & 0xF);
+        if (n > 8 || contents + 1 + quint64(n) > size)
+            return false;
+        count = be(data + contents + 1, n);
+        contents += 1 + quint64(n);
+        return true;
+    }
+
+    bool keyHoldsNul(quint64 at) const
+    {
+        if (at >= size)
+            return false;
+        const int type = data[at] >> 4;
+        const quint64 unit = type == 0x6 ? 2 : 1; // UTF-16 or one-byte text
+        if (type != 0x5 && type != 0x6 && type != 0x7)
+            return false;
+        quint64 count = 0, first = 0;
+        if (!lengthAt(at, count, first) || count > (size - first) / unit)
+            return false;
+        for (quint64 i = 0; i < count; ++i) {
+            const uchar *c = data + first + i * unit;
+            if (c[0] == 0 && (unit == 1 || c[1] == 0))
+                return true;
+        }
+        return false;
+    }
+
+    const uchar *data;
+    quint64 size;
+};
 
 QVariant toVariant(plist_t node, bool *ok);
 
@@ -100,7 +190,8 @@ QVariant toVariant(plist_t node, bool *ok)
         int32_t sec = 0, usec = 0;
         plist_get_date_val(node, &sec, &usec);
         // libplist reads a date before 2001 as whole seconds and fraction both towards zero.
-        const qint64 fraction = qAbs(usec) / 1000;
+        // A damaged date can hold the smallest int32 as its fraction: widened before negating.
+        const qint64 fraction = qAbs(qint64(usec)) / 1000;
         return referenceDate().addMSecs(qint64(sec) * 1000 + (sec < 0 ? -fraction : fraction));
     }
     case PLIST_NONE:
@@ -189,7 +280,7 @@ QVariant parse(const QByteArray &bytes, bool *ok)
 {
     bool good = false;
     QVariant result;
-    if (!bytes.isEmpty() && bytes.size() <= std::numeric_limits<uint32_t>::max()) {
+    if (!bytes.isEmpty() && bytes.size() <= std::numeric_limits<uint32_t>::max() && !BinaryKeys(bytes).holdNul()) {
         plist_t root = nullptr; // must be null on entry, or libplist does nothing
         plist_from_memory(bytes.constData(), static_cast<uint32_t>(bytes.size()), &root);
         if (root) {

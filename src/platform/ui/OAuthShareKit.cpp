@@ -1,5 +1,7 @@
 #include "OAuthShareKit.h"
 
+#include "OAuthAnswer.h"
+
 #include "Scheduler.h"
 #include "Text.h"
 #include "Window.h"
@@ -20,38 +22,12 @@ Q_LOGGING_CATEGORY(lcShare, "tolva.platform.share")
 
 namespace {
 
-// What differs between the services this component signs in with: the scope it asks for,
-// where the token answer names the user, how the user-information request names the user
-// (QQ also wants the client id there) and where the user's nickname is.
-struct Dialect
-{
-    qint64 platform;
-    const char *scope;
-    const char *uidKey;
-    bool sendsClientId;
-    const char *nicknameKey;
-};
-
-constexpr Dialect kDialects[] = {
-    {ShareKit::QZone, "get_user_info", "openid", true, "nickname"},
-    {ShareKit::SinaWeibo, "all", "uid", false, "name"},
-};
-
-const Dialect *dialectOf(qint64 platform)
-{
-    for (const Dialect &d : kDialects) {
-        if (d.platform == platform)
-            return &d;
-    }
-    return nullptr;
-}
+using OAuthAnswer::Dialect;
+using OAuthAnswer::dialectOf;
 
 ShareKit::UserResult failure(ShareKit::ErrorCode code, const QString &description)
 {
-    ShareKit::UserResult result;
-    result.errorCode = code;
-    result.errorDescription = description;
-    return result;
+    return OAuthAnswer::failure(code, description);
 }
 
 } // namespace
@@ -174,22 +150,7 @@ private:
             end(failure(Failed, QStringLiteral("the user request failed")));
             return;
         }
-        const QJsonDocument doc = QJsonDocument::fromJson(reply->readAll());
-        const QJsonObject info = doc.object();
-        // Both services answer a refusal with 200 and an error inside (QQ: a "ret" other than 0).
-        const bool refused = info.contains(QLatin1String("error")) ||
-                             (info.value(QLatin1String("ret")).isDouble() && info.value(QLatin1String("ret")).toInt());
-        if (!doc.isObject() || refused) {
-            end(failure(Failed, QStringLiteral("no user in the answer")));
-            return;
-        }
-        UserResult result;
-        result.success = true;
-        result.user.uid = authorization.uid;
-        const QJsonValue nickname = info.value(QLatin1String(dialect.nicknameKey));
-        result.user.nickname = nickname.isString() ? nickname.toString() : QString();
-        result.user.sourceData = info.toVariantMap();
-        end(result);
+        end(OAuthAnswer::readUser(dialect, reply->readAll(), authorization.uid));
     }
 
     void closeListener()

@@ -39,6 +39,8 @@ private slots:
     void diskCacheServesFreshReplies();
     void serverErrorIsNeverAnsweredFromAStaleCopy();
     void consoleNeverSeesQueryOrBody();
+    void writeGoesOutOnceWhenTheConnectionCloses_data();
+    void writeGoesOutOnceWhenTheConnectionCloses();
 
 private:
     HttpRequest get(const QString &path) { return HttpRequest::get(server->url(path)); }
@@ -91,6 +93,7 @@ void HttpClientTest::initTestCase()
     server->setReply("/held", held);
     server->setReply("/unanswered", held);
     server->setReply("/echo", HttpReply::json("{}"));
+    server->setReply("/write", drop);
     HttpReply cached = HttpReply::json(R"({"cached":1})");
     cached.headers.append(qMakePair("Cache-Control"_ba, "max-age=600"_ba));
     server->setReply("/cached", cached);
@@ -450,6 +453,56 @@ void HttpClientTest::serverErrorIsNeverAnsweredFromAStaleCopy()
     const HttpResult fresh = client->sendSync(get("/flip").expectJson());
     QCOMPARE(fresh.json["v"].toInt(), 3);
     QCOMPARE(server->requestCount("/flip"), 3);
+}
+
+void HttpClientTest::writeGoesOutOnceWhenTheConnectionCloses_data()
+{
+    QTest::addColumn<HttpRequest>("request");
+    QTest::addColumn<bool>("keptAlive"); // a connection an earlier exchange left open
+    QTest::addColumn<bool>("async");
+    const QUrl url = server->url("/write?x=1");
+    const HttpRequest form = HttpRequest::postForm(url, {{"a", "1"}});
+    const HttpRequest multipart = HttpRequest::postMultipart(url, {{"f", "v", {}, {}}});
+    const HttpRequest json = HttpRequest::postJson(url, QByteArray(R"({"a":1})"));
+    const HttpRequest bare = HttpRequest::postForm(url, {});
+    HttpRequest getWrite = HttpRequest::get(url);
+    getWrite.sendOnce = true;
+    for (const bool keptAlive : {false, true}) {
+        const char *on = keptAlive ? ", kept-alive connection" : ", new connection";
+        QTest::addRow("form POST%s", on) << form << keptAlive << true;
+        QTest::addRow("multipart POST%s", on) << multipart << keptAlive << false;
+        QTest::addRow("JSON POST%s", on) << json << keptAlive << false;
+        QTest::addRow("POST without body%s", on) << bare << keptAlive << true;
+        QTest::addRow("GET that writes%s", on) << getWrite << keptAlive << true;
+    }
+}
+
+void HttpClientTest::writeGoesOutOnceWhenTheConnectionCloses()
+{
+    QFETCH(HttpRequest, request);
+    QFETCH(bool, keptAlive);
+    QFETCH(bool, async);
+    // A client of its own, so that only the row decides which connections are open.
+    HttpClient fresh;
+    if (keptAlive)
+        QVERIFY(fresh.sendSync(get("/json")).ok());
+    const int before = server->requestCount("/write");
+
+    HttpResult result;
+    if (async) {
+        bool done = false;
+        fresh.send(request, this, [&](const HttpResult &r) {
+            result = r;
+            done = true;
+        });
+        QTRY_VERIFY(done);
+    } else {
+        result = fresh.sendSync(request);
+    }
+    // The close is the outcome: by then a second copy would already have gone out.
+    QCOMPARE(result.error, HttpResult::Error::ConnectionLost);
+    QCOMPARE(server->requestCount("/write") - before, 1);
+    QCOMPARE(server->requests().constLast().body, request.body);
 }
 
 QTEST_GUILESS_MAIN(HttpClientTest)

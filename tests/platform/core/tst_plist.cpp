@@ -127,6 +127,17 @@ void PlistTest::garbageIsNotAList_data()
     QTest::newRow("binary header only") << QByteArray("bplist00");
     QTest::newRow("cut binary") << Plist::serialize(QVariantMap{{"a", QString("b")}}, Plist::Format::Binary).left(20);
     QTest::newRow("zeros") << QByteArray(64, '\0');
+    // libplist aborts the process when asked for such a key: refused before it is.
+    QByteArray nulKey = Plist::serialize(QVariantMap{{"ab", 1}}, Plist::Format::Binary);
+    nulKey.replace(QByteArray("\x52"
+                              "ab"),
+                   QByteArray("\x52"
+                              "a\0",
+                              3));
+    QTest::newRow("binary dictionary key holding a NUL") << nulKey;
+    QByteArray nulKey16 = Plist::serialize(QVariantMap{{QStringLiteral("中"), 1}}, Plist::Format::Binary);
+    nulKey16.replace(QByteArray("\x61\x4e\x2d", 3), QByteArray("\x61\0\0", 3));
+    QTest::newRow("binary UTF-16 key holding a NUL") << nulKey16;
 }
 
 void PlistTest::garbageIsNotAList()

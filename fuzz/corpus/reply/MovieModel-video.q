@@ -1,0 +1,1 @@
+{"tolva":{"currentPage":1,"list":[],"pageSize":10,"systemTime":"2026-12-13 03:48:01","totalPage":0,"totalrecords":0,"type":"all"}}

@@ -1,0 +1,1 @@
+{"responseStatus":{"code":"1001","method":"behavior.login","msg":"用户名或密码错误"}}
