@@ -9,10 +9,7 @@
 
 OnAirPages::OnAirPages(QWidget *owner, ScrollView *list, std::function<void()> reload)
 {
-    PagedList::Spec spec;
-    spec.service = QStringLiteral("epg.currentHotEpg");
-    spec.pageSize = kPageSize;
-    spec.identities = {kFirstType, kRefreshType, kMoreType};
+    PagedList::Spec spec(QStringLiteral("epg.currentHotEpg"), kPageSize, {kFirstType, kRefreshType, kMoreType});
     spec.query = [](RequestQuery &query, quint64 page, int pageSize) {
         query.keyPair().add(QStringLiteral("pageNo"), qint64(page)).add(QStringLiteral("pageSize"), pageSize);
     };
@@ -26,8 +23,7 @@ OnAirPages::OnAirPages(QWidget *owner, ScrollView *list, std::function<void()> r
     spec.timings.failureEnd = PagedList::kFooterEndDelay;
     spec.busyView = owner;
     m_pages = new PagedList(owner, spec);
-    m_pages->addHeader(list);
-    m_pages->addFooter(list);
+    m_pages->addPullControls(list);
 }
 
 bool OnAirPages::isPageIdentity(const QString &identity)

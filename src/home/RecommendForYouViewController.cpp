@@ -49,11 +49,8 @@ void RecommendForYouViewController::createCollectionView()
 
 void RecommendForYouViewController::setupRefresh()
 {
-    PagedList::Spec spec;
-    spec.service = QStringLiteral("recmd.itu.mix");
-    spec.method = PagedList::Method::Get;
-    spec.pageSize = 1;
-    spec.identities = {kRecommendForYouType, kRecommendForYouRefreshType, {}};
+    PagedList::Spec spec(QStringLiteral("recmd.itu.mix"), 1, {kRecommendForYouType, kRecommendForYouRefreshType, {}},
+                         PagedList::Method::Get);
     spec.query = [](RequestQuery &query, quint64 page, int pageSize) {
         query.keyPair().token().add(QStringLiteral("pageSize"), pageSize).add(QStringLiteral("pageNo"), qint64(page));
     };

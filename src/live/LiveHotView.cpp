@@ -22,10 +22,8 @@ LiveHotView::LiveHotView(const QRectF &frame, uint type, QWidget *parent)
     m_collectionView =
         new PosterGridView(QRectF(0, 0, DeviceProfile::current().width, vHeight), kMovieCellId, this, this, this);
 
-    PagedList::Spec spec;
-    spec.service = QStringLiteral("epg.watch.focus");
-    spec.pageSize = kPageSize;
-    spec.identities = {kHotMovieType, kHotMovieRefreshType, kHotMovieMoreType};
+    PagedList::Spec spec(QStringLiteral("epg.watch.focus"), kPageSize,
+                         {kHotMovieType, kHotMovieRefreshType, kHotMovieMoreType});
     spec.query = [this](RequestQuery &query, quint64 page, int pageSize) {
         query.keyPair()
             .add(QStringLiteral("pageNo"), qint64(page))
@@ -42,8 +40,8 @@ LiveHotView::LiveHotView(const QRectF &frame, uint type, QWidget *parent)
     spec.timings.failureEnd = PagedList::kApplyDelay;
     spec.busyView = this;
     m_pages = new PagedList(this, spec);
-    m_pages->addHeader(m_collectionView, [this] { headRefreshing(); });
-    m_pages->addFooter(m_collectionView, [this] { footRefreshing(); });
+    m_pages->addPullControls(
+        m_collectionView, [this] { headRefreshing(); }, [this] { footRefreshing(); });
 }
 
 // The pages' replies go to their own relays: a released grid gets none, and its busy

@@ -204,11 +204,8 @@ void YcKeyBoardView::textViewDidChange()
 
 CommentPaging::CommentPaging(QObject *context, std::function<void(bool appended)> reload)
 {
-    PagedList::Spec spec;
-    spec.service = QStringLiteral("video.comment");
-    spec.method = PagedList::Method::Get;
-    spec.pageSize = kPageSize;
-    spec.identities = {kFirstPageIdentity, {}, kMorePageIdentity};
+    PagedList::Spec spec(QStringLiteral("video.comment"), kPageSize, {kFirstPageIdentity, {}, kMorePageIdentity},
+                         PagedList::Method::Get);
     spec.query = [this](RequestQuery &query, quint64 page, int pageSize) {
         query.keyPair()
             .add(QStringLiteral("commentType"), QStringLiteral("tolva"))

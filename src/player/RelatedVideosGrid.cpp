@@ -12,11 +12,8 @@ RelatedVideosGrid::RelatedVideosGrid(QWidget *host, const QRectF &frame, const Q
 {
     m_collectionView = new PosterGridView(frame, kCellIdentifier, this, this, host);
 
-    PagedList::Spec spec;
-    spec.service = QStringLiteral("recmd.iti");
-    spec.method = PagedList::Method::Get;
-    spec.pageSize = kPageSize;
-    spec.identities = {kRelatedType, kRelatedRefreshType, {}};
+    PagedList::Spec spec(QStringLiteral("recmd.iti"), kPageSize, {kRelatedType, kRelatedRefreshType, {}},
+                         PagedList::Method::Get);
     // The id and the word go before the key pair, and the service expects an empty item
     // before the page. Page 1 only: there is no footer.
     spec.query = [this](RequestQuery &query, quint64, int pageSize) {

@@ -264,10 +264,7 @@ void StarInfoViewController::createCollectionView()
     ui::addSubview(view(), m_collectionView);
 
     // One page of a person's works, asked again for each person chosen.
-    PagedList::Spec spec;
-    spec.service = QStringLiteral("recmd.people.related");
-    spec.pageSize = kWorksPageSize;
-    spec.identities = {kRelatedStarMovieType, {}, {}};
+    PagedList::Spec spec(QStringLiteral("recmd.people.related"), kWorksPageSize, {kRelatedStarMovieType, {}, {}});
     spec.query = [this](RequestQuery &query, quint64 page, int pageSize) {
         query.keyPair()
             .add(QStringLiteral("pageSize"), pageSize)

@@ -99,10 +99,8 @@ void SearchResultViewController::createCollectionView()
 
 void SearchResultViewController::setupPages()
 {
-    PagedList::Spec spec;
-    spec.service = QStringLiteral("video.q");
-    spec.pageSize = kPageSize;
-    spec.identities = {kSearchResultType, kSearchResultRefreshType, kSearchResultMoreType};
+    PagedList::Spec spec(QStringLiteral("video.q"), kPageSize,
+                         {kSearchResultType, kSearchResultRefreshType, kSearchResultMoreType});
     spec.query = [this](RequestQuery &query, quint64 page, int pageSize) {
         query.keyPair()
             .add(QStringLiteral("pageNo"), qint64(page))
@@ -121,8 +119,8 @@ void SearchResultViewController::setupPages()
     spec.busyView = view();
     spec.busyEndAnimated = false;
     m_pages = new PagedList(this, spec);
-    m_pages->addHeader(m_collectionView, [this] { headRefreshing(); });
-    m_pages->addFooter(m_collectionView, [this] { footRefreshing(); });
+    m_pages->addPullControls(
+        m_collectionView, [this] { headRefreshing(); }, [this] { footRefreshing(); });
 }
 
 void SearchResultViewController::searchFirstPage(const QString &type)

@@ -151,10 +151,8 @@ void BehaviorListViewController::createCollectionView()
 
 void BehaviorListViewController::setupPages()
 {
-    PagedList::Spec spec;
-    spec.service = QStringLiteral("behavior.behavioral");
-    spec.pageSize = kPageSize;
-    spec.identities = {kListType, kListRefreshType, kListMoreType};
+    PagedList::Spec spec(QStringLiteral("behavior.behavioral"), kPageSize,
+                         {kListType, kListRefreshType, kListMoreType});
     spec.query = [this](RequestQuery &query, quint64 page, int pageSize) {
         query.keyPair()
             .token()
@@ -183,8 +181,8 @@ void BehaviorListViewController::setupPages()
     spec.timings.footerEnd = m_twin.lastPageFooterClose;
     spec.busyView = view();
     m_pages = new PagedList(this, spec);
-    m_pages->addHeader(m_collectionView, [this] { headRefreshing(); });
-    m_pages->addFooter(m_collectionView, [this] { footRefreshing(); });
+    m_pages->addPullControls(
+        m_collectionView, [this] { headRefreshing(); }, [this] { footRefreshing(); });
 }
 
 // Requests ---------------------------------------------------------------------------------
