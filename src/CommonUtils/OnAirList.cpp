@@ -1,25 +1,29 @@
 #include "OnAirList.h"
 
-#include "BusyHUD.h"
 #include "CommonMethod.h"
+#include "PagedList.h"
 #include "RefreshControl.h"
-#include "RemoteServerManager.h"
-#include "RequestQuery.h"
-#include "Scheduler.h"
 #include "View.h"
 
 #include <cmath>
 
-OnAirPages::OnAirPages(QWidget *owner, RemoteSearverDelegate *receiver, ScrollView *list, std::function<void()> reload)
-    : m_owner(owner)
-    , m_receiver(receiver)
-    , m_reload(std::move(reload))
+OnAirPages::OnAirPages(QWidget *owner, ScrollView *list, std::function<void()> reload)
 {
-    // Their texts are the app's pull texts (AppTheme).
-    m_header = RefreshControl::addHeader(list);
-    QObject::connect(m_header, &RefreshControl::refreshing, owner, [this] { headRefreshing(); });
-    m_footer = RefreshControl::addFooter(list);
-    QObject::connect(m_footer, &RefreshControl::refreshing, owner, [this] { footRefreshing(); });
+    PagedList::Spec spec(QStringLiteral("epg.currentHotEpg"), kPageSize, {kFirstType, kRefreshType, kMoreType});
+    spec.query = [](RequestQuery &query, quint64 page, int pageSize) {
+        query.keyPair().add(QStringLiteral("pageNo"), qint64(page)).add(QStringLiteral("pageSize"), pageSize);
+    };
+    spec.read = [this](const QJsonValue &reply) {
+        const RecomendModel model(CommonMethod::validateResult(reply, QStringLiteral("tolva")));
+        return PagedList::rowsInto(m_rows, model.recommendArr, model.totalPage);
+    };
+    spec.showsRows = [this] { return !m_rows.isEmpty(); };
+    spec.rowsChanged = std::move(reload);
+    spec.timings.apply = PagedList::kFooterEndDelay;
+    spec.timings.failureEnd = PagedList::kFooterEndDelay;
+    spec.busyView = owner;
+    m_pages = new PagedList(owner, spec);
+    m_pages->addPullControls(list);
 }
 
 bool OnAirPages::isPageIdentity(const QString &identity)
@@ -29,98 +33,42 @@ bool OnAirPages::isPageIdentity(const QString &identity)
 
 void OnAirPages::request(const QString &identity)
 {
-    if (!m_rows.isEmpty() && identity != kRefreshType && identity != kMoreType)
-        return;
-    RemoteServerManager &manager = RemoteServerManager::shareInstance();
-    const QString url = RequestQuery(manager.baseRequestURLString(QStringLiteral("epg.currentHotEpg")))
-                            .keyPair()
-                            .add(QStringLiteral("pageNo"), qint64(m_paging.pageCount))
-                            .add(QStringLiteral("pageSize"), kPageSize)
-                            .url();
-    manager.setRemoteDelegate(m_receiver);
-    manager.asyncPostRequestWithString(url, {}, identity);
-    if (identity == kFirstType)
-        BusyHUD(m_owner, true);
+    if (identity == kRefreshType)
+        m_pages->pullDown();
+    else if (identity == kMoreType)
+        m_pages->pullUp();
+    else
+        m_pages->load();
 }
 
 void OnAirPages::headRefreshing()
 {
-    m_paging.startOver();
-    request(kRefreshType);
+    m_pages->pullDown();
 }
 
 void OnAirPages::footRefreshing()
 {
-    if (m_paging.nextPage())
-        request(kMoreType);
-    else
-        endLater(m_footer);
+    m_pages->pullUp();
 }
 
-bool OnAirPages::didReceive(const QJsonValue &reply, const QString &identity)
+quint64 OnAirPages::pageCount() const
 {
-    if (!isPageIdentity(identity))
-        return false;
-    if (identity == kMoreType && pullDownPending()) {
-        // The rows start again from page 1: a further page asked for before is dropped.
-        endLater(m_footer);
-        return true;
-    }
-    const RecomendModel model(CommonMethod::validateResult(reply, QStringLiteral("tolva")));
-    m_paging.readTotal(model.totalPage);
-    if (identity == kFirstType) {
-        m_rows = model.recommendArr;
-        m_reload();
-    } else {
-        Scheduler::after(kApplyDelay, m_owner, [this, identity, rows = model.recommendArr] { apply(identity, rows); });
-    }
-    return true;
+    return m_pages->pageCount();
 }
 
-void OnAirPages::apply(const QString &identity, const QList<RecommemndListModel> &rows)
+quint64 OnAirPages::totalPage() const
 {
-    const bool more = identity == kMoreType;
-    if (more && pullDownPending()) {
-        if (m_footer)
-            m_footer->endRefreshing();
-        return;
-    }
-    if (more)
-        m_rows.append(rows);
-    else
-        m_rows = rows;
-    m_reload();
-    if (RefreshControl *control = more ? m_footer : m_header)
-        control->endRefreshing();
+    return m_pages->totalPage();
 }
 
-bool OnAirPages::pullDownPending() const
+RefreshControl *OnAirPages::header() const
 {
-    return m_header && m_header->isRefreshing();
+    return m_pages->header();
 }
 
-bool OnAirPages::didFail(const QString &identity)
+RefreshControl *OnAirPages::footer() const
 {
-    if (!isPageIdentity(identity))
-        return false;
-    // The request layer shows its toast; nothing of the request stays busy, and the counter
-    // goes back to the rows that show, so the next pull asks for the page that failed.
-    hideBusyHUDs(m_owner);
-    if (identity == kMoreType)
-        m_paging.pageFailed();
-    else if (identity == kRefreshType)
-        m_paging.startOverFailed();
-    if (identity != kFirstType)
-        endLater(identity == kMoreType ? m_footer : m_header);
-    return true;
-}
-
-void OnAirPages::endLater(RefreshControl *control)
-{
-    Scheduler::after(kApplyDelay, m_owner, [control = QPointer<RefreshControl>(control)] {
-        if (control)
-            control->endRefreshing();
-    });
+    return m_pages->footer();
 }
 
 namespace OnAirProgress {

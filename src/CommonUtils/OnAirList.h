@@ -1,6 +1,5 @@
 #pragma once
 
-#include "ListPaging.h"
 #include "LiveModels.h"
 #include "RefreshControl.h"
 
@@ -10,14 +9,14 @@
 
 #include <functional>
 
-class RemoteSearverDelegate;
+class PagedList;
 class ScrollView;
 class QWidget;
 
 // The programmes on air now (epg.currentHotEpg), ten a page, paged alike by the player's
-// hot-programme panel and the live tab's list: the first page shows at once, a pull-down or
-// pull-up 0.3 s after its reply. The view that shows the rows owns one and passes it its
-// pulls and replies.
+// hot-programme panel and the live tab's list on the paged-list piece: the first page shows at
+// once, a pull-down or pull-up 0.3 s after its reply, and a failed pull ends its control 0.3 s
+// later. The view that shows the rows owns one and passes it its pulls.
 class OnAirPages
 {
 public:
@@ -25,12 +24,13 @@ public:
     static inline const QString kRefreshType = QStringLiteral("RECOMMEND_REFRESH_TYPE");
     static inline const QString kMoreType = QStringLiteral("RECOMMEND_MORE_TYPE");
     static constexpr int kPageSize = 10;
-    static constexpr double kApplyDelay = 0.3;
 
-    // owner: the view with the rows (the busy indicator lies over it, delayed work dies with
-    // it); receiver: the reply delegate the requests name (the owner); list: the scroll view
-    // that gets the header and footer; reload: redraws the rows.
-    OnAirPages(QWidget *owner, RemoteSearverDelegate *receiver, ScrollView *list, std::function<void()> reload);
+    // owner: the view with the rows (the busy indicator lies over it, the requests and delayed
+    // work die with it); list: the scroll view that gets the header and footer; reload:
+    // redraws the rows.
+    OnAirPages(QWidget *owner, ScrollView *list, std::function<void()> reload);
+    OnAirPages(const OnAirPages &) = delete;
+    OnAirPages &operator=(const OnAirPages &) = delete;
 
     static bool isPageIdentity(const QString &identity);
 
@@ -38,27 +38,17 @@ public:
     void request(const QString &identity);
     void headRefreshing();
     void footRefreshing();
-    // False for a reply or failure of another request.
-    bool didReceive(const QJsonValue &reply, const QString &identity);
-    bool didFail(const QString &identity);
 
     const QList<RecommemndListModel> &rows() const { return m_rows; }
-    const ListPaging &paging() const { return m_paging; }
-    RefreshControl *header() const { return m_header; }
-    RefreshControl *footer() const { return m_footer; }
+    const PagedList &pages() const { return *m_pages; }
+    quint64 pageCount() const;
+    quint64 totalPage() const;
+    RefreshControl *header() const;
+    RefreshControl *footer() const;
 
 private:
-    void apply(const QString &identity, const QList<RecommemndListModel> &rows);
-    void endLater(RefreshControl *control);
-    // A pull-down is under way: the rows are about to start again from page 1.
-    bool pullDownPending() const;
-
-    QWidget *m_owner;
-    RemoteSearverDelegate *m_receiver;
-    std::function<void()> m_reload;
     QList<RecommemndListModel> m_rows;
-    ListPaging m_paging;
-    QPointer<RefreshControl> m_header, m_footer;
+    PagedList *m_pages;
 };
 
 // The progress bar of a programme on air, drawn alike in the panel's rows and on the list's

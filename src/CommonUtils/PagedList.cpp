@@ -186,10 +186,17 @@ void PagedList::received(const Ticket &ticket, const QJsonValue &reply)
 
 void PagedList::apply(const Ticket &ticket, const Page &page)
 {
-    if (ticket.kind == Kind::More)
+    if (ticket.kind == Kind::More) {
         m_shown = ticket.page;
-    else
+    } else {
         m_shown = 1;
+        if (ticket.kind == Kind::Refresh) {
+            // The rows start again from page 1: a pull-up still on its way (even one sent after
+            // the pull-down) belongs to the rows just replaced, and the next one asks page 2.
+            ++m_pullDowns;
+            m_page = 1;
+        }
+    }
     if (!page.apply)
         return;
     page.apply(ticket.kind == Kind::More);

@@ -81,6 +81,14 @@ public:
 
     struct Spec
     {
+        Spec() = default;
+        Spec(QString service, int pageSize, Identities identities, Method method = Method::Post)
+            : service(std::move(service))
+            , method(method)
+            , pageSize(pageSize)
+            , identities(std::move(identities))
+        {}
+
         // The request: a service of the table (its address from RemoteServerManager) with the
         // list's keys added in order for a page, or for a list that posts an address it was
         // given, the whole address of a page.
@@ -113,6 +121,12 @@ public:
     // that checks something first, then calls pullDown or pullUp), else pullDown or pullUp.
     RefreshControl *addHeader(ScrollView *list, std::function<void()> onPull = {});
     RefreshControl *addFooter(ScrollView *list, std::function<void()> onPull = {});
+    // Both, for a list that pulls both ways.
+    void addPullControls(ScrollView *list, std::function<void()> onPullDown = {}, std::function<void()> onPullUp = {})
+    {
+        addHeader(list, std::move(onPullDown));
+        addFooter(list, std::move(onPullUp));
+    }
 
     // The first page, unless rows show or a first load runs.
     void load();

@@ -1,16 +1,13 @@
 #include "DesignListViewController.h"
 
-#include "BusyHUD.h"
 #include "CommonMethod.h"
 #include "DeviceProfile.h"
 #include "HomeStyle.h"
 #include "MovieCollectionViewCell.h"
-#include "ProgressHUD.h"
-#include "RemoteServerManager.h"
+#include "PosterGridView.h"
 
 namespace {
 
-const QSizeF kCellSize(97, 164);
 // The page's view less the tab bar and the navigation bar.
 constexpr qreal kTabBarHeight = 49;
 constexpr qreal kNaviBarHeight = 64;
@@ -32,54 +29,36 @@ void DesignListViewController::viewDidLoad()
 
 void DesignListViewController::createCollectionView()
 {
-    FlowLayout layout;
-    layout.scrollDirection = FlowLayout::Direction::Vertical;
-    layout.itemSize = kCellSize;
-    layout.sectionInset = QMarginsF(7, 7, 7, 7);
-    layout.minimumInteritemSpacing = 7;
-    layout.minimumLineSpacing = 7;
-    m_collectionView = new CollectionView(
-        QRectF(0, 0, DeviceProfile::current().width, view()->height() - kTabBarHeight - kNaviBarHeight), layout);
-    ui::setBackgroundColor(m_collectionView, Qt::transparent);
-    m_collectionView->registerClass(kCellIdentifier,
-                                    [] { return new MovieCollectionViewCell(QRectF(QPointF(0, 0), kCellSize)); });
-    m_collectionView->setDataSource(this);
-    m_collectionView->setDelegate(this);
-    ui::addSubview(view(), m_collectionView);
+    m_collectionView = new PosterGridView(
+        QRectF(0, 0, DeviceProfile::current().width, view()->height() - kTabBarHeight - kNaviBarHeight),
+        kCellIdentifier, this, this, view());
+
+    PagedList::Spec spec;
+    // The stored address goes out as it is: it holds the key pair and the tag already.
+    spec.address = [this](quint64) { return urlString; };
+    spec.identities = {kDesignType, {}, {}};
+    spec.read = [this](const QJsonValue &reply) {
+        const MovieModel model(CommonMethod::validateResult(reply, QStringLiteral("tolva")));
+        return PagedList::rowsInto(designArr, model.listArray, model.totalPage);
+    };
+    spec.showsRows = [this] { return !designArr.isEmpty(); };
+    spec.rowsChanged = [this] {
+        if (m_collectionView)
+            m_collectionView->reloadData();
+    };
+    spec.busyView = view();
+    m_pages = new PagedList(this, spec);
 }
 
-void DesignListViewController::requestDesgignWithItemString(const QString &url, const QString &identity)
+void DesignListViewController::requestDesgignWithItemString(const QString &url, const QString &)
 {
-    // A filled page keeps its grid; one still waiting for its reply keeps its one indicator.
-    if (!designArr.isEmpty() || m_loading)
+    // A filled page keeps its grid; one still waiting for its reply keeps its one indicator. A
+    // failed one is left empty: the next visit to the tab asks again, under a fresh indicator.
+    view(); // the grid and its pages
+    if (!m_pages || !designArr.isEmpty() || m_pages->isLoading())
         return;
     urlString = url;
-    m_loading = true;
-    RemoteServerManager &manager = RemoteServerManager::shareInstance();
-    manager.setRemoteDelegate(this);
-    manager.asyncPostRequestWithString(urlString, {}, identity);
-    BusyHUD(view(), true);
-}
-
-void DesignListViewController::didReceiveResponse(const QJsonValue &reply, const QString &identity)
-{
-    const MovieModel model(CommonMethod::validateResult(reply, QStringLiteral("tolva")));
-    if (identity != kDesignType)
-        return;
-    m_loading = false;
-    designArr = model.listArray;
-    if (m_collectionView)
-        m_collectionView->reloadData();
-    ProgressHUD::hideAllHUDsForView(view(), true);
-}
-
-void DesignListViewController::didFailReceiveRemoteResponseWithError(const RemoteError &, const QString &identity)
-{
-    if (identity != kDesignType)
-        return;
-    // Left empty: the next visit to the tab asks again, under a fresh indicator.
-    m_loading = false;
-    ProgressHUD::hideAllHUDsForView(view(), true);
+    m_pages->load();
 }
 
 int DesignListViewController::numberOfItems(CollectionView *, int)

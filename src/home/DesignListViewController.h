@@ -2,7 +2,7 @@
 
 #include "CollectionView.h"
 #include "MovieModel.h"
-#include "RemoteSearverDelegate.h"
+#include "PagedList.h"
 #include "ViewController.h"
 
 #include <QList>
@@ -17,12 +17,9 @@ public:
     virtual void designListSelectWithData(const MovieListModel &item) = 0;
 };
 
-// One tag's page of the custom channel: the grid of the tag's videos. It is its own reply
-// delegate, so a reply always fills the page that asked for it, whichever tab shows by then.
-class DesignListViewController : public ViewController,
-                                 public RemoteSearverDelegate,
-                                 public CollectionViewDataSource,
-                                 public CollectionViewDelegate
+// One tag's page of the custom channel: the grid of the tag's videos, one page on the paged-list
+// piece, so a reply always fills the page that asked for it, whichever tab shows by then.
+class DesignListViewController : public ViewController, public CollectionViewDataSource, public CollectionViewDelegate
 {
     Q_OBJECT
 public:
@@ -42,15 +39,11 @@ public:
     DesignListDelegate *designListDelegate() const { return m_delegate.get(); }
     CollectionView *collectionView() const { return m_collectionView; }
     // A request of this page is on its way.
-    bool isLoading() const { return m_loading; }
+    bool isLoading() const { return m_pages && m_pages->isLoading(); }
 
     void createCollectionView();
     // Asks for the tag's videos unless the page holds them already (or is asking for them).
     void requestDesgignWithItemString(const QString &url, const QString &identity);
-
-    // RemoteSearverDelegate
-    void didReceiveResponse(const QJsonValue &reply, const QString &identity) override;
-    void didFailReceiveRemoteResponseWithError(const RemoteError &error, const QString &identity) override;
 
     // The grid.
     int numberOfItems(CollectionView *, int section) override;
@@ -60,5 +53,5 @@ public:
 private:
     WeakDelegate<DesignListDelegate> m_delegate;
     QPointer<CollectionView> m_collectionView;
-    bool m_loading = false;
+    PagedList *m_pages = nullptr;
 };

@@ -6,19 +6,11 @@
 #include "HomeModels.h"
 #include "HomeStyle.h"
 #include "MovieCollectionViewCell.h"
-#include "RemoteServerManager.h"
-#include "RequestQuery.h"
-#include "Scheduler.h"
+#include "PosterGridView.h"
 
 namespace {
 
 constexpr qreal kGridTop = 44;
-const QSizeF kCellSize(97, 164);
-
-RemoteServerManager &manager()
-{
-    return RemoteServerManager::shareInstance();
-}
 
 } // namespace
 
@@ -37,8 +29,8 @@ void RecommendForYouViewController::viewDidLoad()
     setupRefresh();
     requestRecommendForYouWithIdentity(kRecommendForYouType);
     // Runs headRefreshing as a pull-down would: the second request, under the refresh identity.
-    if (m_refreshHeader)
-        m_refreshHeader->beginRefreshing();
+    if (RefreshControl *header = refreshHeader())
+        header->beginRefreshing();
 }
 
 void RecommendForYouViewController::viewWillAppear(bool animated)
@@ -49,27 +41,32 @@ void RecommendForYouViewController::viewWillAppear(bool animated)
 
 void RecommendForYouViewController::createCollectionView()
 {
-    FlowLayout layout;
-    layout.scrollDirection = FlowLayout::Direction::Vertical;
-    layout.itemSize = kCellSize;
-    layout.sectionInset = QMarginsF(7, 7, 7, 7);
-    layout.minimumInteritemSpacing = 7;
-    layout.minimumLineSpacing = 7;
-    m_collectionView =
-        new CollectionView(QRectF(0, kGridTop, DeviceProfile::current().width, view()->height() - kGridTop), layout);
-    ui::setBackgroundColor(m_collectionView, Qt::transparent);
+    m_collectionView = new PosterGridView(
+        QRectF(0, kGridTop, DeviceProfile::current().width, view()->height() - kGridTop), kCellIdentifier, this, this);
     ui::setTag(m_collectionView, kCollectionTag);
-    m_collectionView->registerClass(kCellIdentifier,
-                                    [] { return new MovieCollectionViewCell(QRectF(QPointF(0, 0), kCellSize)); });
-    m_collectionView->setDataSource(this);
-    m_collectionView->setDelegate(this);
     ui::addSubview(view(), m_collectionView);
 }
 
 void RecommendForYouViewController::setupRefresh()
 {
-    m_refreshHeader = RefreshControl::addHeader(m_collectionView);
-    connect(m_refreshHeader, &RefreshControl::refreshing, this, &RecommendForYouViewController::headRefreshing);
+    PagedList::Spec spec(QStringLiteral("recmd.itu.mix"), 1, {kRecommendForYouType, kRecommendForYouRefreshType, {}},
+                         PagedList::Method::Get);
+    spec.query = [](RequestQuery &query, quint64 page, int pageSize) {
+        query.keyPair().token().add(QStringLiteral("pageSize"), pageSize).add(QStringLiteral("pageNo"), qint64(page));
+    };
+    spec.read = [this](const QJsonValue &reply) {
+        const RecommendForYouModel model(CommonMethod::validateResult(reply, QStringLiteral("tolva")));
+        return PagedList::rowsInto(recommendForYouArr, model.listArray, {});
+    };
+    spec.showsRows = [this] { return !recommendForYouArr.isEmpty(); };
+    spec.rowsChanged = [this] {
+        if (m_collectionView)
+            m_collectionView->reloadData();
+    };
+    spec.timings.apply = kRefreshApplySeconds;
+    spec.busy = PagedList::Busy::None;
+    m_pages = new PagedList(this, spec);
+    m_pages->addHeader(m_collectionView, [this] { headRefreshing(); });
 }
 
 void RecommendForYouViewController::headRefreshing()
@@ -79,43 +76,13 @@ void RecommendForYouViewController::headRefreshing()
 
 void RecommendForYouViewController::requestRecommendForYouWithIdentity(const QString &identity)
 {
-    // The first load only fills an empty grid; a pull-down always asks, or nothing would end it.
-    if (identity != kRecommendForYouRefreshType && !recommendForYouArr.isEmpty())
+    if (!m_pages)
         return;
-    const QString url = RequestQuery(manager().baseRequestURLString(QStringLiteral("recmd.itu.mix")))
-                            .keyPair()
-                            .token()
-                            .add(QStringLiteral("pageSize"), 1)
-                            .add(QStringLiteral("pageNo"), 1)
-                            .url();
-    manager().setRemoteDelegate(this);
-    manager().asyncGetRequestWithString(url, identity);
-}
-
-void RecommendForYouViewController::didReceiveResponse(const QJsonValue &reply, const QString &identity)
-{
-    const RecommendForYouModel model(CommonMethod::validateResult(reply, QStringLiteral("tolva")));
-    if (identity == kRecommendForYouType) {
-        recommendForYouArr = model.listArray;
-        if (m_collectionView)
-            m_collectionView->reloadData();
-    } else if (identity == kRecommendForYouRefreshType) {
-        const QList<MovieListModel> items = model.listArray;
-        Scheduler::after(kRefreshApplySeconds, this, [this, items] {
-            recommendForYouArr = items;
-            if (m_collectionView)
-                m_collectionView->reloadData();
-            if (m_refreshHeader)
-                m_refreshHeader->endRefreshing();
-        });
-    }
-}
-
-void RecommendForYouViewController::didFailReceiveRemoteResponseWithError(const RemoteError &, const QString &identity)
-{
-    // The grid stays as it was; only the pull-down, which waits for this answer, ends.
-    if (identity == kRecommendForYouRefreshType && m_refreshHeader)
-        m_refreshHeader->endRefreshing();
+    // The first load only fills an empty grid; a pull-down always asks, or nothing would end it.
+    if (identity == kRecommendForYouRefreshType)
+        m_pages->pullDown();
+    else
+        m_pages->load();
 }
 
 int RecommendForYouViewController::numberOfItems(CollectionView *, int)

@@ -3,8 +3,8 @@
 #include "CollectionView.h"
 #include "CustomViewController.h"
 #include "MovieModel.h"
+#include "PagedList.h"
 #include "RefreshControl.h"
-#include "RemoteSearverDelegate.h"
 #include "VideoPlayViewController.h"
 
 #include <QList>
@@ -13,7 +13,6 @@
 // The full "为您推荐" grid, opened by the "更多" of the home's module: the server's one page of
 // recommendations for the signed-in user under a pull-down, each poster opening its video.
 class RecommendForYouViewController : public CustomViewController,
-                                      public RemoteSearverDelegate,
                                       public VideoPlayDelegate,
                                       public CollectionViewDataSource,
                                       public CollectionViewDelegate
@@ -25,7 +24,7 @@ public:
     static inline const QString kCellIdentifier = QStringLiteral("RecommendCell");
     // The grid's view tag, for the tour.
     static constexpr int kCollectionTag = 60;
-    static constexpr double kRefreshApplySeconds = 0.5;
+    static constexpr double kRefreshApplySeconds = PagedList::kApplyDelay;
 
     explicit RecommendForYouViewController(QObject *parent = nullptr);
     ~RecommendForYouViewController() override;
@@ -35,16 +34,13 @@ public:
 
     QList<MovieListModel> recommendForYouArr;
     CollectionView *collectionView() const { return m_collectionView; }
-    RefreshControl *refreshHeader() const { return m_refreshHeader; }
+    RefreshControl *refreshHeader() const { return m_pages ? m_pages->header() : nullptr; }
+    const PagedList *pages() const { return m_pages; }
 
     void createCollectionView();
     void setupRefresh();
     void headRefreshing();
     void requestRecommendForYouWithIdentity(const QString &identity);
-
-    // RemoteSearverDelegate
-    void didReceiveResponse(const QJsonValue &reply, const QString &identity) override;
-    void didFailReceiveRemoteResponseWithError(const RemoteError &error, const QString &identity) override;
 
     // The grid.
     int numberOfItems(CollectionView *, int section) override;
@@ -58,5 +54,5 @@ private:
     void push(std::unique_ptr<ViewController> screen);
 
     QPointer<CollectionView> m_collectionView;
-    QPointer<RefreshControl> m_refreshHeader;
+    PagedList *m_pages = nullptr;
 };

@@ -1,9 +1,8 @@
 #pragma once
 
 #include "CollectionView.h"
-#include "ListPaging.h"
 #include "LiveModels.h"
-#include "RemoteSearverDelegate.h"
+#include "PagedList.h"
 #include "View.h"
 
 #include <QPointer>
@@ -20,10 +19,7 @@ public:
 
 // Today's picks: a paged poster grid from epg.watch.focus, refreshed by a pull-down and
 // extended by a pull-up.
-class LiveHotView : public View,
-                    public RemoteSearverDelegate,
-                    public CollectionViewDataSource,
-                    public CollectionViewDelegate
+class LiveHotView : public View, public CollectionViewDataSource, public CollectionViewDelegate
 {
     Q_OBJECT
 public:
@@ -39,9 +35,6 @@ public:
     LiveHotDelegate *liveHotDelegate() const { return m_delegate.get(); }
     void requestMovieDataWithType(uint type, const QString &identity);
 
-    void didReceiveResponse(const QJsonValue &reply, const QString &identity) override;
-    void didFailReceiveRemoteResponseWithError(const RemoteError &error, const QString &identity) override;
-
     int numberOfItems(CollectionView *collectionView, int section) override;
     CollectionViewCell *cellForItem(CollectionView *collectionView, const IndexPath &indexPath) override;
     void didSelectItem(CollectionView *collectionView, const IndexPath &indexPath) override;
@@ -50,24 +43,19 @@ public:
     void footRefreshing();
 
     CollectionView *collectionView() const { return m_collectionView; }
-    RefreshControl *headerControl() const { return m_headControl; }
-    RefreshControl *footerControl() const { return m_footControl; }
-    quint64 pageCount() const { return m_paging.pageCount; }
-    quint64 lTotalPage() const { return m_paging.lTotalPage; }
+    RefreshControl *headerControl() const { return m_pages->header(); }
+    RefreshControl *footerControl() const { return m_pages->footer(); }
+    quint64 pageCount() const { return m_pages->pageCount(); }
+    quint64 lTotalPage() const { return m_pages->totalPage(); }
+    const PagedList *pages() const { return m_pages; }
 
     uint movieType = 0;
     QList<VideoListModel> hotArray;
     double vHeight = 0;
 
 private:
-    void setupRefresh();
-    void applyPage(const QString &identity, const QList<VideoListModel> &videos);
-    // A pull-down is under way: the list is about to start again from page 1.
-    bool pullDownPending() const;
-    void endFooterLater();
-
     QPointer<CollectionView> m_collectionView;
-    QPointer<RefreshControl> m_headControl, m_footControl;
     WeakDelegate<LiveHotDelegate> m_delegate;
-    ListPaging m_paging;
+    PagedList *m_pages = nullptr;
+    uint m_requestType = 0; // the type of the last request (columnType)
 };

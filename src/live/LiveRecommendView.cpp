@@ -142,7 +142,7 @@ LiveRecommendView::LiveRecommendView(const QRectF &frame, uint type, QWidget *pa
     : View(frame, parent)
     , recommendType(type)
     , m_tableView(createTableView(frame.height()))
-    , m_pages(this, this, m_tableView, [this] {
+    , m_pages(this, m_tableView, [this] {
         if (m_tableView)
             m_tableView->reloadData();
     })
@@ -197,7 +197,7 @@ void LiveRecommendView::requestChannelWithIdentity(const QString &identity)
 
 void LiveRecommendView::didReceiveResponse(const QJsonValue &reply, const QString &identity)
 {
-    if (m_pages.didReceive(reply, identity) || identity != kChannelType)
+    if (identity != kChannelType)
         return;
     // The first page's busy indicator goes with the channel reply, whichever comes first.
     hideBusyHUDs(this);
@@ -209,8 +209,6 @@ void LiveRecommendView::didReceiveResponse(const QJsonValue &reply, const QStrin
 
 void LiveRecommendView::didFailReceiveRemoteResponseWithError(const RemoteError &, const QString &identity)
 {
-    if (m_pages.didFail(identity))
-        return;
     if (identity == kChannelType)
         hideBusyHUDs(this);
 }

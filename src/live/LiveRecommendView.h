@@ -104,8 +104,8 @@ public:
     uint recommendType = 0;
     const QList<RecommemndListModel> &recommendArray() const { return m_pages.rows(); }
     QList<ChannelEpgModel> liveChannelArr;
-    quint64 pageCount() const { return m_pages.paging().pageCount; }
-    quint64 totalPage() const { return m_pages.paging().lTotalPage; }
+    quint64 pageCount() const { return m_pages.pageCount(); }
+    quint64 totalPage() const { return m_pages.totalPage(); }
     RefreshControl *headerControl() const { return m_pages.header(); }
     RefreshControl *footerControl() const { return m_pages.footer(); }
 

@@ -4,11 +4,8 @@
 #include "DateHD.h"
 #include "DeviceProfile.h"
 #include "Images.h"
+#include "PagedList.h"
 #include "RefreshControl.h"
-#include "RemoteSearverDelegate.h"
-#include "RemoteServerManager.h"
-#include "RequestQuery.h"
-#include "Scheduler.h"
 
 #include <QKeyEvent>
 
@@ -205,73 +202,51 @@ void YcKeyBoardView::textViewDidChange()
 
 // ---------------------------------------------------------------- CommentPaging
 
-CommentPaging::CommentPaging(QObject *context, RemoteSearverDelegate *sender, std::function<void()> reload)
-    : m_context(context)
-    , m_sender(sender)
-    , m_reload(std::move(reload))
-{}
-
-void CommentPaging::requestPage(const QString &identity)
+CommentPaging::CommentPaging(QObject *context, std::function<void(bool appended)> reload)
 {
-    RemoteServerManager &manager = RemoteServerManager::shareInstance();
-    const QString url = RequestQuery(manager.baseRequestURLString(QStringLiteral("video.comment")))
-                            .keyPair()
-                            .add(QStringLiteral("commentType"), QStringLiteral("tolva"))
-                            .add(QStringLiteral("columnType"), videoType)
-                            .add(QStringLiteral("videoId"), videoIds)
-                            .add(QStringLiteral("pageNo"), qint64(paging.pageCount))
-                            .add(QStringLiteral("pageSize"), kPageSize)
-                            .url();
-    manager.setRemoteDelegate(m_sender);
-    manager.asyncGetRequestWithString(url, identity);
+    PagedList::Spec spec(QStringLiteral("video.comment"), kPageSize, {kFirstPageIdentity, {}, kMorePageIdentity},
+                         PagedList::Method::Get);
+    spec.query = [this](RequestQuery &query, quint64 page, int pageSize) {
+        query.keyPair()
+            .add(QStringLiteral("commentType"), QStringLiteral("tolva"))
+            .add(QStringLiteral("columnType"), videoType)
+            .add(QStringLiteral("videoId"), videoIds)
+            .add(QStringLiteral("pageNo"), qint64(page))
+            .add(QStringLiteral("pageSize"), pageSize);
+    };
+    // The bound is the number of pages; a reply without it offers no further page.
+    spec.read = [this, reload = std::move(reload)](const QJsonValue &reply) {
+        const UserCommentModel page(CommonMethod::validateResult(reply, QStringLiteral("tolva")));
+        PagedList::Page rows = PagedList::rowsInto(commentArr, page.commentListArr, page.totalPage);
+        return PagedList::Page{rows.totalPage, [apply = rows.apply, reload](bool append) {
+                                   apply(append);
+                                   reload(append);
+                               }};
+    };
+    spec.showsRows = [this] { return !commentArr.isEmpty(); };
+    spec.busy = PagedList::Busy::None;
+    m_pages = new PagedList(context, spec);
+}
+
+void CommentPaging::addFooter(ScrollView *list, std::function<void()> onPull)
+{
+    m_pages->addFooter(list, std::move(onPull));
+}
+
+RefreshControl *CommentPaging::footer() const
+{
+    return m_pages->footer();
+}
+
+void CommentPaging::requestFirstPage(bool newRound)
+{
+    if (newRound)
+        m_pages->restart();
+    else
+        m_pages->load();
 }
 
 void CommentPaging::footRefreshing()
 {
-    if (paging.nextPage()) {
-        requestPage(kMorePageIdentity);
-        return;
-    }
-    Scheduler::after(0.3, m_context, [this] { endFooter(); });
-}
-
-bool CommentPaging::takeReply(const QJsonValue &reply, const QString &identity)
-{
-    if (identity != kFirstPageIdentity && identity != kMorePageIdentity)
-        return false;
-    const UserCommentModel page(CommonMethod::validateResult(reply, QStringLiteral("tolva")));
-    // The bound is the number of pages; a reply without it offers no further page.
-    paging.readTotal(page.totalPage);
-    if (identity == kFirstPageIdentity) {
-        ++m_round;
-        commentArr = page.commentListArr;
-        m_reload();
-        return true;
-    }
-    Scheduler::after(0.5, m_context, [this, round = m_round, comments = page.commentListArr] {
-        // A first page that came in meanwhile replaced the list: this page belongs to the old one.
-        if (round == m_round) {
-            commentArr.append(comments);
-            m_reload();
-        }
-        endFooter();
-    });
-    return true;
-}
-
-bool CommentPaging::takeFailure(const QString &identity)
-{
-    if (identity != kFirstPageIdentity && identity != kMorePageIdentity)
-        return false;
-    // The next pull asks for the same page again.
-    if (identity == kMorePageIdentity)
-        paging.pageFailed();
-    endFooter();
-    return true;
-}
-
-void CommentPaging::endFooter()
-{
-    if (footer)
-        footer->endRefreshing();
+    m_pages->pullUp();
 }

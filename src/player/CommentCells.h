@@ -1,7 +1,6 @@
 #pragma once
 
 #include "Controls.h"
-#include "ListPaging.h"
 #include "PlayModels.h"
 #include "RefreshControl.h"
 #include "TableView.h"
@@ -13,6 +12,8 @@
 
 #include <functional>
 
+class PagedList;
+class ScrollView;
 class RemoteSearverDelegate;
 
 // A comment row of both comment lists (the module under the player and the full-screen panel):
@@ -121,9 +122,10 @@ private:
     qreal m_translationY = 0;
 };
 
-// The one paging routine of the two comment lists: the video.comment page request, the reply's
-// page bound (totalPage; none when missing), the pull-up (next page or end the footer after
-// 0.3 s), a further page appended 0.5 s after its reply, and a failed page put back.
+// The one page routine of the two comment lists on the paged-list piece: the video.comment page
+// request (GET), the reply's page bound (totalPage; none when missing), the pull-up (next page
+// or end the footer after 0.3 s), a further page appended 0.5 s after its reply, and a failed
+// page asked again.
 class CommentPaging
 {
 public:
@@ -131,29 +133,24 @@ public:
     static inline const QString kMorePageIdentity = QStringLiteral("USER_MORE_COMMENT_TYPE");
     static constexpr int kPageSize = 10;
 
-    // context bounds the delayed work; reload redraws the list.
-    CommentPaging(QObject *context, RemoteSearverDelegate *sender, std::function<void()> reload);
+    // context: the owner (the requests and delayed work go with it); reload redraws the list,
+    // told whether a page was appended or the list replaced.
+    CommentPaging(QObject *context, std::function<void(bool appended)> reload);
+    CommentPaging(const CommentPaging &) = delete;
+    CommentPaging &operator=(const CommentPaging &) = delete;
 
     QString videoType; // columnType
     QString videoIds;  // videoId
-    ListPaging paging;
     QList<UserCommentListModel> commentArr;
-    QPointer<RefreshControl> footer;
 
-    // Sends the page in paging.pageCount under the identity.
-    void requestPage(const QString &identity);
+    void addFooter(ScrollView *list, std::function<void()> onPull);
+    RefreshControl *footer() const;
+    // The first page: only while no comments show, or (again) a new round whose first page
+    // replaces the comments once it comes and drops the further pages of earlier rounds.
+    void requestFirstPage(bool newRound);
     void footRefreshing();
-    // A page reply: true when the identity was a page's. A first page replaces at once.
-    bool takeReply(const QJsonValue &reply, const QString &identity);
-    // A failed page: true when the identity was a page's.
-    bool takeFailure(const QString &identity);
+    const PagedList &pages() const { return *m_pages; }
 
 private:
-    void endFooter();
-
-    QPointer<QObject> m_context;
-    RemoteSearverDelegate *m_sender;
-    std::function<void()> m_reload;
-    // A first page makes later appends of an earlier round stale.
-    quint64 m_round = 0;
+    PagedList *m_pages;
 };

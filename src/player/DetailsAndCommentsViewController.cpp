@@ -173,7 +173,7 @@ void VideoDetailTableViewCell::introTouch()
 
 DetailsAndCommentsViewController::DetailsAndCommentsViewController(qreal height, QObject *parent)
     : VideoModulePage(QStringLiteral("DetailsAndCommentsViewController"), height, parent)
-    , m_paging(this, this, [this] { reloadTable(); })
+    , m_paging(this, [this](bool) { reloadTable(); })
 {}
 
 DetailsAndCommentsViewController::~DetailsAndCommentsViewController()
@@ -196,8 +196,7 @@ void DetailsAndCommentsViewController::viewDidLoad()
     m_tableView->setDataSource(this);
     m_tableView->setDelegate(this);
     m_tableView->show();
-    m_paging.footer = RefreshControl::addFooter(m_tableView);
-    connect(m_paging.footer, &RefreshControl::refreshing, this, &DetailsAndCommentsViewController::footRefreshing);
+    m_paging.addFooter(m_tableView, [this] { footRefreshing(); });
 }
 
 void DetailsAndCommentsViewController::reloadTable()
@@ -228,11 +227,13 @@ void DetailsAndCommentsViewController::requestUserCommentsWithType(const QString
                                                                    const QString &identity)
 {
     record(QStringLiteral("requestUserCommentsWithType"), {type, videoId, identity});
-    if (identity == CommentPaging::kFirstPageIdentity)
-        m_paging.paging.startOver();
     m_paging.videoType = type;
     m_paging.videoIds = videoId;
-    m_paging.requestPage(identity);
+    // A first page always goes out (a new video, or the list after a comment is published).
+    if (identity == CommentPaging::kFirstPageIdentity)
+        m_paging.requestFirstPage(true);
+    else
+        m_paging.footRefreshing();
 }
 
 void DetailsAndCommentsViewController::requestPublishCommentWithType(const QString &type, const QString &videoId,
@@ -264,15 +265,11 @@ void DetailsAndCommentsViewController::didReceiveResponse(const QJsonValue &repl
         takeDetail(reply);
     else if (identity == kCommentIdentity)
         takePublishReply(reply);
-    else
-        m_paging.takeReply(reply, identity);
 }
 
-void DetailsAndCommentsViewController::didFailReceiveRemoteResponseWithError(const RemoteError &,
-                                                                             const QString &identity)
+void DetailsAndCommentsViewController::didFailReceiveRemoteResponseWithError(const RemoteError &, const QString &)
 {
-    // The request layer shows its toast; a page's footer ends and the page is asked again.
-    m_paging.takeFailure(identity);
+    // The request layer shows its toast; the pages' failures go to the paging piece.
 }
 
 void DetailsAndCommentsViewController::takeDetail(const QJsonValue &reply)

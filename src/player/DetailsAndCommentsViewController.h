@@ -3,6 +3,7 @@
 #include "CommentCells.h"
 #include "MovieModel.h"
 #include "NotificationCenter.h"
+#include "PagedList.h"
 #include "RemoteSearverDelegate.h"
 #include "TableView.h"
 #include "VideoModules.h"
@@ -108,15 +109,15 @@ public:
 
     // State, as the tests read it.
     TableView *tableView() const { return m_tableView; }
-    RefreshControl *footerControl() const { return m_paging.footer; }
+    RefreshControl *footerControl() const { return m_paging.footer(); }
     View *editCommentView() const { return m_editCommentView; }
     YcKeyBoardView *keyBoardView() const { return m_keyBoardView; }
     const QList<UserCommentListModel> &commentArr() const { return m_paging.commentArr; }
     const std::optional<MovieListModel> &videoDetailModel() const { return m_videoDetailModel; }
     QString videoType() const { return m_paging.videoType; }
     QString videoIds() const { return m_paging.videoIds; }
-    quint64 pageCount() const { return m_paging.paging.pageCount; }
-    quint64 lTotalPage() const { return m_paging.paging.lTotalPage; }
+    quint64 pageCount() const { return m_paging.pages().pageCount(); }
+    quint64 lTotalPage() const { return m_paging.pages().totalPage(); }
     qreal viewHeight() const { return pageHeight(); }
     qreal videoDetailHeight = VideoDetailTableViewCell::kFoldedHeight;
 

@@ -6,7 +6,7 @@
 MovieCommentView::MovieCommentView(const QRectF &frame, const QString &classType, const QString &videoId,
                                    QWidget *parent)
     : View(frame, parent)
-    , m_paging(this, this, [this] { showPage(); })
+    , m_paging(this, [this](bool appended) { showPage(appended); })
 {
     m_tableView = new TableView(QRectF(0, 0, frame.width(), frame.height()), TableView::Style::Plain, this);
     ui::setBackgroundColor(m_tableView, Qt::transparent);
@@ -15,8 +15,7 @@ MovieCommentView::MovieCommentView(const QRectF &frame, const QString &classType
     m_tableView->setDelegate(this);
     m_tableView->show();
 
-    m_paging.footer = RefreshControl::addFooter(m_tableView);
-    connect(m_paging.footer, &RefreshControl::refreshing, this, &MovieCommentView::footRefreshing);
+    m_paging.addFooter(m_tableView, [this] { footRefreshing(); });
 
     m_paging.videoType = classType;
     m_paging.videoIds = videoId;
@@ -29,7 +28,10 @@ void MovieCommentView::requestUserCommentsWithType(const QString &type, const QS
         return;
     m_paging.videoType = type;
     m_paging.videoIds = videoId;
-    m_paging.requestPage(identity);
+    if (identity == CommentPaging::kFirstPageIdentity)
+        m_paging.requestFirstPage(false);
+    else
+        m_paging.footRefreshing();
 }
 
 void MovieCommentView::footRefreshing()
@@ -37,23 +39,12 @@ void MovieCommentView::footRefreshing()
     m_paging.footRefreshing();
 }
 
-void MovieCommentView::didReceiveResponse(const QJsonValue &reply, const QString &identity)
-{
-    if (!m_paging.takeReply(reply, identity))
-        return;
-    if (identity == CommentPaging::kFirstPageIdentity && m_paging.commentArr.isEmpty())
-        CustomControls::showProgressMessageInView(this, QStringLiteral("还没有人发表评论哦"));
-}
-
-void MovieCommentView::didFailReceiveRemoteResponseWithError(const RemoteError &, const QString &identity)
-{
-    m_paging.takeFailure(identity);
-}
-
-void MovieCommentView::showPage()
+void MovieCommentView::showPage(bool appended)
 {
     if (m_tableView)
         m_tableView->reloadData();
+    if (!appended && m_paging.commentArr.isEmpty())
+        CustomControls::showProgressMessageInView(this, QStringLiteral("还没有人发表评论哦"));
 }
 
 qreal MovieCommentView::commmentCellHeightWithIndex(const IndexPath &indexPath) const

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "CommentCells.h"
-#include "RemoteSearverDelegate.h"
+#include "PagedList.h"
 #include "TableView.h"
 #include "View.h"
 
@@ -10,7 +10,7 @@
 // The full-screen player's read-only comment panel: the video's comments page by page, a
 // pull-up footer for further pages, a toast when there are none. It reports nothing back.
 // A comment write's reply goes to its sender, the details module, so the panel never sees one.
-class MovieCommentView : public View, public RemoteSearverDelegate, public TableViewDataSource, public TableViewDelegate
+class MovieCommentView : public View, public TableViewDataSource, public TableViewDelegate
 {
     Q_OBJECT
 public:
@@ -18,20 +18,17 @@ public:
     MovieCommentView(const QRectF &frame, const QString &classType, const QString &videoId, QWidget *parent = nullptr);
 
     TableView *tableView() const { return m_tableView; }
-    RefreshControl *footerControl() const { return m_paging.footer; }
+    RefreshControl *footerControl() const { return m_paging.footer(); }
     const QList<UserCommentListModel> &commentArr() const { return m_paging.commentArr; }
     QString videoType() const { return m_paging.videoType; }
     QString videoIds() const { return m_paging.videoIds; }
-    quint64 pageCount() const { return m_paging.paging.pageCount; }
-    quint64 lTotalPage() const { return m_paging.paging.lTotalPage; }
+    quint64 pageCount() const { return m_paging.pages().pageCount(); }
+    quint64 lTotalPage() const { return m_paging.pages().totalPage(); }
 
     // The first page only while the list is empty; a further page always.
     void requestUserCommentsWithType(const QString &type, const QString &videoId, const QString &identity);
     void footRefreshing();
     qreal commmentCellHeightWithIndex(const IndexPath &indexPath) const;
-
-    void didReceiveResponse(const QJsonValue &reply, const QString &identity) override;
-    void didFailReceiveRemoteResponseWithError(const RemoteError &error, const QString &identity) override;
 
     int numberOfRows(TableView *, int section) override;
     TableViewCell *cellForRow(TableView *table, const IndexPath &indexPath) override;
@@ -46,7 +43,8 @@ public:
     }
 
 private:
-    void showPage();
+    // A replaced list that is empty says so.
+    void showPage(bool appended);
 
     QPointer<TableView> m_tableView;
     CommentPaging m_paging;

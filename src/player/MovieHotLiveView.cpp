@@ -1,6 +1,5 @@
 #include "MovieHotLiveView.h"
 
-#include "BusyHUD.h"
 #include "Controls.h"
 #include "Images.h"
 
@@ -95,7 +94,7 @@ void MovieHotLiveTableViewCell::clearCellContent()
 MovieHotLiveView::MovieHotLiveView(const QRectF &frame, QWidget *parent)
     : View(frame, parent)
     , m_tableView(createTableView(QRectF(0, 0, frame.width(), frame.height())))
-    , m_pages(this, this, m_tableView, [this] {
+    , m_pages(this, m_tableView, [this] {
         if (m_tableView)
             m_tableView->reloadData();
     })
@@ -107,11 +106,8 @@ MovieHotLiveView::MovieHotLiveView(const QRectF &frame, QWidget *parent)
     requestHotRecomendWithIdentity(OnAirPages::kFirstType);
 }
 
-MovieHotLiveView::~MovieHotLiveView()
-{
-    // The request layer keeps no reference to the panel: a reply for a released one is dropped.
-    hideBusyHUDs(this);
-}
+// The pages' replies go to their own relays: a released panel gets none.
+MovieHotLiveView::~MovieHotLiveView() = default;
 
 TableView *MovieHotLiveView::createTableView(const QRectF &frame)
 {
@@ -139,17 +135,6 @@ void MovieHotLiveView::setExtraCellLineHidden(TableView *table)
 void MovieHotLiveView::requestHotRecomendWithIdentity(const QString &identity)
 {
     m_pages.request(identity);
-}
-
-void MovieHotLiveView::didReceiveResponse(const QJsonValue &reply, const QString &identity)
-{
-    hideBusyHUDs(this);
-    m_pages.didReceive(reply, identity);
-}
-
-void MovieHotLiveView::didFailReceiveRemoteResponseWithError(const RemoteError &, const QString &identity)
-{
-    m_pages.didFail(identity);
 }
 
 int MovieHotLiveView::numberOfRows(TableView *, int)

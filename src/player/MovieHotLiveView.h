@@ -42,7 +42,7 @@ private:
 
 // The programmes on air now in the full-screen player's right-hand side bar, most watched
 // first, ten a page; a tapped row names its channel to the player.
-class MovieHotLiveView : public View, public RemoteSearverDelegate, public TableViewDataSource, public TableViewDelegate
+class MovieHotLiveView : public View, public TableViewDataSource, public TableViewDelegate
 {
     Q_OBJECT
 public:
@@ -59,9 +59,6 @@ public:
     void headRefreshing() { m_pages.headRefreshing(); }
     void footRefreshing() { m_pages.footRefreshing(); }
 
-    void didReceiveResponse(const QJsonValue &reply, const QString &identity) override;
-    void didFailReceiveRemoteResponseWithError(const RemoteError &error, const QString &identity) override;
-
     int numberOfRows(TableView *tableView, int section) override;
     TableViewCell *cellForRow(TableView *tableView, const IndexPath &indexPath) override;
     qreal heightForRow(TableView *, const IndexPath &) override { return 75; }
@@ -71,8 +68,8 @@ public:
 
     TableView *tableView() const { return m_tableView; }
     const QList<RecommemndListModel> &hotLiveArray() const { return m_pages.rows(); }
-    quint64 pageCount() const { return m_pages.paging().pageCount; }
-    quint64 totalPage() const { return m_pages.paging().lTotalPage; }
+    quint64 pageCount() const { return m_pages.pageCount(); }
+    quint64 totalPage() const { return m_pages.totalPage(); }
     RefreshControl *headerControl() const { return m_pages.header(); }
     RefreshControl *footerControl() const { return m_pages.footer(); }
 

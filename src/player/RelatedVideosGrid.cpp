@@ -1,95 +1,63 @@
 #include "RelatedVideosGrid.h"
 
-#include "BusyHUD.h"
 #include "CommonMethod.h"
 #include "MovieCollectionViewCell.h"
-#include "RefreshControl.h"
-#include "RemoteServerManager.h"
-#include "RequestQuery.h"
-#include "Scheduler.h"
+#include "PosterGridView.h"
 
 RelatedVideosGrid::RelatedVideosGrid(QWidget *host, const QRectF &frame, const QColor &titleColor, Busy busy, Pick pick)
     : QObject(host)
     , m_host(host)
     , m_titleColor(titleColor)
-    , m_busy(busy)
     , m_pick(std::move(pick))
 {
-    FlowLayout layout;
-    layout.itemSize = QSizeF(97, 164);
-    layout.sectionInset = QMarginsF(7, 7, 7, 7);
-    layout.minimumInteritemSpacing = 7;
-    layout.minimumLineSpacing = 7;
-    m_collectionView = new CollectionView(frame, layout);
-    ui::setBackgroundColor(m_collectionView, Qt::transparent);
-    m_collectionView->registerClass(kCellIdentifier, [] { return new MovieCollectionViewCell(QRectF(0, 0, 97, 164)); });
-    m_collectionView->setDataSource(this);
-    m_collectionView->setDelegate(this);
-    ui::addSubview(host, m_collectionView);
-    // The pull texts are the app's (AppTheme); there is no footer: page 1 only.
-    m_headControl = RefreshControl::addHeader(m_collectionView);
-    connect(m_headControl, &RefreshControl::refreshing, this, &RelatedVideosGrid::headRefreshing);
+    m_collectionView = new PosterGridView(frame, kCellIdentifier, this, this, host);
+
+    PagedList::Spec spec(QStringLiteral("recmd.iti"), kPageSize, {kRelatedType, kRelatedRefreshType, {}},
+                         PagedList::Method::Get);
+    // The id and the word go before the key pair, and the service expects an empty item
+    // before the page. Page 1 only: there is no footer.
+    spec.query = [this](RequestQuery &query, quint64, int pageSize) {
+        query.add(QStringLiteral("videoId"), m_videoIds)
+            .add(QStringLiteral("columnType"), m_videoType)
+            .keyPair()
+            .emptyItem()
+            .add(QStringLiteral("pageNo"), 1)
+            .add(QStringLiteral("pageSize"), pageSize);
+    };
+    spec.read = [this](const QJsonValue &reply) {
+        const MovieModel model(CommonMethod::validateResult(reply, QStringLiteral("tolva")));
+        return PagedList::rowsInto(m_relatedArr, model.listArray, model.totalPage);
+    };
+    spec.showsRows = [this] { return !m_relatedArr.isEmpty(); };
+    spec.rowsChanged = [this] {
+        if (m_collectionView)
+            m_collectionView->reloadData();
+    };
+    spec.timings.apply = kRefreshDelay;
+    spec.busy = busy == Busy::Clear ? PagedList::Busy::Clear : PagedList::Busy::Dark;
+    spec.busyView = host;
+    m_pages = new PagedList(this, spec);
+    // The pull texts are the app's (AppTheme).
+    m_pages->addHeader(m_collectionView, [this] { headRefreshing(); });
 }
 
 void RelatedVideosGrid::headRefreshing()
 {
-    requestRelatedRecommendWithType(m_videoType, m_videoIds, kRelatedRefreshType);
+    m_pages->pullDown();
 }
 
 void RelatedVideosGrid::requestRelatedRecommendWithType(const QString &type, const QString &videoId,
                                                         const QString &identity)
 {
-    if (!m_relatedArr.isEmpty() && identity != kRelatedRefreshType)
+    // A first load goes out only while the list is empty and none is on its way.
+    if (identity != kRelatedRefreshType && (!m_relatedArr.isEmpty() || m_pages->isLoading()))
         return;
     m_videoType = type;
     m_videoIds = videoId;
-    RemoteServerManager &manager = RemoteServerManager::shareInstance();
-    // The id and the word go before the key pair, and the service expects an empty item
-    // before the page.
-    const QString url = RequestQuery(manager.baseRequestURLString(QStringLiteral("recmd.iti")))
-                            .add(QStringLiteral("videoId"), videoId)
-                            .add(QStringLiteral("columnType"), type)
-                            .keyPair()
-                            .emptyItem()
-                            .add(QStringLiteral("pageNo"), 1)
-                            .add(QStringLiteral("pageSize"), kPageSize)
-                            .url();
-    manager.setRemoteDelegate(this);
-    manager.asyncGetRequestWithString(url, identity);
-    if (identity == kRelatedType)
-        m_busy == Busy::Clear ? ClearBusyHUD(m_host, true) : BusyHUD(m_host, true);
-}
-
-void RelatedVideosGrid::didReceiveResponse(const QJsonValue &reply, const QString &identity)
-{
-    const MovieModel model(CommonMethod::validateResult(reply, QStringLiteral("tolva")));
-    if (identity == kRelatedType) {
-        hideBusyHUDs(m_host);
-        replaceList(model.listArray);
-    } else if (identity == kRelatedRefreshType) {
-        Scheduler::after(kRefreshDelay, this, [this, videos = model.listArray] {
-            replaceList(videos);
-            if (m_headControl)
-                m_headControl->endRefreshing();
-        });
-    }
-}
-
-void RelatedVideosGrid::didFailReceiveRemoteResponseWithError(const RemoteError &, const QString &identity)
-{
-    // The request layer shows its own toast; nothing of a failed request stays busy, so
-    // showing the tab again does not pile one indicator on another.
-    if (identity == kRelatedType)
-        hideBusyHUDs(m_host);
-    else if (identity == kRelatedRefreshType && m_headControl)
-        m_headControl->endRefreshing();
-}
-
-void RelatedVideosGrid::replaceList(const QList<MovieListModel> &videos)
-{
-    m_relatedArr = videos;
-    if (m_collectionView)
-        m_collectionView->reloadData();
+    if (identity == kRelatedRefreshType)
+        m_pages->pullDown();
+    else
+        m_pages->load();
 }
 
 CollectionViewCell *RelatedVideosGrid::cellForItem(CollectionView *collectionView, const IndexPath &indexPath)

@@ -2,8 +2,8 @@
 
 #include "CollectionView.h"
 #include "MovieModel.h"
+#include "PagedList.h"
 #include "RefreshControl.h"
-#include "RemoteSearverDelegate.h"
 
 #include <QColor>
 #include <QObject>
@@ -16,10 +16,7 @@
 // reply routine of recmd.iti that the "相关推荐" module and the player's full-screen panel share.
 // The two differ only in the grid's frame, the titles' colour, the busy indicator and where a
 // tapped video goes. A grid lives as a child of the view it is laid on and asks for page 1 only.
-class RelatedVideosGrid : public QObject,
-                          public RemoteSearverDelegate,
-                          public CollectionViewDataSource,
-                          public CollectionViewDelegate
+class RelatedVideosGrid : public QObject, public CollectionViewDataSource, public CollectionViewDelegate
 {
     Q_OBJECT
 public:
@@ -28,7 +25,7 @@ public:
     static inline const QString kCellIdentifier = QStringLiteral("RelatedCell");
     static constexpr int kPageSize = 10;
     // A refresh reply replaces the list this long after it arrives.
-    static constexpr double kRefreshDelay = 0.5;
+    static constexpr double kRefreshDelay = PagedList::kApplyDelay;
 
     enum class Busy { Dark, Clear };
     using Pick = std::function<void(const MovieListModel &video)>;
@@ -45,23 +42,18 @@ public:
     QString videoType() const { return m_videoType; }
     QString videoIds() const { return m_videoIds; }
     CollectionView *collectionView() const { return m_collectionView; }
-    RefreshControl *headerControl() const { return m_headControl; }
-
-    void didReceiveResponse(const QJsonValue &reply, const QString &identity) override;
-    void didFailReceiveRemoteResponseWithError(const RemoteError &error, const QString &identity) override;
+    RefreshControl *headerControl() const { return m_pages->header(); }
+    const PagedList *pages() const { return m_pages; }
 
     int numberOfItems(CollectionView *, int) override { return int(m_relatedArr.size()); }
     CollectionViewCell *cellForItem(CollectionView *collectionView, const IndexPath &indexPath) override;
     void didSelectItem(CollectionView *collectionView, const IndexPath &indexPath) override;
 
 private:
-    void replaceList(const QList<MovieListModel> &videos);
-
     QPointer<QWidget> m_host;
     QPointer<CollectionView> m_collectionView;
-    QPointer<RefreshControl> m_headControl;
+    PagedList *m_pages = nullptr;
     QColor m_titleColor;
-    Busy m_busy;
     Pick m_pick;
     QList<MovieListModel> m_relatedArr;
     QString m_videoType, m_videoIds;

@@ -6,6 +6,7 @@
 #include "DeviceProfile.h"
 #include "Images.h"
 #include "MovieCollectionViewCell.h"
+#include "PosterGridView.h"
 #include "ProgressHUD.h"
 #include "RemoteServerManager.h"
 #include "RequestQuery.h"
@@ -256,20 +257,29 @@ void StarInfoViewController::viewDidLoad()
 
 void StarInfoViewController::createCollectionView()
 {
-    FlowLayout layout;
-    layout.itemSize = QSizeF(97, 164);
-    layout.sectionInset = QMarginsF(7, 7, 7, 7);
-    layout.minimumInteritemSpacing = 7;
-    layout.minimumLineSpacing = 7;
-    m_collectionView = new CollectionView(QRectF(0, 0, screenWidth(), viewHeight()), layout);
-    ui::setBackgroundColor(m_collectionView, Qt::transparent);
-    m_collectionView->registerClass(kCellIdentifier, [] { return new MovieCollectionViewCell(QRectF(0, 0, 97, 164)); });
+    m_collectionView = new PosterGridView(QRectF(0, 0, screenWidth(), viewHeight()), kCellIdentifier, this, this);
     m_collectionView->registerSupplementaryClass(CollectionElementKind::Header, kHeaderIdentifier, [] {
         return new StarInfoHeadReusableView(QRectF(0, 0, screenWidth(), kFoldedHeadHeight));
     });
-    m_collectionView->setDataSource(this);
-    m_collectionView->setDelegate(this);
     ui::addSubview(view(), m_collectionView);
+
+    // One page of a person's works, asked again for each person chosen.
+    PagedList::Spec spec(QStringLiteral("recmd.people.related"), kWorksPageSize, {kRelatedStarMovieType, {}, {}});
+    spec.query = [this](RequestQuery &query, quint64 page, int pageSize) {
+        query.keyPair()
+            .add(QStringLiteral("pageSize"), pageSize)
+            .add(QStringLiteral("pageNo"), qint64(page))
+            .add(QStringLiteral("columnType"), m_videoType)
+            .add(QStringLiteral("name"), m_worksName);
+    };
+    spec.read = [this](const QJsonValue &reply) {
+        const MovieModel model(CommonMethod::validateResult(reply, QStringLiteral("tolva")));
+        return PagedList::rowsInto(m_starMovieArr, model.listArray, model.totalPage);
+    };
+    spec.rowsChanged = [this] { reloadGrid(); };
+    spec.busy = PagedList::Busy::Plain;
+    spec.busyView = view();
+    m_works = new PagedList(this, spec);
 }
 
 void StarInfoViewController::reloadGrid()
@@ -295,23 +305,13 @@ void StarInfoViewController::requestStarInfoWithName(const QString &names, const
     manager.asyncPostRequestWithString(url, {}, identity);
 }
 
-void StarInfoViewController::requestStarRelatedMovieWithName(const QString &name, const QString &identity)
+void StarInfoViewController::requestStarRelatedMovieWithName(const QString &name, const QString &)
 {
-    view();
-    RemoteServerManager &manager = RemoteServerManager::shareInstance();
-    const QString url = RequestQuery(manager.baseRequestURLString(QStringLiteral("recmd.people.related")))
-                            .keyPair()
-                            .add(QStringLiteral("pageSize"), kWorksPageSize)
-                            .add(QStringLiteral("pageNo"), 1)
-                            .add(QStringLiteral("columnType"), m_videoType)
-                            .add(QStringLiteral("name"), name)
-                            .url();
-    manager.setRemoteDelegate(this);
-    manager.asyncPostRequestWithString(url, {}, identity);
-    if (identity == kRelatedStarMovieType) {
-        ProgressHUD *hud = ProgressHUD::showHUDAddedTo(view(), true);
-        hud->removeFromSuperViewOnHide = true;
-    }
+    view(); // the grid and its pages
+    // Another person: the works of the one chosen before are not wanted any more.
+    m_worksName = name;
+    if (m_works)
+        m_works->restart();
 }
 
 void StarInfoViewController::didReceiveResponse(const QJsonValue &reply, const QString &identity)
@@ -323,17 +323,14 @@ void StarInfoViewController::didReceiveResponse(const QJsonValue &reply, const Q
         reloadGrid();
         if (!m_starPlayArr.isEmpty())
             requestStarRelatedMovieWithName(RecordJson::keyText(m_starPlayArr.first().name), kRelatedStarMovieType);
-    } else if (identity == kRelatedStarMovieType) {
-        hideBusyHUDs(view());
-        m_starMovieArr = MovieModel(CommonMethod::validateResult(reply, QStringLiteral("tolva"))).listArray;
-        reloadGrid();
     }
 }
 
 void StarInfoViewController::didFailReceiveRemoteResponseWithError(const RemoteError &, const QString &identity)
 {
-    // The request layer shows its own toast; the grid keeps what it had and nothing stays busy.
-    if (identity == kStarInfoType || identity == kRelatedStarMovieType)
+    // The request layer shows its own toast; the grid keeps what it had and nothing stays busy
+    // (the works' failures go to their pages).
+    if (identity == kStarInfoType)
         hideBusyHUDs(view());
 }
 

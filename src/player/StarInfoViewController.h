@@ -3,6 +3,7 @@
 #include "CollectionView.h"
 #include "Controls.h"
 #include "MovieModel.h"
+#include "PagedList.h"
 #include "RemoteSearverDelegate.h"
 #include "TopicModels.h"
 #include "VideoModules.h"
@@ -145,6 +146,8 @@ private:
     QPointer<CollectionView> m_collectionView;
     QList<StarDetailModel> m_starPlayArr;
     QList<MovieListModel> m_starMovieArr;
+    PagedList *m_works = nullptr;
+    QString m_worksName; // whose works are asked
     double m_headHeight = kFoldedHeadHeight;
     QString m_sType;
     int m_currentStarIndex = 0;

@@ -6,12 +6,10 @@
 #include "Controls.h"
 #include "DeviceProfile.h"
 #include "MovieCollectionViewCell.h"
-#include "ProgressHUD.h"
+#include "PagedList.h"
+#include "PosterGridView.h"
 #include "RefreshControl.h"
 #include "RemoteModel.h"
-#include "RemoteServerManager.h"
-#include "RequestQuery.h"
-#include "Scheduler.h"
 #include "SearchDefault.h"
 #include "TapGestureRecognizer.h"
 #include "ToolUtil.h"
@@ -37,30 +35,6 @@ QColor platformGrey()
 
 } // namespace
 
-SearchResultRequest::SearchResultRequest(SearchResultViewController *screen, QString identity, QString type,
-                                         QString word, quint64 page)
-    : QObject(screen)
-    , identity(std::move(identity))
-    , type(std::move(type))
-    , word(std::move(word))
-    , page(page)
-    , m_screen(screen)
-{}
-
-void SearchResultRequest::didReceiveResponse(const QJsonValue &reply, const QString &)
-{
-    if (m_screen)
-        m_screen->didReceiveResponse(asked(), reply);
-    deleteLater();
-}
-
-void SearchResultRequest::didFailReceiveRemoteResponseWithError(const RemoteError &, const QString &)
-{
-    if (m_screen)
-        m_screen->didFail(asked());
-    deleteLater();
-}
-
 SearchResultViewController::SearchResultViewController(const QString &searchKey, QObject *parent)
     : CustomViewController(parent)
     , searchTextKey(searchKey)
@@ -71,21 +45,15 @@ std::unique_ptr<SearchResultViewController> SearchResultViewController::initWith
     return std::make_unique<SearchResultViewController>(searchKey);
 }
 
-SearchResultViewController::~SearchResultViewController()
-{
-    // Only our own delegate is cleared: another screen may have taken the request layer since.
-    RemoteServerManager &manager = RemoteServerManager::shareInstance();
-    if (auto *object = dynamic_cast<QObject *>(manager.remoteDelegate()); object && object->parent() == this)
-        manager.setRemoteDelegate(nullptr);
-}
+// The pages' requests are answered to their own relays, which go with the screen; a delegate
+// another screen set since is left alone.
+SearchResultViewController::~SearchResultViewController() = default;
 
 void SearchResultViewController::viewDidLoad()
 {
     CustomViewController::viewDidLoad();
     ui::setBackgroundColor(view(), ui::rgb(238, 237, 243));
     resultArr.clear();
-    pageCount = 1;
-    lTotalPage = 0;
 
     m_header = new SearchHeader(this, this);
     m_header->createSearchBarView(searchTextKey);
@@ -95,7 +63,7 @@ void SearchResultViewController::viewDidLoad()
 
     createSearchHeadView();
     createCollectionView();
-    setupRefresh();
+    setupPages();
     m_header->createRecognizerView();
 
     searchFirstPage(SearchDefault::searchResultMovieType().value(0));
@@ -125,27 +93,34 @@ void SearchResultViewController::createSearchHeadView()
 
 void SearchResultViewController::createCollectionView()
 {
-    FlowLayout layout;
-    layout.itemSize = QSizeF(97, 164);
-    layout.sectionInset = QMarginsF(7, 7, 7, 7);
-    layout.minimumInteritemSpacing = 7;
-    layout.minimumLineSpacing = 7;
-    m_collectionView =
-        new CollectionView(QRectF(0, 108, DeviceProfile::current().width, view()->height() - 108), layout);
-    ui::setBackgroundColor(m_collectionView, Qt::transparent);
-    m_collectionView->registerClass(kCellIdentifier, [] { return new MovieCollectionViewCell(QRectF(0, 0, 97, 164)); });
-    m_collectionView->setDataSource(this);
-    m_collectionView->setDelegate(this);
-    ui::addSubview(view(), m_collectionView);
+    m_collectionView = new PosterGridView(QRectF(0, 108, DeviceProfile::current().width, view()->height() - 108),
+                                          kCellIdentifier, this, this, view());
 }
 
-void SearchResultViewController::setupRefresh()
+void SearchResultViewController::setupPages()
 {
-    m_headControl = RefreshControl::addHeader(m_collectionView);
-    connect(m_headControl, &RefreshControl::refreshing, this, &SearchResultViewController::headRefreshing);
-
-    m_footControl = RefreshControl::addFooter(m_collectionView);
-    connect(m_footControl, &RefreshControl::refreshing, this, &SearchResultViewController::footRefreshing);
+    PagedList::Spec spec(QStringLiteral("video.q"), kPageSize,
+                         {kSearchResultType, kSearchResultRefreshType, kSearchResultMoreType});
+    spec.query = [this](RequestQuery &query, quint64 page, int pageSize) {
+        query.keyPair()
+            .add(QStringLiteral("pageNo"), qint64(page))
+            .add(QStringLiteral("pageSize"), pageSize)
+            .add(QStringLiteral("columnType"), searchType)
+            .add(QStringLiteral("key"), searchTextKey);
+    };
+    spec.read = [this](const QJsonValue &reply) {
+        const MovieModel model(CommonMethod::validateResult(reply, QStringLiteral("tolva")));
+        return PagedList::rowsInto(resultArr, model.listArray, model.totalPage);
+    };
+    spec.showsRows = [this] { return !resultArr.isEmpty(); };
+    spec.rowsChanged = [this] { m_collectionView->reloadData(); };
+    // The indicator covers the back button too: it goes at once with its request.
+    spec.busy = PagedList::Busy::Plain;
+    spec.busyView = view();
+    spec.busyEndAnimated = false;
+    m_pages = new PagedList(this, spec);
+    m_pages->addPullControls(
+        m_collectionView, [this] { headRefreshing(); }, [this] { footRefreshing(); });
 }
 
 void SearchResultViewController::searchFirstPage(const QString &type)
@@ -158,96 +133,9 @@ void SearchResultViewController::searchFirstPage(const QString &type)
         if (m_tabs.at(i))
             m_tabs.at(i)->setTitleColor(i == chosen ? green() : platformGrey());
     searchType = type;
-    pageCount = 1;
-    requestSearchResultWithItemString(type, kSearchResultType);
-}
-
-void SearchResultViewController::requestSearchResultWithItemString(const QString &type, const QString &identity)
-{
-    if (identity == kSearchResultType) {
-        if (!resultArr.isEmpty())
-            return;
-        ProgressHUD::showHUDAddedTo(view(), true);
-    }
-    RemoteServerManager &manager = RemoteServerManager::shareInstance();
-    const QString url = RequestQuery(manager.baseRequestURLString(QStringLiteral("video.q")))
-                            .keyPair()
-                            .add(QStringLiteral("pageNo"), qint64(pageCount))
-                            .add(QStringLiteral("pageSize"), kPageSize)
-                            .add(QStringLiteral("columnType"), type)
-                            .add(QStringLiteral("key"), searchTextKey)
-                            .url();
-    // A receiver per request: its reply comes back to it, knowing what it asked for.
-    auto *request = new SearchResultRequest(this, identity, type, searchTextKey, pageCount);
-    manager.setRemoteDelegate(request);
-    manager.asyncPostRequestWithString(url, {}, identity);
-}
-
-bool SearchResultViewController::isCurrent(const Asked &request) const
-{
-    if (request.type != searchType || request.word != searchTextKey)
-        return false;
-    // A pull-down since then started the pages again.
-    return request.identity != kSearchResultMoreType || request.page == pageCount;
-}
-
-void SearchResultViewController::didReceiveResponse(const Asked &request, const QJsonValue &reply)
-{
-    const MovieModel model(CommonMethod::validateResult(reply, QStringLiteral("tolva")));
-    if (!isCurrent(request)) {
-        qCDebug(lcSearch) << "dropped a stale reply" << request.identity << request.type << request.page;
-        if (request.identity == kSearchResultRefreshType && m_headControl)
-            m_headControl->endRefreshing();
-        if (request.identity == kSearchResultMoreType && m_footControl)
-            m_footControl->endRefreshing();
-        return;
-    }
-    lTotalPage = RecordJson::wholeNumber(model.totalPage);
-    if (request.identity == kSearchResultType) {
-        resultArr = model.listArray;
-        m_collectionView->reloadData();
-        ProgressHUD::hideAllHUDsForView(view(), false);
-        return;
-    }
-    if (request.identity != kSearchResultRefreshType && request.identity != kSearchResultMoreType)
-        return;
-    // Checked again when it is applied: the choice may change meanwhile.
-    Scheduler::after(0.5, this, [this, request, model] { applyPage(request, model); });
-}
-
-void SearchResultViewController::applyPage(const Asked &request, const MovieModel &model)
-{
-    const bool more = request.identity == kSearchResultMoreType;
-    if (isCurrent(request)) {
-        if (more)
-            resultArr.append(model.listArray);
-        else
-            resultArr = model.listArray;
-        m_collectionView->reloadData();
-    } else {
-        qCDebug(lcSearch) << "dropped a reply that went stale while it waited" << request.identity << request.type;
-    }
-    if (RefreshControl *control = more ? m_footControl : m_headControl)
-        control->endRefreshing();
-}
-
-void SearchResultViewController::didFail(const Asked &request)
-{
-    const bool current = isCurrent(request);
-    if (request.identity == kSearchResultType) {
-        // The indicator covers the back button too; it must not outlive its request.
-        if (current)
-            ProgressHUD::hideAllHUDsForView(view(), false);
-    } else if (request.identity == kSearchResultRefreshType) {
-        if (m_headControl)
-            m_headControl->endRefreshing();
-    } else if (request.identity == kSearchResultMoreType) {
-        // That page is asked again by the next pull-up.
-        if (current && pageCount > 1)
-            --pageCount;
-        if (m_footControl)
-            m_footControl->endRefreshing();
-    }
+    // Another type or word: what the earlier requests bring is not wanted any more.
+    if (m_pages)
+        m_pages->restart();
 }
 
 void SearchResultViewController::btnClick(Button *tab)
@@ -259,23 +147,26 @@ void SearchResultViewController::btnClick(Button *tab)
     searchFirstPage(types.at(index));
 }
 
+RefreshControl *SearchResultViewController::headerControl() const
+{
+    return m_pages ? m_pages->header() : nullptr;
+}
+
+RefreshControl *SearchResultViewController::footerControl() const
+{
+    return m_pages ? m_pages->footer() : nullptr;
+}
+
 void SearchResultViewController::headRefreshing()
 {
-    pageCount = 1;
-    requestSearchResultWithItemString(searchType, kSearchResultRefreshType);
+    if (m_pages)
+        m_pages->pullDown();
 }
 
 void SearchResultViewController::footRefreshing()
 {
-    if (pageCount < lTotalPage) {
-        ++pageCount;
-        requestSearchResultWithItemString(searchType, kSearchResultMoreType);
-        return;
-    }
-    Scheduler::after(0.3, this, [this] {
-        if (m_footControl)
-            m_footControl->endRefreshing();
-    });
+    if (m_pages)
+        m_pages->pullUp();
 }
 
 void SearchResultViewController::cancelSearch()

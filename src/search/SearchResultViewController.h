@@ -13,7 +13,7 @@
 #include <QString>
 
 class Button;
-class SearchResultRequest;
+class PagedList;
 
 // The results of one search word as a paged grid of posters, by video type (six tabs), with a
 // new search from its own bar or by voice.
@@ -40,15 +40,15 @@ public:
     QString searchTextKey;
     QString searchType;
     QList<MovieListModel> resultArr;
-    quint64 pageCount = 1;
-    quint64 lTotalPage = 0;
+    // The page counter and total of the grid.
+    const PagedList *pages() const { return m_pages; }
 
     SearchHeader *header() const { return m_header; }
     SearchBar *searchBar() const { return m_header ? m_header->searchBar() : nullptr; }
     CollectionView *collectionView() const { return m_collectionView; }
     ScrollView *searchKeyView() const { return m_searchKeyView; }
-    RefreshControl *headerControl() const { return m_headControl; }
-    RefreshControl *footerControl() const { return m_footControl; }
+    RefreshControl *headerControl() const;
+    RefreshControl *footerControl() const;
 
     void btnClick(Button *tab);
     void headRefreshing();
@@ -72,49 +72,16 @@ public:
     void showBeamoControlViewWithData(const QVariantMap &videoDict) override;
 
 private:
-    friend class SearchResultRequest;
-
     void createSearchHeadView();
     void createCollectionView();
-    void setupRefresh();
+    void setupPages();
     // Empties the grid, marks the type's tab and asks its first page.
     void searchFirstPage(const QString &type);
-    void requestSearchResultWithItemString(const QString &type, const QString &identity);
-    // What one request asked for.
-    struct Asked
-    {
-        QString identity, type, word;
-        quint64 page = 1;
-    };
-    bool isCurrent(const Asked &asked) const;
-    void didReceiveResponse(const Asked &asked, const QJsonValue &reply);
-    void didFail(const Asked &asked);
-    void applyPage(const Asked &asked, const MovieModel &model);
 
     QPointer<SearchHeader> m_header;
     QPointer<View> m_typeStrip;
     QList<QPointer<Button>> m_tabs;
     QPointer<CollectionView> m_collectionView;
     QPointer<ScrollView> m_searchKeyView;
-    QPointer<RefreshControl> m_headControl;
-    QPointer<RefreshControl> m_footControl;
-};
-
-// One request of the results screen, the request layer's delegate for its reply: it knows the
-// type, word and page it asked for, so the screen can tell a current reply from a stale one.
-class SearchResultRequest : public QObject, public RemoteSearverDelegate
-{
-    Q_OBJECT
-public:
-    SearchResultRequest(SearchResultViewController *screen, QString identity, QString type, QString word, quint64 page);
-
-    const QString identity, type, word;
-    const quint64 page;
-    SearchResultViewController::Asked asked() const { return {identity, type, word, page}; }
-
-    void didReceiveResponse(const QJsonValue &reply, const QString &identity) override;
-    void didFailReceiveRemoteResponseWithError(const RemoteError &error, const QString &identity) override;
-
-private:
-    QPointer<SearchResultViewController> m_screen;
+    PagedList *m_pages = nullptr;
 };

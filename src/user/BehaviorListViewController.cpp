@@ -9,13 +9,14 @@
 #include "CustomControls.h"
 #include "DeviceProfile.h"
 #include "Images.h"
+#include "PagedList.h"
 #include "ParsonalDefault.h"
 #include "PlayModels.h"
+#include "PosterGridView.h"
 #include "ProgressHUD.h"
 #include "RefreshControl.h"
 #include "RemoteServerManager.h"
 #include "RequestQuery.h"
-#include "Scheduler.h"
 #include "ServiceConstants.h"
 
 #include <QLoggingCategory>
@@ -53,6 +54,26 @@ const QList<MovieListModel> &BehaviorListViewController::list(int section) const
     return section >= 0 && section < m_lists.size() ? m_lists.at(section) : none;
 }
 
+quint64 BehaviorListViewController::pageCount() const
+{
+    return m_pages ? m_pages->pageCount() : 1;
+}
+
+quint64 BehaviorListViewController::lTotalPage() const
+{
+    return m_pages ? m_pages->totalPage() : 0;
+}
+
+RefreshControl *BehaviorListViewController::headerControl() const
+{
+    return m_pages ? m_pages->header() : nullptr;
+}
+
+RefreshControl *BehaviorListViewController::footerControl() const
+{
+    return m_pages ? m_pages->footer() : nullptr;
+}
+
 void BehaviorListViewController::viewDidLoad()
 {
     CustomViewController::viewDidLoad();
@@ -61,14 +82,12 @@ void BehaviorListViewController::viewDidLoad()
     m_isEditToDelete = false;
     createEditButton();
     setNaviBarRightBtn(m_editButton);
-    m_pageCount = 1;
-    m_lTotalPage = 0;
     m_lists = QList<QList<MovieListModel>>(qMax(1, m_twin.sections));
     m_deleteDict.clear();
     createDeleteBar();
     createCollectionView();
-    setupRefresh();
-    requestList(kListType, m_pageCount);
+    setupPages();
+    m_pages->load();
 }
 
 void BehaviorListViewController::viewWillAppear(bool animated)
@@ -123,48 +142,50 @@ void BehaviorListViewController::createDeleteBar()
 
 void BehaviorListViewController::createCollectionView()
 {
-    FlowLayout layout;
-    layout.itemSize = QSizeF(97, 164);
-    layout.sectionInset = QMarginsF(7, 7, 7, 7);
-    layout.minimumInteritemSpacing = 7;
-    layout.minimumLineSpacing = 7;
-    m_collectionView =
-        new CollectionView(QRectF(0, kTop, DeviceProfile::current().width, view()->height() - kTop), layout);
-    ui::setBackgroundColor(m_collectionView, Qt::transparent);
-    m_collectionView->registerClass(kCellIdentifier, [] { return new MovieCollectionViewCell(QRectF(0, 0, 97, 164)); });
+    // Section headers and the like are registered before the grid is laid on the view.
+    m_collectionView = new PosterGridView(QRectF(0, kTop, DeviceProfile::current().width, view()->height() - kTop),
+                                          kCellIdentifier, this, this);
     registerViews(m_collectionView);
-    m_collectionView->setDataSource(this);
-    m_collectionView->setDelegate(this);
     ui::addSubview(view(), m_collectionView);
 }
 
-void BehaviorListViewController::setupRefresh()
+void BehaviorListViewController::setupPages()
 {
-    m_headControl = RefreshControl::addHeader(m_collectionView);
-    connect(m_headControl, &RefreshControl::refreshing, this, &BehaviorListViewController::headRefreshing);
-
-    m_footControl = RefreshControl::addFooter(m_collectionView);
-    connect(m_footControl, &RefreshControl::refreshing, this, &BehaviorListViewController::footRefreshing);
+    PagedList::Spec spec(QStringLiteral("behavior.behavioral"), kPageSize,
+                         {kListType, kListRefreshType, kListMoreType});
+    spec.query = [this](RequestQuery &query, quint64 page, int pageSize) {
+        query.keyPair()
+            .token()
+            .add(QStringLiteral("pageSize"), pageSize)
+            .add(QStringLiteral("pageNo"), qint64(page))
+            .add(QStringLiteral("behaviorType"), m_type)
+            .add(QStringLiteral("videoType"), QStringLiteral("all"));
+    };
+    spec.read = [this](const QJsonValue &reply) {
+        const MovieModel model(CommonMethod::validateResult(reply, QStringLiteral("tolva")));
+        return PagedList::Page{model.totalPage, [this, lists = sectionsOf(model)](bool append) {
+                                   for (int s = 0; s < m_lists.size(); ++s) {
+                                       if (append)
+                                           m_lists[s].append(lists.value(s));
+                                       else
+                                           m_lists[s] = lists.value(s);
+                                   }
+                                   // The marks named positions in the old lists: they would
+                                   // now name other videos.
+                                   if (!append)
+                                       m_deleteDict.clear();
+                               }};
+    };
+    spec.showsRows = [this] { return !listsEmpty(); };
+    spec.rowsChanged = [this] { m_collectionView->reloadData(); };
+    spec.timings.footerEnd = m_twin.lastPageFooterClose;
+    spec.busyView = view();
+    m_pages = new PagedList(this, spec);
+    m_pages->addPullControls(
+        m_collectionView, [this] { headRefreshing(); }, [this] { footRefreshing(); });
 }
 
 // Requests ---------------------------------------------------------------------------------
-
-void BehaviorListViewController::requestList(const QString &identity, quint64 page)
-{
-    if (identity == kListType)
-        showBusy();
-    RemoteServerManager &manager = RemoteServerManager::shareInstance();
-    const QString url = RequestQuery(manager.baseRequestURLString(QStringLiteral("behavior.behavioral")))
-                            .keyPair()
-                            .token()
-                            .add(QStringLiteral("pageSize"), kPageSize)
-                            .add(QStringLiteral("pageNo"), qint64(page))
-                            .add(QStringLiteral("behaviorType"), m_type)
-                            .add(QStringLiteral("videoType"), QStringLiteral("all"))
-                            .url();
-    manager.setRemoteDelegate(this);
-    manager.asyncPostRequestWithString(url, {}, identity);
-}
 
 void BehaviorListViewController::requestDelete(const QString &classIds, const QString &videoIds, bool all,
                                                const QString &identity)
@@ -186,67 +207,22 @@ void BehaviorListViewController::requestDelete(const QString &classIds, const QS
 
 void BehaviorListViewController::didReceiveResponse(const QJsonValue &reply, const QString &identity)
 {
+    if (identity != kDeleteType && identity != kDeleteAllType)
+        return;
+    hideBusy();
     // Whatever the reply, its page count (none: 0) decides whether pull-ups ask on.
-    const MovieModel model(CommonMethod::validateResult(reply, QStringLiteral("tolva")));
-    m_lTotalPage = RecordJson::wholeNumber(model.totalPage);
-
-    if (identity == kListType) {
-        replaceLists(sectionsOf(model));
-        hideBusy();
-    } else if (identity == kListRefreshType) {
-        Scheduler::after(0.5, this, [this, lists = sectionsOf(model)] {
-            replaceLists(lists);
-            m_pageCount = 1;
-            if (m_headControl)
-                m_headControl->endRefreshing();
-        });
-    } else if (identity == kListMoreType) {
-        const quint64 page = m_morePage;
-        Scheduler::after(0.5, this, [this, page, lists = sectionsOf(model)] {
-            // A pull-down since the pull-up started the pages again: its page is not wanted.
-            if (page != 0 && page == m_morePage) {
-                for (int s = 0; s < m_lists.size() && s < lists.size(); ++s)
-                    m_lists[s].append(lists.at(s));
-                m_pageCount = page;
-                m_collectionView->reloadData();
-            }
-            if (page == m_morePage)
-                m_morePage = 0;
-            if (m_footControl)
-                m_footControl->endRefreshing();
-        });
-    } else if (identity == kDeleteType || identity == kDeleteAllType) {
-        hideBusy();
-        const ResponseModel status(CommonMethod::validateResult(reply, QStringLiteral("responseStatus")));
-        // A refused delete changes nothing and says nothing.
-        if (RecordJson::keyText(status.msg) == QString::fromUtf8(ServiceConstants::successMessage))
-            deleteSucceeded(identity);
-    }
+    m_pages->readTotal(MovieModel(CommonMethod::validateResult(reply, QStringLiteral("tolva"))).totalPage);
+    const ResponseModel status(CommonMethod::validateResult(reply, QStringLiteral("responseStatus")));
+    // A refused delete changes nothing and says nothing.
+    if (RecordJson::keyText(status.msg) == QString::fromUtf8(ServiceConstants::successMessage))
+        deleteSucceeded(identity);
 }
 
 void BehaviorListViewController::didFailReceiveRemoteResponseWithError(const RemoteError &, const QString &identity)
 {
-    // The layer has shown its toast; nothing the request started may stay up.
-    if (identity == kListType || identity == kDeleteType || identity == kDeleteAllType) {
+    // The layer has shown its toast; nothing the delete started may stay up.
+    if (identity == kDeleteType || identity == kDeleteAllType)
         hideBusy();
-    } else if (identity == kListRefreshType) {
-        if (m_headControl)
-            m_headControl->endRefreshing();
-    } else if (identity == kListMoreType) {
-        // The page was never applied: the next pull-up asks for it again.
-        m_morePage = 0;
-        if (m_footControl)
-            m_footControl->endRefreshing();
-    }
-}
-
-void BehaviorListViewController::replaceLists(const QList<QList<MovieListModel>> &lists)
-{
-    for (int s = 0; s < m_lists.size(); ++s)
-        m_lists[s] = lists.value(s);
-    // The marks named positions in the old lists: they would now name other videos.
-    m_deleteDict.clear();
-    m_collectionView->reloadData();
 }
 
 void BehaviorListViewController::deleteSucceeded(const QString &identity)
@@ -380,36 +356,19 @@ void BehaviorListViewController::headRefreshing()
 {
     // Marked entries would lose their places: no new lists while some are marked.
     if (m_isEditToDelete && !m_deleteDict.isEmpty()) {
-        closeLater(m_headControl, m_twin.refusedPullDownClose);
+        m_pages->endLater(m_pages->header(), m_twin.refusedPullDownClose);
         return;
     }
-    m_morePage = 0;
-    requestList(kListRefreshType, 1);
+    m_pages->pullDown();
 }
 
 void BehaviorListViewController::footRefreshing()
 {
     if (m_isEditToDelete && !m_deleteDict.isEmpty()) {
-        closeLater(m_footControl, 0);
+        m_pages->endLater(m_pages->footer(), 0);
         return;
     }
-    if (m_pageCount < m_lTotalPage) {
-        // pageCount moves on only when this page is applied, so a failed one is asked again.
-        m_morePage = m_pageCount + 1;
-        requestList(kListMoreType, m_morePage);
-        return;
-    }
-    closeLater(m_footControl, m_twin.lastPageFooterClose);
-}
-
-void BehaviorListViewController::closeLater(RefreshControl *control, double seconds)
-{
-    // Even "at once" waits for the next turn: the control is still entering its refreshing state.
-    QPointer<RefreshControl> target = control;
-    Scheduler::after(seconds, this, [target] {
-        if (target)
-            target->endRefreshing();
-    });
+    m_pages->pullUp();
 }
 
 // Grid -------------------------------------------------------------------------------------
@@ -476,14 +435,12 @@ void BehaviorListViewController::showBeamoControlViewWithData(const QVariantMap 
 void BehaviorListViewController::showBusy()
 {
     hideBusy();
-    m_busy = BusyHUD(view(), true);
+    BusyHUD(view(), true);
 }
 
 void BehaviorListViewController::hideBusy()
 {
-    if (m_busy)
-        m_busy->hide(true);
-    m_busy = nullptr;
+    hideBusyHUDs(view());
 }
 
 bool BehaviorListViewController::listsEmpty() const

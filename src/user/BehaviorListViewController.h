@@ -14,7 +14,7 @@
 #include <QPointer>
 #include <QString>
 
-class ProgressHUD;
+class PagedList;
 
 // The editable grid of one of the signed-in user's server-side behaviour lists (history,
 // favourites, recommendations): pages by pull-down and pull-up, an edit mode that deletes the
@@ -72,14 +72,15 @@ public:
     // The selection: index path -> the item it named when it was marked.
     const QMap<IndexPath, MovieListModel> &deleteDict() const { return m_deleteDict; }
     const QList<MovieListModel> &list(int section) const;
-    quint64 pageCount() const { return m_pageCount; }
-    quint64 lTotalPage() const { return m_lTotalPage; }
+    quint64 pageCount() const;
+    quint64 lTotalPage() const;
+    const PagedList *pages() const { return m_pages; }
 
     CollectionView *collectionView() const { return m_collectionView; }
     Button *editButton() const { return m_editButton; }
     ImageView *deleteBar() const { return m_deleteBar; }
-    RefreshControl *headerControl() const { return m_headControl; }
-    RefreshControl *footerControl() const { return m_footControl; }
+    RefreshControl *headerControl() const;
+    RefreshControl *footerControl() const;
 
     // The edit button's action; the delete buttons' action; the pulls.
     void deleteMovieState();
@@ -116,15 +117,12 @@ private:
     void createEditButton();
     void createDeleteBar();
     void createCollectionView();
-    void setupRefresh();
+    void setupPages();
     void showDeleteOption(bool show);
-    void requestList(const QString &identity, quint64 page);
     void requestDelete(const QString &classIds, const QString &videoIds, bool all, const QString &identity);
-    void replaceLists(const QList<QList<MovieListModel>> &lists);
     void deleteSucceeded(const QString &identity);
     void toggleSelection(const IndexPath &indexPath, bool selected);
     void openVideo(const MovieListModel &item);
-    void closeLater(RefreshControl *control, double seconds);
     void showBusy();
     void hideBusy();
     bool listsEmpty() const;
@@ -135,19 +133,12 @@ private:
     bool m_isEditToDelete = false;
     QMap<IndexPath, MovieListModel> m_deleteDict;
     QList<QList<MovieListModel>> m_lists;
-    quint64 m_pageCount = 1;
-    quint64 m_lTotalPage = 0;
-    // The page a pull-up asked for while its reply is awaited or waits to be applied; 0 when none
-    // (a pull-down drops it).
-    quint64 m_morePage = 0;
     // The (classId, videoId) pairs a delete of the selection sent.
     QList<std::pair<QString, QString>> m_deleting;
 
     QPointer<CollectionView> m_collectionView;
     QPointer<Button> m_editButton;
     QPointer<ImageView> m_deleteBar;
-    QPointer<RefreshControl> m_headControl;
-    QPointer<RefreshControl> m_footControl;
-    QPointer<ProgressHUD> m_busy;
+    PagedList *m_pages = nullptr;
     quint64 m_slide = 0;
 };

@@ -102,6 +102,7 @@ private slots:
     void faultEndsItsStageAndSkipsNoPage();
     void pullUpOvertakenByPullDownIsDropped_data();
     void pullUpOvertakenByPullDownIsDropped();
+    void pullUpDuringAPullDown();
     void replyForAnEarlierQueryIsDropped();
     void ownerReleasedWithAReplyInFlight();
     void posterGridLayout();
@@ -340,6 +341,31 @@ void PagedListTest::pullUpOvertakenByPullDownIsDropped_data()
     QTest::addColumn<bool>("arrivesLate"); // after the pull-down, else during its own delay
     QTest::newRow("its reply arrives after the pull-down") << true;
     QTest::newRow("its reply waits out its delay meanwhile") << false;
+}
+
+// A pull-up while a pull-down is on its way: whatever it brings, once the pull-down's rows show,
+// the list is page 1 and the next pull-up asks page 2 (none skipped).
+void PagedListTest::pullUpDuringAPullDown()
+{
+    auto list = loadedList();
+    service.setFault(path, HttpFault::held());
+    list->pages->header()->beginRefreshing();
+    waitFor(2);
+    service.clearFaults();
+    list->pages->pullUp();
+    QCOMPARE(waitFor(3).last().param(u"pageNo"_s), u"2"_s);
+    QTRY_COMPARE(manager().activeRequestCount(), 1);
+    ViewTest::advance(*clock, 0.55); // page 2 is appended to the rows being replaced
+    service.releaseHeld();
+    QVERIFY(settle());
+    ViewTest::advance(*clock, 0.55);
+    QCOMPARE(list->rows.size(), 30);
+    QCOMPARE(list->pages->pageCount(), 1u);
+    QVERIFY(!list->pages->header()->isRefreshing());
+    const int sent = int(service.requestsTo(path).size());
+    list->pages->footer()->beginRefreshing();
+    QCOMPARE(waitFor(sent + 1).last().param(u"pageNo"_s), u"2"_s);
+    QVERIFY(settle());
 }
 
 void PagedListTest::pullUpOvertakenByPullDownIsDropped()

@@ -100,6 +100,7 @@ private slots:
     void tappedWorkGoesToTheScreenWithTheMode_data();
     void tappedWorkGoesToTheScreenWithTheMode();
     void failedWorksRequestHidesTheProgress();
+    void worksOfAnEarlierChoiceAreDropped();
     void personOutsideTheListDoesNothing_data();
     void personOutsideTheListDoesNothing();
 
@@ -450,6 +451,42 @@ void StarInfoTest::failedWorksRequestHidesTheProgress()
     QVERIFY(waitForReplies());
     QVERIFY(ProgressHUD::allHUDsForView(module->view()).isEmpty());
     QVERIFY(!module->starMovieArr().isEmpty());
+}
+
+// Two people chosen quickly: the works of the first, answered last, never replace the second's.
+void StarInfoTest::worksOfAnEarlierChoiceAreDropped()
+{
+    open();
+    QVERIFY(show(kVideoPeople));
+    auto ids = [this] {
+        QStringList list;
+        for (const MovieListModel &work : module->starMovieArr())
+            list << RecordJson::keyText(work.ids);
+        return list;
+    };
+    TAP(personButton(2));
+    QVERIFY(waitForReplies());
+    const QStringList second = ids();
+    TAP(personButton(1));
+    QVERIFY(waitForReplies());
+    if (ids() == second)
+        QSKIP("the sample gives these two people the same works");
+
+    service.setFault(worksPath(), HttpFault::held());
+    const int sent = int(service.requestsTo(worksPath()).size());
+    TAP(personButton(0));
+    TAP(personButton(2));
+    QTRY_COMPARE(service.requestsTo(worksPath()).size(), sent + 2);
+    auto named = [](const QString &name) {
+        return [name](const ServerRequest &request) { return request.param(u"name"_s) == name; };
+    };
+    service.releaseOneHeld(named(kVideoPeople[2]));
+    QTRY_COMPARE(ids(), second);
+    service.releaseOneHeld(named(kVideoPeople[0]));
+    QVERIFY(waitForReplies());
+    QCOMPARE(ids(), second);
+    QCOMPARE(module->currentStarIndex(), 2);
+    QVERIFY(ProgressHUD::allHUDsForView(module->view()).isEmpty());
 }
 
 void StarInfoTest::personOutsideTheListDoesNothing_data()

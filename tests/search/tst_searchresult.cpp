@@ -217,7 +217,7 @@ void SearchResultTest::pagingThroughThreePages()
     waitForRequests(1);
     QVERIFY(settle());
     QCOMPARE(s.screen->resultArr.size(), 30);
-    QCOMPARE(s.screen->lTotalPage, 3u);
+    QCOMPARE(s.screen->pages()->totalPage(), 3u);
 
     for (int page = 2; page <= 3; ++page) {
         s.screen->footerControl()->beginRefreshing();
@@ -330,7 +330,7 @@ void SearchResultTest::totalPageThatIsNoNumber()
     waitForRequests(1);
     QVERIFY(settle());
     QCOMPARE(s.titles(), QStringList{u"甲"_s});
-    QCOMPARE(s.screen->lTotalPage, expected);
+    QCOMPARE(s.screen->pages()->totalPage(), expected);
     s.screen->footerControl()->beginRefreshing();
     QTest::qWait(50);
     QCOMPARE(service.requestsTo(path).size(), expected > 1 ? 2 : 1);
@@ -385,7 +385,7 @@ void SearchResultTest::failures()
     QCOMPARE(s.screen->resultArr.size(), 30);
     if (identity == SearchResultViewController::kSearchResultMoreType) {
         // The failed page is asked again by the next pull-up.
-        QCOMPARE(s.screen->pageCount, 1u);
+        QCOMPARE(s.screen->pages()->pageCount(), 1u);
         service.clearFaults();
         const int sent = int(service.requestsTo(path).size());
         control->beginRefreshing();
