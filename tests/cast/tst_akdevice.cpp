@@ -267,7 +267,8 @@ void AKDeviceTest::unansweredRequestEndsTheConnection()
     QCOMPARE(receiver->connectionsClosed(), 0);
     QCOMPARE(receiver->requests().size(), 1);
     clock.advance(0.1);
-    QTRY_COMPARE(receiver->connectionsClosed(), 1);
+    // (A stop that waited is on its new connection at once, which may close as soon.)
+    QTRY_VERIFY(receiver->connectionsClosed() >= 1);
     // Nobody is told, and what is asked later is lost, except a stop: it goes on a new
     // connection, which closes once the stop is answered.
     if (!stopWaits)

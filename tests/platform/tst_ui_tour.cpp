@@ -228,15 +228,16 @@ void UiTourTest::chooseTapsTheRowOfTheOpenPicker()
     QTemporaryDir out;
     Tour tour;
     QString error;
-    QVERIFY2(tour.run(*Tour::parse("wait 0.5\nchoose 卧室"), *window.get(), out.path(), &error), qPrintable(error));
+    QVERIFY2(tour.run(*Tour::parse("wait 0.5\nchoose 卧室", nullptr), *window.get(), out.path(), &error),
+             qPrintable(error));
     QCOMPARE(picker.picked, QList<int>{2});
     // A title the sheet does not have is named with the ones it has; with nothing open, so is that.
     sheet = new ActionSheet(QString(), &picker, "取消", QString(), {"iPhone"});
     QVERIFY(sheet->showInView(window.get()));
-    QVERIFY(!tour.run(*Tour::parse("choose 书房"), *window.get(), out.path(), &error));
+    QVERIFY(!tour.run(*Tour::parse("choose 书房", nullptr), *window.get(), out.path(), &error));
     QVERIFY2(error.contains("no row \"书房\" (it has: iPhone, 取消)"), qPrintable(error));
     sheet->pressButtonAtIndex(sheet->cancelButtonIndex());
-    QVERIFY(!tour.run(*Tour::parse("wait 0.5\nchoose 书房"), *window.get(), out.path(), &error));
+    QVERIFY(!tour.run(*Tour::parse("wait 0.5\nchoose 书房", nullptr), *window.get(), out.path(), &error));
     QVERIFY2(error.contains("tour line 2: choose \"书房\": no picker is open"), qPrintable(error));
     QCOMPARE(picker.picked, (QList<int>{2, 1}));
 }
