@@ -463,6 +463,7 @@ void TopListsTest::pullDownReplacesTheListsOneByOne()
     manager().clearSentRequests();
     service.setReplyBody(topPath(), listBody(4));
     service.setFault(topPath(), HttpFault::held());
+    service.clearRequestLog();
     QVERIFY(pullDown(page));
     QVERIFY(page->isRefresh);
     QCOMPARE(sentLists(), expectedLists(kRefresh, u"N"_s));
@@ -533,7 +534,8 @@ void TopListsTest::failuresLeaveNothingBusy()
     service.setFault(topPath(), fault);
     open();
     TopListController *page = screen->pageAtIndex(0);
-    QCOMPARE(service.requestsTo(topPath()).size(), 3);
+    // Sent once each; the network layer may try a dropped connection once more on its own.
+    QCOMPARE(sentLists(), expectedLists(kFirstLoad, u"N"_s));
     QCOMPARE(ViewTest::busyIndicators(page->view()), 0);
     QVERIFY(page->topDict.isEmpty());
     QCOMPARE(toasts, toast);
