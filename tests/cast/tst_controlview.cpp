@@ -9,6 +9,7 @@
 #include "CustomNavigationController.h"
 #include "CustomViewController.h"
 #include "Images.h"
+#include "PlayInfoReport.h"
 #include "RecordingSystemSound.h"
 #include "RemoteServerManager.h"
 #include "SampleService.h"
