@@ -94,6 +94,7 @@ void CategoryViewController::createCollectionView()
     m_categoryCollectView->setDataSource(this);
     m_categoryCollectView->setDelegate(this);
     ui::addSubview(view(), m_categoryCollectView);
+    m_categoryCollectView->reloadData();
 }
 
 int CategoryViewController::numberOfItems(CollectionView *, int)

@@ -191,7 +191,7 @@ bool CategoryTemplateTest::load(TagPage &tag, const QString &word)
     tag.page->requestWithItemType(word, CategoryTemplateController::kCateMovieType);
     if (!QTest::qWaitFor([&] { return service.requestsTo(path).size() == before + 1; }, 10000) || !settle())
         return false;
-    ViewTest::advance(*clock, 0.1);
+    ViewTest::advance(*clock, 0.5); // the busy indicator's fade
     return !tag.page->cateArray().isEmpty();
 }
 
@@ -383,6 +383,7 @@ void CategoryTemplateTest::header()
     // The first poster lies under the header.
     QCOMPARE(grid->frameForItem(IndexPath::forItem(0, 0)), QRectF(7, 205 + 7, 97, 164));
 
+    ViewTest::advance(*clock, 0.5); // the busy indicator's fade
     TAP(picture);
     if (featured) {
         QCOMPARE(title->text(), u"长河落日"_s);
@@ -459,7 +460,7 @@ void CategoryTemplateTest::faults()
     if (step == u"first load"_s) {
         service.setFault(path, httpFault);
         tag.page->requestWithItemType(u"动作"_s, CategoryTemplateController::kCateMovieType);
-        waitFor(1);
+        QTRY_VERIFY(!service.requestsTo(path).isEmpty());
         QVERIFY(settle());
         ViewTest::advance(*clock, 0.6);
         QVERIFY(!ViewTest::isBusy(tag.page->view()));
@@ -486,7 +487,8 @@ void CategoryTemplateTest::faults()
     service.setFault(path, httpFault);
     RefreshControl *control = step == u"pull-down"_s ? tag.page->headerControl() : tag.page->footerControl();
     control->beginRefreshing();
-    waitFor(3);
+    // Qt's network layer may send a request again once when its connection drops.
+    QTRY_VERIFY(service.requestsTo(path).size() >= 3);
     QVERIFY(settle());
     ViewTest::advance(*clock, 0.6);
     QVERIFY(!control->isRefreshing());
@@ -496,8 +498,9 @@ void CategoryTemplateTest::faults()
 
     // The next pull-up asks for the page that did not come (three), not one past it.
     service.clearFaults();
+    const int asked = int(service.requestsTo(path).size());
     tag.page->footerControl()->beginRefreshing();
-    QCOMPARE(waitFor(4).last().param(u"pageNo"_s), u"3"_s);
+    QCOMPARE(waitFor(asked + 1).last().param(u"pageNo"_s), u"3"_s);
     QVERIFY(settle());
     ViewTest::advance(*clock, 0.6);
     QCOMPARE(tag.page->cateArray().size(), 90);
