@@ -44,6 +44,7 @@ IMAGES = {
     # placeholders
     "Tolva_Default_Small": (97, 130, "placeholder", LIGHT, "Tolva"),
     "Tolva_Default_Big": (320, 160, "placeholder", LIGHT, "Tolva"),
+    # the featured video over a column's first tag page: the screen's width less 7 either side
     "Default": (320, 480, "launch", GREEN, "Tolva"),
     "Default-568h": (320, 568, "launch", GREEN, "Tolva"),
     # toasts and marks

@@ -62,12 +62,13 @@ void MovieCollectionViewCell::createCellControls()
     ui::addSubview(this, count);
 }
 
-void MovieCollectionViewCell::loadPicture(ImageView *picture, const QJsonValue &address)
+void MovieCollectionViewCell::loadPicture(ImageView *picture, const QJsonValue &address, const QPixmap &placeholder)
 {
     if (!picture)
         return;
     const QString text = address.isString() ? address.toString().trimmed() : QString();
-    picture->setImageWithUrl(text.isEmpty() ? QUrl() : QUrl(text), placeholder());
+    picture->setImageWithUrl(text.isEmpty() ? QUrl() : QUrl(text),
+                             placeholder.isNull() ? MovieCollectionViewCell::placeholder() : placeholder);
 }
 
 void MovieCollectionViewCell::setCollectionCellDataWithImage(const QJsonValue &image, const QString &title,

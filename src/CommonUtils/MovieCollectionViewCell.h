@@ -38,9 +38,10 @@ public:
                                         const QColor &color);
     void deleteSelected();
 
-    // Loads the address into the picture over the placeholder; without an address the
-    // placeholder shows and a load still under way for the cell's earlier address is dropped.
-    static void loadPicture(ImageView *picture, const QJsonValue &address);
+    // Loads the address into the picture over the placeholder (the poster's, unless another
+    // is given); without an address the placeholder shows and a load still under way for the
+    // view's earlier address is dropped.
+    static void loadPicture(ImageView *picture, const QJsonValue &address, const QPixmap &placeholder = {});
     static QPixmap placeholder();
 
 private:

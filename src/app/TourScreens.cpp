@@ -5,6 +5,7 @@
 #include "AppManager.h"
 #include "AppSettings.h"
 #include "BehaviorRecord.h"
+#include "CategoryTemplateController.h"
 #include "Controls.h"
 #include "CustomNavigationController.h"
 #include "CustomViewController.h"
@@ -566,4 +567,24 @@ void registerTourScreens(Tour &tour)
     });
     // The dongle set-up's views with scripted lists: searching, guide, table, success.
     tour.registerScreen(QStringLiteral("dongleSetup"), [] { return dongleSetupStages(); });
+    // The film column's first tag page ("动作" in the sample catalogue), with the column's
+    // featured video from the launch above its posters, under a bar as the column screen holds it.
+    tour.registerScreen(QStringLiteral("categoryTemplate"), [] {
+        auto nav = std::make_unique<CustomNavigationController>(std::make_unique<CustomViewController>());
+        auto column = std::make_unique<CustomViewController>();
+        column->hidesBottomBarWhenPushed = true;
+        CustomViewController *holder = column.get();
+        nav->pushViewController(std::move(column), false);
+        holder->view();
+        holder->setNaviBarTitle(QStringLiteral("电影"));
+        auto made = std::make_unique<CategoryTemplateController>(QStringLiteral("film"));
+        made->setIsFirstItem(true);
+        CategoryTemplateController *page = made.get();
+        holder->addChildViewController(std::move(made));
+        const DeviceProfile &device = DeviceProfile::current();
+        ui::setFrame(page->view(), QRectF(0, 64, device.width, device.height - 64));
+        ui::addSubview(holder->view(), page->view());
+        page->requestWithItemType(QStringLiteral("动作"), CategoryTemplateController::kCateMovieType);
+        return nav;
+    });
 }
