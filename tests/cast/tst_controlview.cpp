@@ -199,9 +199,11 @@ QList<QByteArray> ControlViewTest::sent() const
 QList<QByteArray> ControlViewTest::sentBeforeMarker()
 {
     dongle->setAnswersQueries(false);
+    // The marker is the next datagram: what came before may itself end with a query.
+    const qsizetype before = sent().size();
     control->getPlayInfo();
     QList<QByteArray> bytes;
-    [&] { QTRY_VERIFY(!sent().isEmpty() && sent().last() == kQuery); }();
+    [&] { QTRY_VERIFY(sent().size() > before && sent().last() == kQuery); }();
     bytes = sent();
     bytes.removeLast();
     return bytes;
