@@ -156,7 +156,8 @@ void PhotoCastTest::pickPhone(const QString &announced)
 
 QStringList PhotoCastTest::waitForLines(SimulatedReceiver *receiver, int count)
 {
-    QTest::qWaitFor([&] { return receiver->requestLines().size() >= count; }, 10000);
+    // A time-out shows in the caller's comparison of the lines.
+    static_cast<void>(QTest::qWaitFor([&] { return receiver->requestLines().size() >= count; }, 10000));
     return receiver->requestLines();
 }
 
