@@ -32,6 +32,8 @@ RemoteServerManager &manager()
 const QString kFirst = u"SEARCH_RESULT_TYPE"_s;
 const QString kRefresh = u"SEARCH_RESULT_REFRESH_TYPE"_s;
 const QString kMore = u"SEARCH_RESULT_MORE_TYPE"_s;
+// The sample word's results: two full pages of 30 and a last page of 4.
+constexpr int kWordResults = 64;
 
 // A poster grid list of search results, as a screen would make one: its rows, its grid and its
 // piece, all under one owner view. The indicator lies over a view of the test's, which
@@ -251,7 +253,7 @@ void PagedListTest::pulls()
         QVERIFY(settle());
         ViewTest::advance(*clock, 0.55);
     }
-    QCOMPARE(list->rows.size(), 90);
+    QCOMPARE(list->rows.size(), kWordResults);
     const int sentAll = int(service.requestsTo(path).size());
     list->pages->footer()->beginRefreshing();
     ViewTest::advance(*clock, PagedList::kFooterEndDelay - 0.05);
@@ -333,7 +335,7 @@ void PagedListTest::faultEndsItsStageAndSkipsNoPage()
     QCOMPARE(waitFor(sentAgain + 1).last().param(u"pageNo"_s), down ? u"3"_s : u"2"_s);
     QVERIFY(settle());
     ViewTest::advance(*clock, 0.55);
-    QCOMPARE(list->rows.size(), down ? 90 : 60);
+    QCOMPARE(list->rows.size(), down ? kWordResults : 60);
 }
 
 void PagedListTest::pullUpOvertakenByPullDownIsDropped_data()

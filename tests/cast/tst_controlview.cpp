@@ -376,8 +376,9 @@ void ControlViewTest::seeksAndVolumes()
     QFETCH(qint64, vol);
     open();
     report("current_time:" + position + "\r\nduration:5400000\r\nstate:PAUSED\r\nvolume:" + volume + "\r\n");
-    QTRY_COMPARE(control->vol(), volume.toLongLong());
-    QVERIFY(control->ifPause());
+    // The report is in once its position shows (the volume may have been that already).
+    QTRY_VERIFY(control->ifPause() && control->time() == position.toLongLong() / 1000);
+    QCOMPARE(control->vol(), volume.toLongLong());
     const bool seek = keys.first().startsWith(u"go");
     const std::map<QString, void (Control::*)()> operations{
         {u"goLeft"_s, &Control::goLeft},     {u"goRight"_s, &Control::goRight},
