@@ -408,7 +408,9 @@ void VideoCastTest::unansweredPlayStillStopsOnANewConnection()
     QCOMPARE(receiver->connectionsClosed(), 0);
     QCOMPARE(receiver->requestLines().size(), 2);
     clock->advance(0.1);
-    QTRY_COMPARE(receiver->connectionsClosed(), 1);
+    // The first connection ends; with back already pressed the stop's own connection may have
+    // come and gone by the time this looks.
+    QTRY_VERIFY(receiver->connectionsClosed() >= 1);
     if (!backFirst)
         back();
     // The stop comes on a connection of its own, once, and is answered.
