@@ -130,6 +130,8 @@ void UiTourTest::builtInTourWalksTheAppsScreens()
     QFETCH(DeviceProfile, profile);
     DeviceProfile::setCurrent(profile);
     UserDefaults::standard().removeObjectForKey(QStringLiteral("everLaunched"));
+    // The touch pad's guide shows once per phone: each row is a first launch.
+    UserDefaults::standard().removeObjectForKey(QStringLiteral("TeachEverShow"));
     SampleService service;
     QVERIFY(service.start());
     SampleReceivers receivers;
