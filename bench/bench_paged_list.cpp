@@ -49,26 +49,26 @@ public:
     explicit GridList(QWidget *host)
     {
         grid = new PosterGridView(QRectF(0, 64, 320, 568 - 64 - 49), QStringLiteral("Cell"), this, nullptr, host);
-        PagedList::Spec spec;
-        spec.service = QStringLiteral("video.q");
-        spec.pageSize = kRows;
-        spec.identities = {QStringLiteral("SEARCH_RESULT_TYPE"), QStringLiteral("SEARCH_RESULT_REFRESH_TYPE"),
-                           QStringLiteral("SEARCH_RESULT_MORE_TYPE")};
-        spec.query = [](RequestQuery &query, quint64 page, int size) {
+        PagedList::Setup setup;
+        setup.service = QStringLiteral("video.q");
+        setup.pageSize = kRows;
+        setup.identities = {QStringLiteral("SEARCH_RESULT_TYPE"), QStringLiteral("SEARCH_RESULT_REFRESH_TYPE"),
+                            QStringLiteral("SEARCH_RESULT_MORE_TYPE")};
+        setup.query = [](RequestQuery &query, quint64 page, int size) {
             query.keyPair()
                 .add(QStringLiteral("pageNo"), qint64(page))
                 .add(QStringLiteral("pageSize"), size)
                 .add(QStringLiteral("columnType"), QStringLiteral("all"))
                 .add(QStringLiteral("key"), QStringLiteral("星光"));
         };
-        spec.read = [this](const QJsonValue &reply) {
+        setup.read = [this](const QJsonValue &reply) {
             const MovieModel model(CommonMethod::validateResult(reply, QStringLiteral("tolva")));
             return PagedList::rowsInto(rows, model.listArray, model.totalPage);
         };
-        spec.showsRows = [this] { return !rows.isEmpty(); };
-        spec.rowsChanged = [this] { grid->reloadData(); };
-        spec.busy = PagedList::Busy::None;
-        pages = new PagedList(this, spec);
+        setup.showsRows = [this] { return !rows.isEmpty(); };
+        setup.rowsChanged = [this] { grid->reloadData(); };
+        setup.busy = PagedList::Busy::None;
+        pages = new PagedList(this, setup);
         pages->addHeader(grid);
         pages->addFooter(grid);
     }

@@ -9,20 +9,20 @@
 
 OnAirPages::OnAirPages(QWidget *owner, ScrollView *list, std::function<void()> reload)
 {
-    PagedList::Spec spec(QStringLiteral("epg.currentHotEpg"), kPageSize, {kFirstType, kRefreshType, kMoreType});
-    spec.query = [](RequestQuery &query, quint64 page, int pageSize) {
+    PagedList::Setup setup(QStringLiteral("epg.currentHotEpg"), kPageSize, {kFirstType, kRefreshType, kMoreType});
+    setup.query = [](RequestQuery &query, quint64 page, int pageSize) {
         query.keyPair().add(QStringLiteral("pageNo"), qint64(page)).add(QStringLiteral("pageSize"), pageSize);
     };
-    spec.read = [this](const QJsonValue &reply) {
+    setup.read = [this](const QJsonValue &reply) {
         const RecomendModel model(CommonMethod::validateResult(reply, QStringLiteral("tolva")));
         return PagedList::rowsInto(m_rows, model.recommendArr, model.totalPage);
     };
-    spec.showsRows = [this] { return !m_rows.isEmpty(); };
-    spec.rowsChanged = std::move(reload);
-    spec.timings.apply = PagedList::kFooterEndDelay;
-    spec.timings.failureEnd = PagedList::kFooterEndDelay;
-    spec.busyView = owner;
-    m_pages = new PagedList(owner, spec);
+    setup.showsRows = [this] { return !m_rows.isEmpty(); };
+    setup.rowsChanged = std::move(reload);
+    setup.timings.apply = PagedList::kFooterEndDelay;
+    setup.timings.failureEnd = PagedList::kFooterEndDelay;
+    setup.busyView = owner;
+    m_pages = new PagedList(owner, setup);
     m_pages->addPullControls(list);
 }
 

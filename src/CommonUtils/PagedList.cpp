@@ -11,16 +11,16 @@
 
 #include <QWidget>
 
-PagedList::PagedList(QObject *owner, Spec spec)
+PagedList::PagedList(QObject *owner, Setup setup)
     : QObject(owner)
-    , m_spec(std::move(spec))
+    , m_setup(std::move(setup))
 {}
 
 PagedList::~PagedList()
 {
     // A first load still on its way keeps no indicator over a view that outlives the list. A
     // view of the owner's own goes with it (and may be half gone already): it is left alone.
-    QWidget *over = m_spec.busyView;
+    QWidget *over = m_setup.busyView;
     auto *owner = qobject_cast<QWidget *>(parent());
     if (m_firstLoads > 0 && over && over != owner && !(owner && owner->isAncestorOf(over)))
         endBusy();
@@ -47,7 +47,7 @@ RefreshControl *PagedList::addFooter(ScrollView *list, std::function<void()> onP
 
 bool PagedList::isPageIdentity(const QString &identity) const
 {
-    const Identities &ids = m_spec.identities;
+    const Identities &ids = m_setup.identities;
     return !identity.isEmpty() && (identity == ids.first || identity == ids.refresh || identity == ids.more);
 }
 
@@ -55,18 +55,18 @@ const QString &PagedList::identity(Kind kind) const
 {
     switch (kind) {
     case Kind::Refresh:
-        return m_spec.identities.refresh;
+        return m_setup.identities.refresh;
     case Kind::More:
-        return m_spec.identities.more;
+        return m_setup.identities.more;
     case Kind::First:
         break;
     }
-    return m_spec.identities.first;
+    return m_setup.identities.first;
 }
 
 void PagedList::load()
 {
-    if (m_firstLoads > 0 || (m_spec.showsRows && m_spec.showsRows()))
+    if (m_firstLoads > 0 || (m_setup.showsRows && m_setup.showsRows()))
         return;
     m_page = 1;
     send(Kind::First);
@@ -85,7 +85,7 @@ void PagedList::pullUp()
     if (m_page >= m_total) {
         // Even with no delay the footer ends on the next turn: it is still entering its
         // refreshing state.
-        endLater(m_footer, m_spec.timings.footerEnd);
+        endLater(m_footer, m_setup.timings.footerEnd);
         return;
     }
     ++m_page;
@@ -113,12 +113,12 @@ void PagedList::send(Kind kind)
     const Ticket ticket{kind, m_page, m_query, m_pullDowns};
     RemoteServerManager &manager = RemoteServerManager::shareInstance();
     QString url;
-    if (m_spec.address) {
-        url = m_spec.address(m_page);
+    if (m_setup.address) {
+        url = m_setup.address(m_page);
     } else {
-        RequestQuery query(manager.baseRequestURLString(m_spec.service));
-        if (m_spec.query)
-            m_spec.query(query, m_page, m_spec.pageSize);
+        RequestQuery query(manager.baseRequestURLString(m_setup.service));
+        if (m_setup.query)
+            m_setup.query(query, m_page, m_setup.pageSize);
         url = query.url();
     }
     // A relay per request: its reply comes back knowing what it asked for, and not at all once
@@ -127,15 +127,15 @@ void PagedList::send(Kind kind)
         this, [this, ticket](const QJsonValue &reply, QObject *) { received(ticket, reply); },
         [this, ticket](QObject *) { failed(ticket); });
     manager.setRemoteDelegate(relay);
-    if (m_spec.method == Method::Get)
+    if (m_setup.method == Method::Get)
         manager.asyncGetRequestWithString(url, identity(kind));
     else
         manager.asyncPostRequestWithString(url, {}, identity(kind));
     if (kind != Kind::First)
         return;
     ++m_firstLoads;
-    QWidget *over = m_spec.busyView;
-    switch (m_spec.busy) {
+    QWidget *over = m_setup.busyView;
+    switch (m_setup.busy) {
     case Busy::Dark:
         BusyHUD(over, true);
         break;
@@ -162,11 +162,11 @@ void PagedList::received(const Ticket &ticket, const QJsonValue &reply)
     if (!isCurrent(ticket)) {
         qCDebug(lcCommonUtils) << "dropped a reply that is no longer current" << identity(ticket.kind) << ticket.page;
         if (ticket.kind != Kind::First)
-            endControl(ticket.kind, m_spec.timings.failureEnd);
+            endControl(ticket.kind, m_setup.timings.failureEnd);
         return;
     }
-    const Page page = m_spec.read ? m_spec.read(reply) : Page{};
-    if (m_spec.total == Total::EveryReply || ticket.kind == Kind::First)
+    const Page page = m_setup.read ? m_setup.read(reply) : Page{};
+    if (m_setup.total == Total::EveryReply || ticket.kind == Kind::First)
         readTotal(page.totalPage);
     if (ticket.kind == Kind::First) {
         --m_firstLoads;
@@ -175,7 +175,7 @@ void PagedList::received(const Ticket &ticket, const QJsonValue &reply)
         return;
     }
     // Checked again when it is applied: a pull-down or a new query may come meanwhile.
-    Scheduler::after(m_spec.timings.apply, this, [this, ticket, page] {
+    Scheduler::after(m_setup.timings.apply, this, [this, ticket, page] {
         if (isCurrent(ticket))
             apply(ticket, page);
         else
@@ -200,8 +200,8 @@ void PagedList::apply(const Ticket &ticket, const Page &page)
     if (!page.apply)
         return;
     page.apply(ticket.kind == Kind::More);
-    if (m_spec.rowsChanged)
-        m_spec.rowsChanged();
+    if (m_setup.rowsChanged)
+        m_setup.rowsChanged();
 }
 
 void PagedList::failed(const Ticket &ticket)
@@ -210,7 +210,7 @@ void PagedList::failed(const Ticket &ticket)
     // goes back to the pages the rows hold, so the next pull asks for the failed page again.
     if (!isCurrent(ticket)) {
         if (ticket.kind != Kind::First)
-            endControl(ticket.kind, m_spec.timings.failureEnd);
+            endControl(ticket.kind, m_setup.timings.failureEnd);
         return;
     }
     m_page = qMax<quint64>(1, m_shown);
@@ -219,7 +219,7 @@ void PagedList::failed(const Ticket &ticket)
         endBusy();
         return;
     }
-    endControl(ticket.kind, m_spec.timings.failureEnd);
+    endControl(ticket.kind, m_setup.timings.failureEnd);
 }
 
 void PagedList::endControl(Kind kind, double seconds)
@@ -245,6 +245,6 @@ void PagedList::endLater(RefreshControl *control, double seconds)
 
 void PagedList::endBusy()
 {
-    if (m_spec.busy != Busy::None)
-        hideBusyHUDs(m_spec.busyView, m_spec.busyEndAnimated);
+    if (m_setup.busy != Busy::None)
+        hideBusyHUDs(m_setup.busyView, m_setup.busyEndAnimated);
 }

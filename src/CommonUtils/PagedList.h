@@ -14,7 +14,7 @@
 class ScrollView;
 class QWidget;
 
-// The page machine every paged list runs on. A list says what differs (its Spec: the request,
+// The page machine every paged list runs on. A list says what differs (its Setup: the request,
 // how a reply becomes rows and a page total, where its busy indicator lies, its delays); the
 // piece does the rest the same way for all:
 // - the first load goes out only while no rows show and no first load runs, under the busy
@@ -79,10 +79,10 @@ public:
         double failureEnd = 0;              // the control of a failed or dropped pull
     };
 
-    struct Spec
+    struct Setup
     {
-        Spec() = default;
-        Spec(QString service, int pageSize, Identities identities, Method method = Method::Post)
+        Setup() = default;
+        Setup(QString service, int pageSize, Identities identities, Method method = Method::Post)
             : service(std::move(service))
             , method(method)
             , pageSize(pageSize)
@@ -114,7 +114,7 @@ public:
     };
 
     // The piece is a child of owner and goes with it.
-    PagedList(QObject *owner, Spec spec);
+    PagedList(QObject *owner, Setup setup);
     ~PagedList() override;
 
     // The pull controls on the list's scroll view. A pull runs onPull when one is given (a list
@@ -150,7 +150,7 @@ public:
     quint64 totalPage() const { return m_total; }
     // Whether a first load is on its way.
     bool isLoading() const { return m_firstLoads > 0; }
-    const Identities &identities() const { return m_spec.identities; }
+    const Identities &identities() const { return m_setup.identities; }
     bool isPageIdentity(const QString &identity) const;
     RefreshControl *header() const { return m_header; }
     RefreshControl *footer() const { return m_footer; }
@@ -175,7 +175,7 @@ private:
     void endBusy();
     const QString &identity(Kind kind) const;
 
-    Spec m_spec;
+    Setup m_setup;
     QPointer<RefreshControl> m_header, m_footer;
     quint64 m_page = 1;  // the page last asked for (pageNo)
     quint64 m_shown = 0; // the pages the rows hold

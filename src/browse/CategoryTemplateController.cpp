@@ -47,11 +47,11 @@ void CategoryTemplateController::createCollectionView()
 
 void CategoryTemplateController::setupRefresh()
 {
-    PagedList::Spec spec;
-    spec.service = QStringLiteral("edit.feature.detail");
-    spec.pageSize = kPageSize;
-    spec.identities = {kCateMovieType, kCateMovieRefreshType, kCateMovieMoreType};
-    spec.query = [this](RequestQuery &query, quint64 page, int size) {
+    PagedList::Setup setup;
+    setup.service = QStringLiteral("edit.feature.detail");
+    setup.pageSize = kPageSize;
+    setup.identities = {kCateMovieType, kCateMovieRefreshType, kCateMovieMoreType};
+    setup.query = [this](RequestQuery &query, quint64 page, int size) {
         query.keyPair()
             .add(QStringLiteral("columnType"), m_cateType)
             .add(QStringLiteral("tags"), m_itemCType)
@@ -59,17 +59,17 @@ void CategoryTemplateController::setupRefresh()
             .add(QStringLiteral("pageSize"), size);
     };
     // A reply without the envelope has no rows: the list empties (first load, pull-down).
-    spec.read = [this](const QJsonValue &reply) {
+    setup.read = [this](const QJsonValue &reply) {
         const MovieModel model(CommonMethod::validateResult(reply, QStringLiteral("tolva")));
         return PagedList::rowsInto(m_cateArray, model.listArray, model.totalPage);
     };
-    spec.showsRows = [this] { return !m_cateArray.isEmpty(); };
-    spec.rowsChanged = [this] {
+    setup.showsRows = [this] { return !m_cateArray.isEmpty(); };
+    setup.rowsChanged = [this] {
         if (m_collectionView)
             m_collectionView->reloadData();
     };
-    spec.busyView = view();
-    m_pages = new PagedList(this, std::move(spec));
+    setup.busyView = view();
+    m_pages = new PagedList(this, std::move(setup));
     m_pages->addHeader(m_collectionView, [this] { headRefreshing(); });
     m_pages->addFooter(m_collectionView, [this] { footRefreshing(); });
 }

@@ -33,21 +33,21 @@ void DesignListViewController::createCollectionView()
         QRectF(0, 0, DeviceProfile::current().width, view()->height() - kTabBarHeight - kNaviBarHeight),
         kCellIdentifier, this, this, view());
 
-    PagedList::Spec spec;
+    PagedList::Setup setup;
     // The stored address goes out as it is: it holds the key pair and the tag already.
-    spec.address = [this](quint64) { return urlString; };
-    spec.identities = {kDesignType, {}, {}};
-    spec.read = [this](const QJsonValue &reply) {
+    setup.address = [this](quint64) { return urlString; };
+    setup.identities = {kDesignType, {}, {}};
+    setup.read = [this](const QJsonValue &reply) {
         const MovieModel model(CommonMethod::validateResult(reply, QStringLiteral("tolva")));
         return PagedList::rowsInto(designArr, model.listArray, model.totalPage);
     };
-    spec.showsRows = [this] { return !designArr.isEmpty(); };
-    spec.rowsChanged = [this] {
+    setup.showsRows = [this] { return !designArr.isEmpty(); };
+    setup.rowsChanged = [this] {
         if (m_collectionView)
             m_collectionView->reloadData();
     };
-    spec.busyView = view();
-    m_pages = new PagedList(this, spec);
+    setup.busyView = view();
+    m_pages = new PagedList(this, setup);
 }
 
 void DesignListViewController::requestDesgignWithItemString(const QString &url, const QString &)

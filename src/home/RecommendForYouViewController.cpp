@@ -49,23 +49,23 @@ void RecommendForYouViewController::createCollectionView()
 
 void RecommendForYouViewController::setupRefresh()
 {
-    PagedList::Spec spec(QStringLiteral("recmd.itu.mix"), 1, {kRecommendForYouType, kRecommendForYouRefreshType, {}},
-                         PagedList::Method::Get);
-    spec.query = [](RequestQuery &query, quint64 page, int pageSize) {
+    PagedList::Setup setup(QStringLiteral("recmd.itu.mix"), 1, {kRecommendForYouType, kRecommendForYouRefreshType, {}},
+                           PagedList::Method::Get);
+    setup.query = [](RequestQuery &query, quint64 page, int pageSize) {
         query.keyPair().token().add(QStringLiteral("pageSize"), pageSize).add(QStringLiteral("pageNo"), qint64(page));
     };
-    spec.read = [this](const QJsonValue &reply) {
+    setup.read = [this](const QJsonValue &reply) {
         const RecommendForYouModel model(CommonMethod::validateResult(reply, QStringLiteral("tolva")));
         return PagedList::rowsInto(recommendForYouArr, model.listArray, {});
     };
-    spec.showsRows = [this] { return !recommendForYouArr.isEmpty(); };
-    spec.rowsChanged = [this] {
+    setup.showsRows = [this] { return !recommendForYouArr.isEmpty(); };
+    setup.rowsChanged = [this] {
         if (m_collectionView)
             m_collectionView->reloadData();
     };
-    spec.timings.apply = kRefreshApplySeconds;
-    spec.busy = PagedList::Busy::None;
-    m_pages = new PagedList(this, spec);
+    setup.timings.apply = kRefreshApplySeconds;
+    setup.busy = PagedList::Busy::None;
+    m_pages = new PagedList(this, setup);
     m_pages->addHeader(m_collectionView, [this] { headRefreshing(); });
 }
 

@@ -22,24 +22,24 @@ LiveHotView::LiveHotView(const QRectF &frame, uint type, QWidget *parent)
     m_collectionView =
         new PosterGridView(QRectF(0, 0, DeviceProfile::current().width, vHeight), kMovieCellId, this, this, this);
 
-    PagedList::Spec spec(QStringLiteral("epg.watch.focus"), kPageSize,
-                         {kHotMovieType, kHotMovieRefreshType, kHotMovieMoreType});
-    spec.query = [this](RequestQuery &query, quint64 page, int pageSize) {
+    PagedList::Setup setup(QStringLiteral("epg.watch.focus"), kPageSize,
+                           {kHotMovieType, kHotMovieRefreshType, kHotMovieMoreType});
+    setup.query = [this](RequestQuery &query, quint64 page, int pageSize) {
         query.keyPair()
             .add(QStringLiteral("pageNo"), qint64(page))
             .add(QStringLiteral("pageSize"), pageSize)
             .add(QStringLiteral("columnType"), LiveDefault::liveHotRequestType().value(int(m_requestType)));
     };
-    spec.read = [this](const QJsonValue &reply) {
+    setup.read = [this](const QJsonValue &reply) {
         const VideoModel model(CommonMethod::validateResult(reply, QStringLiteral("tolva")));
         return PagedList::rowsInto(hotArray, model.videoArray, model.totalPage);
     };
-    spec.showsRows = [this] { return !hotArray.isEmpty(); };
-    spec.rowsChanged = [this] { m_collectionView->reloadData(); };
+    setup.showsRows = [this] { return !hotArray.isEmpty(); };
+    setup.rowsChanged = [this] { m_collectionView->reloadData(); };
     // A failed pull's control ends as late as a pull's rows would show.
-    spec.timings.failureEnd = PagedList::kApplyDelay;
-    spec.busyView = this;
-    m_pages = new PagedList(this, spec);
+    setup.timings.failureEnd = PagedList::kApplyDelay;
+    setup.busyView = this;
+    m_pages = new PagedList(this, setup);
     m_pages->addPullControls(
         m_collectionView, [this] { headRefreshing(); }, [this] { footRefreshing(); });
 }

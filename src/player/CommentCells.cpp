@@ -204,9 +204,9 @@ void YcKeyBoardView::textViewDidChange()
 
 CommentPaging::CommentPaging(QObject *context, std::function<void(bool appended)> reload)
 {
-    PagedList::Spec spec(QStringLiteral("video.comment"), kPageSize, {kFirstPageIdentity, {}, kMorePageIdentity},
-                         PagedList::Method::Get);
-    spec.query = [this](RequestQuery &query, quint64 page, int pageSize) {
+    PagedList::Setup setup(QStringLiteral("video.comment"), kPageSize, {kFirstPageIdentity, {}, kMorePageIdentity},
+                           PagedList::Method::Get);
+    setup.query = [this](RequestQuery &query, quint64 page, int pageSize) {
         query.keyPair()
             .add(QStringLiteral("commentType"), QStringLiteral("tolva"))
             .add(QStringLiteral("columnType"), videoType)
@@ -215,7 +215,7 @@ CommentPaging::CommentPaging(QObject *context, std::function<void(bool appended)
             .add(QStringLiteral("pageSize"), pageSize);
     };
     // The bound is the number of pages; a reply without it offers no further page.
-    spec.read = [this, reload = std::move(reload)](const QJsonValue &reply) {
+    setup.read = [this, reload = std::move(reload)](const QJsonValue &reply) {
         const UserCommentModel page(CommonMethod::validateResult(reply, QStringLiteral("tolva")));
         PagedList::Page rows = PagedList::rowsInto(commentArr, page.commentListArr, page.totalPage);
         return PagedList::Page{rows.totalPage, [apply = rows.apply, reload](bool append) {
@@ -223,9 +223,9 @@ CommentPaging::CommentPaging(QObject *context, std::function<void(bool appended)
                                    reload(append);
                                }};
     };
-    spec.showsRows = [this] { return !commentArr.isEmpty(); };
-    spec.busy = PagedList::Busy::None;
-    m_pages = new PagedList(context, spec);
+    setup.showsRows = [this] { return !commentArr.isEmpty(); };
+    setup.busy = PagedList::Busy::None;
+    m_pages = new PagedList(context, setup);
 }
 
 void CommentPaging::addFooter(ScrollView *list, std::function<void()> onPull)

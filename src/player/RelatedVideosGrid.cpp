@@ -12,11 +12,11 @@ RelatedVideosGrid::RelatedVideosGrid(QWidget *host, const QRectF &frame, const Q
 {
     m_collectionView = new PosterGridView(frame, kCellIdentifier, this, this, host);
 
-    PagedList::Spec spec(QStringLiteral("recmd.iti"), kPageSize, {kRelatedType, kRelatedRefreshType, {}},
-                         PagedList::Method::Get);
+    PagedList::Setup setup(QStringLiteral("recmd.iti"), kPageSize, {kRelatedType, kRelatedRefreshType, {}},
+                           PagedList::Method::Get);
     // The id and the word go before the key pair, and the service expects an empty item
     // before the page. Page 1 only: there is no footer.
-    spec.query = [this](RequestQuery &query, quint64, int pageSize) {
+    setup.query = [this](RequestQuery &query, quint64, int pageSize) {
         query.add(QStringLiteral("videoId"), m_videoIds)
             .add(QStringLiteral("columnType"), m_videoType)
             .keyPair()
@@ -24,19 +24,19 @@ RelatedVideosGrid::RelatedVideosGrid(QWidget *host, const QRectF &frame, const Q
             .add(QStringLiteral("pageNo"), 1)
             .add(QStringLiteral("pageSize"), pageSize);
     };
-    spec.read = [this](const QJsonValue &reply) {
+    setup.read = [this](const QJsonValue &reply) {
         const MovieModel model(CommonMethod::validateResult(reply, QStringLiteral("tolva")));
         return PagedList::rowsInto(m_relatedArr, model.listArray, model.totalPage);
     };
-    spec.showsRows = [this] { return !m_relatedArr.isEmpty(); };
-    spec.rowsChanged = [this] {
+    setup.showsRows = [this] { return !m_relatedArr.isEmpty(); };
+    setup.rowsChanged = [this] {
         if (m_collectionView)
             m_collectionView->reloadData();
     };
-    spec.timings.apply = kRefreshDelay;
-    spec.busy = busy == Busy::Clear ? PagedList::Busy::Clear : PagedList::Busy::Dark;
-    spec.busyView = host;
-    m_pages = new PagedList(this, spec);
+    setup.timings.apply = kRefreshDelay;
+    setup.busy = busy == Busy::Clear ? PagedList::Busy::Clear : PagedList::Busy::Dark;
+    setup.busyView = host;
+    m_pages = new PagedList(this, setup);
     // The pull texts are the app's (AppTheme).
     m_pages->addHeader(m_collectionView, [this] { headRefreshing(); });
 }

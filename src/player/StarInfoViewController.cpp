@@ -264,22 +264,22 @@ void StarInfoViewController::createCollectionView()
     ui::addSubview(view(), m_collectionView);
 
     // One page of a person's works, asked again for each person chosen.
-    PagedList::Spec spec(QStringLiteral("recmd.people.related"), kWorksPageSize, {kRelatedStarMovieType, {}, {}});
-    spec.query = [this](RequestQuery &query, quint64 page, int pageSize) {
+    PagedList::Setup setup(QStringLiteral("recmd.people.related"), kWorksPageSize, {kRelatedStarMovieType, {}, {}});
+    setup.query = [this](RequestQuery &query, quint64 page, int pageSize) {
         query.keyPair()
             .add(QStringLiteral("pageSize"), pageSize)
             .add(QStringLiteral("pageNo"), qint64(page))
             .add(QStringLiteral("columnType"), m_videoType)
             .add(QStringLiteral("name"), m_worksName);
     };
-    spec.read = [this](const QJsonValue &reply) {
+    setup.read = [this](const QJsonValue &reply) {
         const MovieModel model(CommonMethod::validateResult(reply, QStringLiteral("tolva")));
         return PagedList::rowsInto(m_starMovieArr, model.listArray, model.totalPage);
     };
-    spec.rowsChanged = [this] { reloadGrid(); };
-    spec.busy = PagedList::Busy::Plain;
-    spec.busyView = view();
-    m_works = new PagedList(this, spec);
+    setup.rowsChanged = [this] { reloadGrid(); };
+    setup.busy = PagedList::Busy::Plain;
+    setup.busyView = view();
+    m_works = new PagedList(this, setup);
 }
 
 void StarInfoViewController::reloadGrid()

@@ -99,26 +99,26 @@ void SearchResultViewController::createCollectionView()
 
 void SearchResultViewController::setupPages()
 {
-    PagedList::Spec spec(QStringLiteral("video.q"), kPageSize,
-                         {kSearchResultType, kSearchResultRefreshType, kSearchResultMoreType});
-    spec.query = [this](RequestQuery &query, quint64 page, int pageSize) {
+    PagedList::Setup setup(QStringLiteral("video.q"), kPageSize,
+                           {kSearchResultType, kSearchResultRefreshType, kSearchResultMoreType});
+    setup.query = [this](RequestQuery &query, quint64 page, int pageSize) {
         query.keyPair()
             .add(QStringLiteral("pageNo"), qint64(page))
             .add(QStringLiteral("pageSize"), pageSize)
             .add(QStringLiteral("columnType"), searchType)
             .add(QStringLiteral("key"), searchTextKey);
     };
-    spec.read = [this](const QJsonValue &reply) {
+    setup.read = [this](const QJsonValue &reply) {
         const MovieModel model(CommonMethod::validateResult(reply, QStringLiteral("tolva")));
         return PagedList::rowsInto(resultArr, model.listArray, model.totalPage);
     };
-    spec.showsRows = [this] { return !resultArr.isEmpty(); };
-    spec.rowsChanged = [this] { m_collectionView->reloadData(); };
+    setup.showsRows = [this] { return !resultArr.isEmpty(); };
+    setup.rowsChanged = [this] { m_collectionView->reloadData(); };
     // The indicator covers the back button too: it goes at once with its request.
-    spec.busy = PagedList::Busy::Plain;
-    spec.busyView = view();
-    spec.busyEndAnimated = false;
-    m_pages = new PagedList(this, spec);
+    setup.busy = PagedList::Busy::Plain;
+    setup.busyView = view();
+    setup.busyEndAnimated = false;
+    m_pages = new PagedList(this, setup);
     m_pages->addPullControls(
         m_collectionView, [this] { headRefreshing(); }, [this] { footRefreshing(); });
 }

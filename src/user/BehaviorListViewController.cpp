@@ -151,9 +151,9 @@ void BehaviorListViewController::createCollectionView()
 
 void BehaviorListViewController::setupPages()
 {
-    PagedList::Spec spec(QStringLiteral("behavior.behavioral"), kPageSize,
-                         {kListType, kListRefreshType, kListMoreType});
-    spec.query = [this](RequestQuery &query, quint64 page, int pageSize) {
+    PagedList::Setup setup(QStringLiteral("behavior.behavioral"), kPageSize,
+                           {kListType, kListRefreshType, kListMoreType});
+    setup.query = [this](RequestQuery &query, quint64 page, int pageSize) {
         query.keyPair()
             .token()
             .add(QStringLiteral("pageSize"), pageSize)
@@ -161,7 +161,7 @@ void BehaviorListViewController::setupPages()
             .add(QStringLiteral("behaviorType"), m_type)
             .add(QStringLiteral("videoType"), QStringLiteral("all"));
     };
-    spec.read = [this](const QJsonValue &reply) {
+    setup.read = [this](const QJsonValue &reply) {
         const MovieModel model(CommonMethod::validateResult(reply, QStringLiteral("tolva")));
         return PagedList::Page{model.totalPage, [this, lists = sectionsOf(model)](bool append) {
                                    for (int s = 0; s < m_lists.size(); ++s) {
@@ -176,11 +176,11 @@ void BehaviorListViewController::setupPages()
                                        m_deleteDict.clear();
                                }};
     };
-    spec.showsRows = [this] { return !listsEmpty(); };
-    spec.rowsChanged = [this] { m_collectionView->reloadData(); };
-    spec.timings.footerEnd = m_twin.lastPageFooterClose;
-    spec.busyView = view();
-    m_pages = new PagedList(this, spec);
+    setup.showsRows = [this] { return !listsEmpty(); };
+    setup.rowsChanged = [this] { m_collectionView->reloadData(); };
+    setup.timings.footerEnd = m_twin.lastPageFooterClose;
+    setup.busyView = view();
+    m_pages = new PagedList(this, setup);
     m_pages->addPullControls(
         m_collectionView, [this] { headRefreshing(); }, [this] { footRefreshing(); });
 }

@@ -45,28 +45,28 @@ struct GridList : public QObject, public CollectionViewDataSource
     {
         owner = new View(QRectF(0, 0, 320, 480));
         grid = new PosterGridView(QRectF(0, 0, 320, 480), u"Cell"_s, this, nullptr, owner);
-        PagedList::Spec spec;
-        spec.service = u"video.q"_s;
-        spec.pageSize = 30;
-        spec.identities = {kFirst, kRefresh, kMore};
-        spec.query = [this](RequestQuery &query, quint64 page, int size) {
+        PagedList::Setup setup;
+        setup.service = u"video.q"_s;
+        setup.pageSize = 30;
+        setup.identities = {kFirst, kRefresh, kMore};
+        setup.query = [this](RequestQuery &query, quint64 page, int size) {
             query.keyPair()
                 .add(u"pageNo"_s, qint64(page))
                 .add(u"pageSize"_s, size)
                 .add(u"columnType"_s, u"all"_s)
                 .add(u"key"_s, word);
         };
-        spec.read = [this](const QJsonValue &reply) {
+        setup.read = [this](const QJsonValue &reply) {
             const MovieModel model(CommonMethod::validateResult(reply, u"tolva"_s));
             return PagedList::Page(PagedList::rowsInto(rows, model.listArray, model.totalPage));
         };
-        spec.showsRows = [this] { return !rows.isEmpty(); };
-        spec.rowsChanged = [this] {
+        setup.showsRows = [this] { return !rows.isEmpty(); };
+        setup.rowsChanged = [this] {
             ++redraws;
             grid->reloadData();
         };
-        spec.busyView = over;
-        pages = new PagedList(owner, spec);
+        setup.busyView = over;
+        pages = new PagedList(owner, setup);
         pages->addHeader(grid);
         pages->addFooter(grid);
     }

@@ -358,7 +358,7 @@ void DetailsCommentsTest::rowHeightRule()
             .height();
     const qreal expected = lines == 1 ? 54.0 : h + 35;
     QCOMPARE(UserCommentTableViewCell::commmentCellHeight(text, 320), expected);
-    // The spec's measured 40-point text: a 75-point row.
+    // The measured 40-point text: a 75-point row.
     if (h + 25 > 54)
         QCOMPARE(UserCommentTableViewCell::commmentCellHeight(text, 320) - h, 35.0);
 
