@@ -13,8 +13,6 @@
 #include <QTcpSocket>
 #include <QVariantMap>
 
-Q_LOGGING_CATEGORY(lcCast, "tolva.cast")
-
 namespace {
 
 const char kPlayHead[] = "POST /play HTTP/1.1\r\nContent-Type: application/x-apple-binary-plist\r\nContent-Length: "

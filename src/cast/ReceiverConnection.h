@@ -5,8 +5,7 @@
 #include <QList>
 #include <QObject>
 #include <QPointer>
-
-class QTcpSocket;
+#include <QTcpSocket>
 
 // Where one answer of a receiver ends in the bytes that have arrived on its connection.
 namespace ReceiverAnswer {

@@ -1,0 +1,3 @@
+#include "CastLog.h"
+
+Q_LOGGING_CATEGORY(lcCast, "tolva.cast")
