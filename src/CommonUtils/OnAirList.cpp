@@ -1,4 +1,5 @@
 #include "OnAirList.h"
+#include "AppTheme.h"
 
 #include "CommonMethod.h"
 #include "PagedList.h"
@@ -98,7 +99,7 @@ void draw(QWidget *track, QWidget *bar, const QPointF &origin, qreal trackWidth,
     }
     if (bar) {
         ui::setFrame(bar, QRectF(origin, QSizeF(percent(percentage) * 0.5, 2)));
-        ui::setBackgroundColor(bar, ui::rgb(79, 181, 19));
+        ui::setBackgroundColor(bar, AppTheme::selectionGreen());
     }
 }
 

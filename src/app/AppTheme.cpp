@@ -1,5 +1,6 @@
 #include "AppTheme.h"
 
+#include "TabPagerController.h"
 #include "Theme.h"
 #include "View.h"
 
@@ -13,6 +14,18 @@ QColor barGreen()
 QColor selectionGreen()
 {
     return ui::rgb(79, 181, 19);
+}
+
+std::optional<QColor> pagerColor(int component)
+{
+    switch (component) {
+    case TabPagerController::IndicatorColor:
+        return selectionGreen();
+    case TabPagerController::TabsViewBackgroundColor:
+        return QColor(Qt::white);
+    default:
+        return std::nullopt;
+    }
 }
 
 ui::Theme theme()

@@ -1,4 +1,5 @@
 #include "TopViewController.h"
+#include "AppTheme.h"
 
 #include "CategoryDefault.h"
 #include "ControlViewController.h"
@@ -92,14 +93,7 @@ std::optional<qreal> TopViewController::valueForOption(TabPagerController *, int
 
 std::optional<QColor> TopViewController::colorForComponent(TabPagerController *, int component, const QColor &)
 {
-    switch (component) {
-    case TabPagerController::IndicatorColor:
-        return ui::rgb(79, 181, 19);
-    case TabPagerController::TabsViewBackgroundColor:
-        return QColor(Qt::white);
-    default:
-        return std::nullopt;
-    }
+    return AppTheme::pagerColor(component);
 }
 
 void TopViewController::didChangeTabToIndex(TabPagerController *, int index)

@@ -1,4 +1,5 @@
 #include "ControlViewController.h"
+#include "AppTheme.h"
 
 #include "Animation.h"
 #include "AppManager.h"
@@ -37,7 +38,7 @@
 namespace {
 
 const QColor kPadBackground = ui::rgb(214, 218, 221);
-const QColor kGreen = ui::rgb(79, 181, 19);
+const QColor kGreen = AppTheme::selectionGreen();
 constexpr qreal kKeySide = 48;
 constexpr qreal kMarkSide = 66;
 constexpr qreal kMarkInset = kMarkSide / 2;

@@ -1,4 +1,5 @@
 #include "DesignViewController.h"
+#include "AppTheme.h"
 
 #include "Animation.h"
 #include "AppManager.h"
@@ -143,14 +144,7 @@ std::optional<qreal> DesignViewController::valueForOption(TabPagerController *, 
 
 std::optional<QColor> DesignViewController::colorForComponent(TabPagerController *, int component, const QColor &)
 {
-    switch (component) {
-    case TabPagerController::IndicatorColor:
-        return ui::rgb(79, 181, 19);
-    case TabPagerController::TabsViewBackgroundColor:
-        return QColor(Qt::white);
-    default:
-        return std::nullopt;
-    }
+    return AppTheme::pagerColor(component);
 }
 
 void DesignViewController::didChangeTabToIndex(TabPagerController *pager, int index)

@@ -1,4 +1,5 @@
 #include "LiveChannelView.h"
+#include "AppTheme.h"
 
 #include "BusyHUD.h"
 #include "CommonMethod.h"
@@ -226,7 +227,7 @@ void LiveChannelView::groupByProvince(const QJsonArray &channels)
     }
     if (!m_line) {
         m_line = new View(QRectF(69, 0, 1, m_height), this);
-        ui::setBackgroundColor(m_line, ui::rgb(79, 181, 19));
+        ui::setBackgroundColor(m_line, AppTheme::selectionGreen());
         ui::showInParent(m_line);
     }
     if (cityTable)

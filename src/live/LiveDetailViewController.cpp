@@ -1,4 +1,5 @@
 #include "LiveDetailViewController.h"
+#include "AppTheme.h"
 
 #include "BusyHUD.h"
 #include "CommonMethod.h"
@@ -18,7 +19,7 @@ constexpr int kLineTag = 10000;
 
 QColor green()
 {
-    return ui::rgb(79, 181, 19);
+    return AppTheme::selectionGreen();
 }
 
 // startTime "HH:mm" read as a number, so 21:05 is 2105.

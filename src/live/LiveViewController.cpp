@@ -1,4 +1,5 @@
 #include "LiveViewController.h"
+#include "AppTheme.h"
 
 #include "ControlViewController.h"
 #include "Controls.h"
@@ -10,7 +11,7 @@ namespace {
 
 QColor green()
 {
-    return ui::rgb(79, 181, 19);
+    return AppTheme::selectionGreen();
 }
 
 } // namespace

@@ -1,4 +1,5 @@
 #include "CommentCells.h"
+#include "AppTheme.h"
 
 #include "CommonMethod.h"
 #include "DateHD.h"
@@ -14,7 +15,7 @@
 namespace {
 
 const QColor kSystemGrey(128, 128, 128);
-const QColor kMarkGreen(79, 181, 19);
+const QColor kMarkGreen = AppTheme::selectionGreen();
 const QColor kDarkGrey(79, 79, 79);
 const QColor kEntryGrey(92, 94, 93);
 

@@ -1,4 +1,5 @@
 #include "DetailsAndCommentsViewController.h"
+#include "AppTheme.h"
 
 #include "Animation.h"
 #include "AppManager.h"
@@ -81,7 +82,7 @@ void VideoDetailTableViewCell::createCellContent()
     addLabel(content, QRectF(108, 10, w - 188, 20), 15, Qt::black, kTitleTag);
     for (int line = 0; line < 5; ++line)
         addLabel(content, QRectF(108, 30 + 20 * line, w - 118, 20), 13, kSystemGrey, kDirectorTag + line);
-    addLabel(content, QRectF(w - 60, 10, 30, 20), 15, ui::rgb(79, 181, 19), kScoreTag)
+    addLabel(content, QRectF(w - 60, 10, 30, 20), 15, AppTheme::selectionGreen(), kScoreTag)
         ->setTextAlignment(Qt::AlignRight);
     Label *unit = addLabel(content, QRectF(w - 30, 12, 30, 20), 12, kSystemGrey, kScoreTag + 1);
     unit->setText(QStringLiteral("分"));

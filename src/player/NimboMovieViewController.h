@@ -1,6 +1,7 @@
 #pragma once
 
 #include "AKAirplayManager.h"
+#include "AppTheme.h"
 #include "Controls.h"
 #include "MovieCommentView.h"
 #include "MovieHotLiveView.h"
@@ -35,8 +36,7 @@ class RepeatingTimer;
 // resetControlFrame whenever the orientation changes.
 //
 // The controls are found again by tag (the k…Tag constants); handlers look them up, so the
-// tags are part of the behaviour. Every button sends its action slot; actions that belong to
-// playback, the panels, casting and sharing are empty until those parts are built.
+// tags are part of the behaviour. Every button sends its action slot.
 class NimboMovieViewController : public ViewController,
                                  public TapGestureRecognizerDelegate,
                                  public VideoShare,
@@ -92,7 +92,7 @@ public:
     // The bars' look: black at 60 %.
     static QColor barColor() { return QColor::fromRgbF(0, 0, 0, 0.6); }
     // The current choice in the settings panel.
-    static QColor markGreen() { return QColor(79, 181, 19); }
+    static QColor markGreen() { return AppTheme::selectionGreen(); }
     // The request identity of the player's own episode request.
     static constexpr char kSeriesIdentity[] = "SERIES_TYPE";
     // ... and of its own (signed, synchronous) play-source request.
@@ -269,8 +269,7 @@ public slots:
     void viewTapGesture(TapGestureRecognizer *recognizer);
 
     // The actions the buttons and sliders send (virtual, so a test can see which one a control
-    // sends). Those of playback, the panels, casting and sharing are empty until those parts
-    // are built.
+    // sends).
     virtual void lockScreenClick(Button *lock);
     virtual void playOrPause(Button *sender);
     virtual void playPrevious(Button *sender);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "AppTheme.h"
 #include "CollectionView.h"
 #include "Controls.h"
 #include "TableView.h"
@@ -14,7 +15,7 @@
 namespace SeriesColors {
 inline QColor markGreen()
 {
-    return ui::rgb(79, 181, 19);
+    return AppTheme::selectionGreen();
 }
 inline QColor borderGrey()
 {

@@ -1,4 +1,5 @@
 #include "StarInfoViewController.h"
+#include "AppTheme.h"
 
 #include "AppSettings.h"
 #include "BusyHUD.h"
@@ -72,7 +73,7 @@ void StarInfoHeadReusableView::createCellContent()
     auto *name = new Label(QRectF(0, 0, bw, 19), intro);
     ui::setBackgroundColor(name, Qt::transparent);
     name->setFont(ui::systemFont(15));
-    name->setTextColor(ui::rgb(79, 181, 19));
+    name->setTextColor(AppTheme::selectionGreen());
     ui::setTag(name, kNameTag);
 
     auto *profile = new Label(QRectF(0, 19, bw, 44), intro);
@@ -352,14 +353,8 @@ void StarInfoViewController::starInfoShow(bool unfolded, double height)
 
 CollectionViewCell *StarInfoViewController::cellForItem(CollectionView *collectionView, const IndexPath &indexPath)
 {
-    auto *cell =
-        static_cast<MovieCollectionViewCell *>(collectionView->dequeueReusableCell(kCellIdentifier, indexPath));
-    if (indexPath.item() < 0 || indexPath.item() >= m_starMovieArr.size())
-        return cell;
-    const MovieListModel &video = m_starMovieArr.at(indexPath.item());
-    cell->setCollectionCellDataWithImage(video.imageLink, RecordJson::keyText(video.title),
-                                         RecordJson::keyText(video.playCount), ui::rgb(43, 43, 43));
-    return cell;
+    return MovieCollectionViewCell::dequeuePoster(collectionView, kCellIdentifier, indexPath, m_starMovieArr,
+                                                  ui::rgb(43, 43, 43), &MovieListModel::imageLink);
 }
 
 CollectionReusableView *StarInfoViewController::viewForSupplementaryElement(CollectionView *collectionView,

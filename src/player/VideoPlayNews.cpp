@@ -1,5 +1,6 @@
 // News mode of the video screen: the column's list under the player, and the next clip when
 // one ends.
+#include "AppTheme.h"
 #include "BusyHUD.h"
 #include "CommonMethod.h"
 #include "CustomControls.h"
@@ -58,7 +59,7 @@ void NewsTableViewCell::updateCellContentWithImage(const QString &image, const Q
                                  Images::named(QStringLiteral("Tolva_Default_Small")));
     if (auto *label = ui::viewWithTag<Label>(contentView(), kTitleTag)) {
         label->setText(title);
-        label->setTextColor(isSelected ? ui::rgb(79, 181, 19) : QColor(Qt::gray));
+        label->setTextColor(isSelected ? AppTheme::selectionGreen() : QColor(Qt::gray));
     }
 }
 
@@ -192,7 +193,7 @@ QWidget *VideoPlayViewController::viewForHeader(TableView *, int)
     label->setFont(ui::systemFont(15));
     label->setText(QStringLiteral("相关推荐"));
     auto *line = new View(QRectF(0, 39, w, 1), header);
-    ui::setBackgroundColor(line, ui::rgb(79, 181, 19));
+    ui::setBackgroundColor(line, AppTheme::selectionGreen());
     return header;
 }
 

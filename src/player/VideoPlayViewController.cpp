@@ -1,4 +1,5 @@
 #include "VideoPlayViewController.h"
+#include "AppTheme.h"
 
 #include "AppManager.h"
 #include "AppSettings.h"
@@ -696,14 +697,7 @@ std::optional<qreal> VideoPlayViewController::valueForOption(TabPagerController 
 
 std::optional<QColor> VideoPlayViewController::colorForComponent(TabPagerController *, int component, const QColor &)
 {
-    switch (component) {
-    case TabPagerController::IndicatorColor:
-        return ui::rgb(79, 181, 19);
-    case TabPagerController::TabsViewBackgroundColor:
-        return QColor(Qt::white);
-    default:
-        return std::nullopt;
-    }
+    return AppTheme::pagerColor(component);
 }
 
 // The modules' reports ---------------------------------------------------------------------------

@@ -1,4 +1,5 @@
 #include "SearchHeader.h"
+#include "AppTheme.h"
 
 #include "Controls.h"
 #include "CustomViewController.h"
@@ -9,7 +10,7 @@ namespace {
 
 QColor green()
 {
-    return ui::rgb(79, 181, 19);
+    return AppTheme::selectionGreen();
 }
 
 // What voice text loses at its two ends.

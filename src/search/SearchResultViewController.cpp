@@ -1,4 +1,5 @@
 #include "SearchResultViewController.h"
+#include "AppTheme.h"
 
 #include "Animation.h"
 #include "CommonMethod.h"
@@ -25,7 +26,7 @@ constexpr int kPageSize = 30;
 
 QColor green()
 {
-    return ui::rgb(79, 181, 19);
+    return AppTheme::selectionGreen();
 }
 
 QColor platformGrey()
@@ -200,15 +201,8 @@ int SearchResultViewController::numberOfItems(CollectionView *, int)
 
 CollectionViewCell *SearchResultViewController::cellForItem(CollectionView *collectionView, const IndexPath &indexPath)
 {
-    auto *cell =
-        static_cast<MovieCollectionViewCell *>(collectionView->dequeueReusableCell(kCellIdentifier, indexPath));
-    if (indexPath.item() < 0 || indexPath.item() >= resultArr.size())
-        return cell;
-    const MovieListModel &item = resultArr.at(indexPath.item());
-    const qreal grey = 43 / 255.0;
-    cell->setCollectionCellDataWithImage(item.bpic, RecordJson::keyText(item.title),
-                                         RecordJson::keyText(item.playCount), QColor::fromRgbF(grey, grey, grey));
-    return cell;
+    return MovieCollectionViewCell::dequeuePoster(collectionView, kCellIdentifier, indexPath, resultArr,
+                                                  ui::rgb(43, 43, 43));
 }
 
 void SearchResultViewController::didSelectItem(CollectionView *, const IndexPath &indexPath)

@@ -1,4 +1,5 @@
 #include "SearchViewController.h"
+#include "AppTheme.h"
 
 #include "Animation.h"
 #include "AppSettings.h"
@@ -22,7 +23,7 @@ namespace {
 
 QColor green()
 {
-    return ui::rgb(79, 181, 19);
+    return AppTheme::selectionGreen();
 }
 
 QColor pageColour()

@@ -1,4 +1,5 @@
 #include "AboutUsViewController.h"
+#include "AppTheme.h"
 
 #include "AppSettings.h"
 #include "CommonMethod.h"
@@ -12,7 +13,7 @@ namespace {
 
 QColor green()
 {
-    return ui::rgb(79, 181, 19);
+    return AppTheme::selectionGreen();
 }
 
 Label *label(QWidget *parent, const QRectF &frame, qreal points, const QColor &colour, const QString &text, int tag = 0)

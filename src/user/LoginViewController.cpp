@@ -1,4 +1,5 @@
 #include "LoginViewController.h"
+#include "AppTheme.h"
 
 #include "AppDelegate.h"
 #include "AppManager.h"
@@ -117,7 +118,7 @@ void LoginViewController::viewDidLoad()
 void LoginViewController::buildControls()
 {
     const qreal width = DeviceProfile::current().width;
-    const QColor green = ui::rgb(79, 181, 19);
+    const QColor green = AppTheme::selectionGreen();
 
     auto *forgot = new Button(QRectF(14, kFormHeight + 54, 66, 20));
     forgot->setTitle(QStringLiteral("忘记密码?"));
