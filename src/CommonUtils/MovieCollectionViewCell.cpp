@@ -92,3 +92,17 @@ void MovieCollectionViewCell::deleteSelected()
     if (MovieCellEditDelegate *d = m_movieCellEditDelegate.get())
         d->itemHasSelect(m_deleteMovieBtn->isSelected(), ui::tag(m_deleteMovieBtn));
 }
+
+CollectionViewCell *MovieCollectionViewCell::dequeuePoster(CollectionView *view, const QString &identifier,
+                                                           const IndexPath &indexPath,
+                                                           const QList<MovieListModel> &rows, const QColor &titleColor,
+                                                           FieldValue MovieListModel::*picture)
+{
+    auto *cell = static_cast<MovieCollectionViewCell *>(view->dequeueReusableCell(identifier, indexPath));
+    if (!cell || indexPath.item() < 0 || indexPath.item() >= rows.size())
+        return cell;
+    const MovieListModel &row = rows.at(indexPath.item());
+    cell->setCollectionCellDataWithImage(row.*picture, RecordJson::keyText(row.title),
+                                         RecordJson::keyText(row.playCount), titleColor);
+    return cell;
+}

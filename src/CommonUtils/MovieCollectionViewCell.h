@@ -2,6 +2,7 @@
 
 #include "CollectionView.h"
 #include "Controls.h"
+#include "MovieModel.h"
 
 #include <QJsonValue>
 #include <QPointer>
@@ -43,6 +44,14 @@ public:
     // view's earlier address is dropped.
     static void loadPicture(ImageView *picture, const QJsonValue &address, const QPixmap &placeholder = {});
     static QPixmap placeholder();
+
+    // The poster cell of a row of a list of videos, dequeued under identifier and filled from
+    // the row: its picture (the field given), title and play count, the title in titleColor.
+    // A row outside the list leaves the cell as it came.
+    static CollectionViewCell *dequeuePoster(CollectionView *view, const QString &identifier,
+                                             const IndexPath &indexPath, const QList<MovieListModel> &rows,
+                                             const QColor &titleColor,
+                                             FieldValue MovieListModel::*picture = &MovieListModel::bpic);
 
 private:
     void createCellControls();

@@ -123,14 +123,8 @@ int CategoryTemplateController::numberOfItems(CollectionView *, int)
 
 CollectionViewCell *CategoryTemplateController::cellForItem(CollectionView *collectionView, const IndexPath &indexPath)
 {
-    auto *cell =
-        static_cast<MovieCollectionViewCell *>(collectionView->dequeueReusableCell(kCellIdentifier, indexPath));
-    if (!cell || indexPath.item() < 0 || indexPath.item() >= m_cateArray.size())
-        return cell;
-    const MovieListModel &item = m_cateArray.at(indexPath.item());
-    cell->setCollectionCellDataWithImage(item.bpic, RecordJson::keyText(item.title),
-                                         RecordJson::keyText(item.playCount), ui::rgb(43, 43, 43));
-    return cell;
+    return MovieCollectionViewCell::dequeuePoster(collectionView, kCellIdentifier, indexPath, m_cateArray,
+                                                  ui::rgb(43, 43, 43));
 }
 
 CollectionReusableView *CategoryTemplateController::viewForSupplementaryElement(CollectionView *collectionView,

@@ -68,14 +68,8 @@ int DesignListViewController::numberOfItems(CollectionView *, int)
 
 CollectionViewCell *DesignListViewController::cellForItem(CollectionView *collectionView, const IndexPath &indexPath)
 {
-    auto *cell =
-        static_cast<MovieCollectionViewCell *>(collectionView->dequeueReusableCell(kCellIdentifier, indexPath));
-    if (!cell || indexPath.item() < 0 || indexPath.item() >= designArr.size())
-        return cell;
-    const MovieListModel &item = designArr.at(indexPath.item());
-    cell->setCollectionCellDataWithImage(item.bpic, RecordJson::keyText(item.title),
-                                         RecordJson::keyText(item.playCount), HomeStyle::darkGrey());
-    return cell;
+    return MovieCollectionViewCell::dequeuePoster(collectionView, kCellIdentifier, indexPath, designArr,
+                                                  HomeStyle::darkGrey());
 }
 
 void DesignListViewController::didSelectItem(CollectionView *, const IndexPath &indexPath)

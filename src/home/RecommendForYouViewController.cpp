@@ -93,14 +93,8 @@ int RecommendForYouViewController::numberOfItems(CollectionView *, int)
 CollectionViewCell *RecommendForYouViewController::cellForItem(CollectionView *collectionView,
                                                                const IndexPath &indexPath)
 {
-    auto *cell =
-        static_cast<MovieCollectionViewCell *>(collectionView->dequeueReusableCell(kCellIdentifier, indexPath));
-    if (!cell || indexPath.item() < 0 || indexPath.item() >= recommendForYouArr.size())
-        return cell;
-    const MovieListModel &item = recommendForYouArr.at(indexPath.item());
-    cell->setCollectionCellDataWithImage(item.bpic, RecordJson::keyText(item.title),
-                                         RecordJson::keyText(item.playCount), HomeStyle::darkGrey());
-    return cell;
+    return MovieCollectionViewCell::dequeuePoster(collectionView, kCellIdentifier, indexPath, recommendForYouArr,
+                                                  HomeStyle::darkGrey());
 }
 
 void RecommendForYouViewController::didSelectItem(CollectionView *, const IndexPath &indexPath)

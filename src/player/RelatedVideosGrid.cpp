@@ -62,14 +62,8 @@ void RelatedVideosGrid::requestRelatedRecommendWithType(const QString &type, con
 
 CollectionViewCell *RelatedVideosGrid::cellForItem(CollectionView *collectionView, const IndexPath &indexPath)
 {
-    auto *cell =
-        static_cast<MovieCollectionViewCell *>(collectionView->dequeueReusableCell(kCellIdentifier, indexPath));
-    if (indexPath.item() < 0 || indexPath.item() >= m_relatedArr.size())
-        return cell;
-    const MovieListModel &video = m_relatedArr.at(indexPath.item());
-    cell->setCollectionCellDataWithImage(video.bpic, RecordJson::keyText(video.title),
-                                         RecordJson::keyText(video.playCount), m_titleColor);
-    return cell;
+    return MovieCollectionViewCell::dequeuePoster(collectionView, kCellIdentifier, indexPath, m_relatedArr,
+                                                  m_titleColor);
 }
 
 void RelatedVideosGrid::didSelectItem(CollectionView *, const IndexPath &indexPath)
