@@ -2,6 +2,16 @@
 
 #include "Controls.h"
 
+namespace {
+
+VideoModulePage::LoadObserver &loadObserver()
+{
+    static VideoModulePage::LoadObserver observer;
+    return observer;
+}
+
+} // namespace
+
 VideoModulePage::VideoModulePage(const QString &name, qreal height, QObject *parent)
     : ViewController(parent)
     , m_height(height)
@@ -15,7 +25,13 @@ void VideoModulePage::viewDidLoad()
     ui::setBackgroundColor(view(), Qt::white);
 }
 
+void VideoModulePage::setLoadObserver(LoadObserver observer)
+{
+    loadObserver() = std::move(observer);
+}
+
 void VideoModulePage::record(const QString &operation, const QStringList &args)
 {
-    loads << operation + u' ' + args.join(QStringLiteral(", "));
+    if (const LoadObserver &observer = loadObserver())
+        observer(this, operation + u' ' + args.join(QStringLiteral(", ")));
 }

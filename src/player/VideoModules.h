@@ -6,9 +6,11 @@
 #include <QString>
 #include <QStringList>
 
-// The modules under the video screen's player. Each is built by its own piece of work; until
-// then it is a titled page that keeps what it was given and records each load it is asked
-// for as "operation arg, arg, …", so the screen's side can be exercised on its own.
+#include <functional>
+
+// What the modules under the video screen's player share: a titled page of a given height,
+// the screen that gets its reports, and each load it is asked for told as
+// "operation arg, arg, …" to an observer, if one is set (the app sets none).
 class VideoModulePage : public ViewController
 {
     Q_OBJECT
@@ -18,13 +20,16 @@ public:
     qreal pageHeight() const { return m_height; }
     // The screen that gets the module's reports.
     QObject *moduleDelegate() const { return m_delegate; }
-    // Every load asked for, oldest first.
-    QStringList loads;
+
+    using LoadObserver = std::function<void(VideoModulePage *page, const QString &load)>;
+    // One observer for every page; an empty one stops the telling.
+    static void setLoadObserver(LoadObserver observer);
 
     void viewDidLoad() override;
 
 protected:
     void setModuleDelegate(QObject *delegate) { m_delegate = delegate; }
+    // Tells the observer of a load the page was asked for.
     void record(const QString &operation, const QStringList &args);
 
 private:

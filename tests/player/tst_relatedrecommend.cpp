@@ -7,6 +7,7 @@
 #include "CustomNavigationController.h"
 #include "CustomViewController.h"
 #include "FakeMoviePlayer.h"
+#include "ModuleLoads.h"
 #include "MovieCollectionViewCell.h"
 #include "MovieRelateRecommendView.h"
 #include "ProgressHUD.h"
@@ -74,6 +75,7 @@ private slots:
     void moduleTapRebuildsTheScreenForThatVideo();
 
 private:
+    ModuleLoads moduleLoads;
     // The module (asked as the screen asks at a showing) or a new panel, for the video.
     void open(const QString &form, const QString &type, const QString &videoId);
     void showAgain(const QString &type, const QString &videoId);
@@ -398,7 +400,7 @@ void RelatedRecommendTest::moduleTapRebuildsTheScreenForThatVideo()
     QCOMPARE(video->currentVideoId(), RecordJson::keyText(fourth.ids));
     auto *series = qobject_cast<SeriesViewController *>(video->movieDict.value(VideoPlayViewController::kSeriesKey));
     QVERIFY(series);
-    QVERIFY(series->loads.first().contains(RecordJson::keyText(fourth.ids)));
+    QVERIFY(moduleLoads.of(series).first().contains(RecordJson::keyText(fourth.ids)));
 }
 
 QTEST_MAIN(RelatedRecommendTest)

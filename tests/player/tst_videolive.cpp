@@ -9,6 +9,7 @@
 #include "FakeMoviePlayer.h"
 #include "LiveDetailViewController.h"
 #include "MediaPlayDefault.h"
+#include "ModuleLoads.h"
 #include "ProgressHUD.h"
 #include "RemoteServerManager.h"
 #include "SampleService.h"
@@ -79,6 +80,7 @@ private slots:
     void failedGuideHidesTheBusyIndicator();
 
 private:
+    ModuleLoads moduleLoads;
     QString address(int channel, bool second = false) const
     {
         return service.baseUrl().toString() + u"/media/live/%1.m3u8"_s.arg(channel) + (second ? u"?line=2"_s : u""_s);
@@ -346,7 +348,7 @@ void VideoLiveTest::onDemandModuleListsSources()
     QCOMPARE(RecordJson::keyText(video->playVideoIds()), u"100003"_s);
     VideoModulePage *series = video->movieDict.value(VideoPlayViewController::kSeriesKey);
     QVERIFY(series);
-    QCOMPARE(series->loads.value(0).section(u' ', 0, 0), u"requestSourceWithType"_s);
+    QCOMPARE(moduleLoads.of(series).value(0).section(u' ', 0, 0), u"requestSourceWithType"_s);
 }
 
 void VideoLiveTest::onDemandModuleWithoutIdSendsNothing()

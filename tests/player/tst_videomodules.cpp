@@ -9,6 +9,7 @@
 #include "CustomViewController.h"
 #include "FakeMoviePlayer.h"
 #include "MediaPlayDefault.h"
+#include "ModuleLoads.h"
 #include "RemoteServerManager.h"
 #include "SampleService.h"
 #include "Scheduler.h"
@@ -79,6 +80,7 @@ private slots:
     void lockedFullScreenRefusesTurn();
 
 private:
+    ModuleLoads moduleLoads;
     VideoPlayViewController *open(std::unique_ptr<VideoPlayViewController> screen);
     // The screen under the app's root tab bar, whose rotation rule decides every turn.
     VideoPlayViewController *openInShell();
@@ -247,7 +249,7 @@ void VideoModulesTest::pagerPerMode()
     QCOMPARE(opened->title(), openPage);
     QCOMPARE(opened->pageHeight(), 289);
     QCOMPARE(opened->moduleDelegate(), video.data());
-    QCOMPARE(opened->loads, openLoads);
+    QCOMPARE(moduleLoads.of(opened), openLoads);
 }
 
 // Tabs in order 0, 2, 3, then 1 again; each activation asks once more.
@@ -284,13 +286,13 @@ void VideoModulesTest::everyActivationAsksItsPage()
     const int openKey = mode == MovieType::kVod ? 1001 : 1004;
     QVERIFY(tapTab(tab));
     QVERIFY(page(key));
-    QCOMPARE(page(key)->loads, loads);
-    QCOMPARE(page(openKey)->loads.size(), 1);
+    QCOMPARE(moduleLoads.of(page(key)), loads);
+    QCOMPARE(moduleLoads.of(page(openKey)).size(), 1);
     QVERIFY(tapTab(1));
-    QCOMPARE(page(openKey)->loads.size(), 2);
-    QCOMPARE(page(openKey)->loads.at(1), page(openKey)->loads.at(0));
+    QCOMPARE(moduleLoads.of(page(openKey)).size(), 2);
+    QCOMPARE(moduleLoads.of(page(openKey)).at(1), moduleLoads.of(page(openKey)).at(0));
     QVERIFY(tapTab(tab));
-    QCOMPARE(page(key)->loads, loads + loads);
+    QCOMPARE(moduleLoads.of(page(key)), loads + loads);
 }
 
 void VideoModulesTest::withoutIdOnDemandAsksNothing()
@@ -300,7 +302,7 @@ void VideoModulesTest::withoutIdOnDemandAsksNothing()
         QVERIFY(tapTab(tab));
     for (int key : {1000, 1001, 1002, 1003}) {
         QVERIFY2(page(key), qPrintable(QString::number(key)));
-        QVERIFY2(page(key)->loads.isEmpty(), qPrintable(QString::number(key)));
+        QVERIFY2(moduleLoads.of(page(key)).isEmpty(), qPrintable(QString::number(key)));
     }
 }
 
@@ -351,8 +353,8 @@ void VideoModulesTest::relatedPickReplacesThePager()
     auto *series = qobject_cast<SeriesViewController *>(page(1001));
     QVERIFY(series);
     QCOMPARE(series->classType(), u"T"_s);
-    QCOMPARE(series->loads.size(), 1);
-    QVERIFY(series->loads.first().contains(u"100002"_s));
+    QCOMPARE(moduleLoads.of(series).size(), 1);
+    QVERIFY(moduleLoads.of(series).first().contains(u"100002"_s));
 }
 
 void VideoModulesTest::celebrityPickInLiveReplacesThePlayer()
@@ -443,7 +445,7 @@ void VideoModulesTest::userPickClearsTheSkip()
     case 2:
         video->moviePlaySeriesChangeWithData(episode, 0, 1);
         // The episodes module marks the same episode.
-        QCOMPARE(page(1001)->loads.last(), u"updateSeriesInfoWithSection 0, 1"_s);
+        QCOMPARE(moduleLoads.of(page(1001)).last(), u"updateSeriesInfoWithSection 0, 1"_s);
         break;
     default:
         video->moviePlaySourceSelectWithIndex(1);
