@@ -3,6 +3,7 @@
 // alone (the rows appended or replaced and the grid redrawn), on the test clock; the requests
 // are out of the timing. Appending the thirtieth page must not cost much more than the first
 // (goal: at most 1.5 times), whatever the rows already shown.
+#include "BenchSupport.h"
 #include "CommonMethod.h"
 #include "MovieCollectionViewCell.h"
 #include "MovieModel.h"
@@ -150,11 +151,5 @@ BENCHMARK(BM_ApplyThirtyPages)->Unit(benchmark::kMillisecond)->Iterations(15);
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return runWidgetBenchmarks(argc, argv);
 }

@@ -4,6 +4,7 @@
 // whole window.
 #include "AppManager.h"
 #include "AppSettings.h"
+#include "BenchSupport.h"
 #include "CollectionView.h"
 #include "CustomNavigationController.h"
 #include "CustomTagModel.h"
@@ -156,11 +157,5 @@ BENCHMARK(BM_ScrollFilledHome)->Unit(benchmark::kMillisecond)->Iterations(300);
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return runWidgetBenchmarks(argc, argv);
 }
