@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QFile>
 #include <QPointer>
+#include <QRegularExpression>
 #include <QTcpServer>
 #include <QTest>
 #include <QThread>
@@ -241,7 +242,9 @@ void MoviePlayerTest::prepareHoldsUntilPlay()
 
     player->play();
     QTRY_VERIFY_WITH_TIMEOUT(player->currentPlaybackTime() > 0.5, kWait);
-    QCOMPARE(rec->events.last(), QStringLiteral("state 1"));
+    // Only the state changes: a loaded machine may also see the playback restart after a stall.
+    const QStringList states = rec->events.filter(QRegularExpression(QStringLiteral("^state ")));
+    QCOMPARE(states, QStringList{QStringLiteral("state 1")});
 }
 
 void MoviePlayerTest::brokenAddressesFinishWithAnError_data()
