@@ -59,7 +59,6 @@ int runTour(Window &window, const std::vector<Tour::Step> &steps, const QString 
     return 0;
 }
 
-// An address given on the command line: absolute http(s) with a host, or nothing.
 // The preferred port when nothing holds it on any address, else one the system finds free.
 quint16 freeReportPort(quint16 preferred)
 {
@@ -71,6 +70,7 @@ quint16 freeReportPort(quint16 preferred)
     return probe.localPort();
 }
 
+// An address given on the command line: absolute http(s) with a host, or nothing.
 std::optional<QUrl> serverOption(const QCommandLineParser &parser, const QCommandLineOption &option)
 {
     const QUrl url(parser.value(option).trimmed());

@@ -63,8 +63,8 @@ public:
     void didReceiveResponse(const QJsonValue &, const QString &) override {}
 };
 
-// What the video screen records once a video has played, done here for the tour until there
-// is a player to watch with.
+// What the video screen records once a video has played, sent here so the tour's history
+// screens have rows without a video played to its end first.
 void recordHistory(const MovieListModel &video)
 {
     RemoteServerManager &manager = RemoteServerManager::shareInstance();
