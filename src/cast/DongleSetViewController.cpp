@@ -240,6 +240,8 @@ void DongleSetViewController::refreshWifiTable()
     table->showsVerticalScrollIndicator = false;
     m_tableView = table;
     m_dongleView->addSubview(table);
+    // The platform's table asks its source only when told to: load the rows and headers now.
+    table->reloadData();
     m_dongleView->setContentOffset(QPointF(0, 0), false);
 
     const qreal ownHeight = viewHeight() - kStateHeight - kBarHeight;
