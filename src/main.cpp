@@ -229,7 +229,7 @@ int main(int argc, char **argv)
             // joins the home one with its password.
             donglePage = std::make_unique<DongleControlPage>();
             donglePage->setScanList(
-                {QStringLiteral("Beamo-3F2A"), QStringLiteral("家里的网"), QStringLiteral("Office-5G")});
+                {QStringLiteral("Beamo-77C1"), QStringLiteral("家里的网"), QStringLiteral("Office-5G")});
             donglePage->setJoinable(QStringLiteral("家里的网"), QStringLiteral("tolva123"));
             if (donglePage->start())
                 AppSettings::setEmbeddedDonglePage(donglePage->url());

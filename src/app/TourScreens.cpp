@@ -31,7 +31,6 @@
 #include "Touch.h"
 #include "Tour.h"
 #include "VideoPlayViewController.h"
-#include "WifiInfo.h"
 #include "Window.h"
 
 #include <QCoreApplication>
@@ -236,56 +235,14 @@ openVideoDetails(std::function<void(DetailsAndCommentsViewController *)> then)
     return nav;
 }
 
-// ---- the dongle set-up's views, with scripted lists (until the set-up's flow drives them)
+// ---- the dongle set-up, as the Personal tab pushes it
 
-// The phone's Wi-Fi as the dongle set-up tour pretends it, while its screen lives.
-class TourWifi : public WifiInfo::Provider
-{
-public:
-    QList<WifiInfo::Interface> interfaces() const override
-    {
-        return {{QStringLiteral("wlan0"), QVariantMap{{QStringLiteral("SSID"), ssid}}}};
-    }
-    QString ssid;
-};
-
-// Searching with the loading circle, the guide, the table on the dongle's hotspot, then the
-// success view, two and a half seconds each.
-std::unique_ptr<ViewController> dongleSetupStages()
+std::unique_ptr<ViewController> dongleSetup()
 {
     auto nav = std::make_unique<CustomNavigationController>(std::make_unique<CustomViewController>());
-    auto owned = std::make_unique<DongleSetViewController>();
-    DongleSetViewController *screen = owned.get();
-    owned->hidesBottomBarWhenPushed = true;
-    nav->pushViewController(std::move(owned), false);
-    auto wifi = std::make_shared<TourWifi>();
-    WifiInfo::install(wifi);
-    QObject::connect(screen, &QObject::destroyed, [] { WifiInfo::install(nullptr); });
-
-    screen->createDongleView();
-    ui::addSubview(screen->view(), screen->createStateImageView());
-    screen->showStatePicture(QStringLiteral("Dongle_firstState.png"));
-    screen->createCircleView();
-    screen->circleLoading()->startAnimation();
-    Scheduler::after(2.5, screen, [screen] {
-        screen->circleLoading()->stopAnimation();
-        ui::removeFromSuperview(ui::viewWithTag(screen->dongleView(), DongleSetViewController::SearchingLabel));
-        ui::removeFromSuperview(screen->circleLoading());
-        screen->reloadDongleGuideView();
-    });
-    Scheduler::after(5, screen, [screen, wifi] {
-        wifi->ssid = QStringLiteral("Beamo-3F2A");
-        ui::removeFromSuperview(screen->guideConnectView());
-        screen->showStatePicture(QStringLiteral("Dongle_secondState.png"));
-        screen->BeamoArr = {QStringLiteral("Beamo-3F2A"), QStringLiteral("Beamo-77C1")};
-        screen->wifiArr = {QStringLiteral("家里的网"), QStringLiteral("Office-5G"), QStringLiteral("楼下咖啡")};
-        screen->currentSsid = QStringLiteral("家里的网");
-        screen->refreshWifiTable();
-    });
-    Scheduler::after(7.5, screen, [screen] {
-        screen->showStatePicture(QStringLiteral("Dongle_thirdState.png"));
-        screen->loadDongleConnectSuccessView();
-    });
+    auto screen = std::make_unique<DongleSetViewController>();
+    screen->hidesBottomBarWhenPushed = true;
+    nav->pushViewController(std::move(screen), false);
     return nav;
 }
 
@@ -516,8 +473,8 @@ void registerTourScreens(Tour &tour)
     tour.registerScreen(QStringLiteral("videoVod"), [] {
         return pushOnDemandVideo(QStringLiteral("100001"), QStringLiteral("M"), QStringLiteral("长河落日"), true);
     });
-    // The dongle set-up's views with scripted lists: searching, guide, table, success.
-    tour.registerScreen(QStringLiteral("dongleSetup"), [] { return dongleSetupStages(); });
+    // The dongle set-up on the simulated dongle: the tour sets the phone's Wi-Fi.
+    tour.registerScreen(QStringLiteral("dongleSetup"), [] { return dongleSetup(); });
     // The film column's first tag page ("动作" in the sample catalogue), with the column's
     // featured video from the launch above its posters, under a bar as the column screen holds it.
     tour.registerScreen(QStringLiteral("categoryTemplate"), [] {

@@ -1,16 +1,30 @@
 #include "DongleSetViewController.h"
 
+#include "Background.h"
+#include "BusyHUD.h"
+#include "CastLog.h"
 #include "CommonMethod.h"
 #include "Controls.h"
 #include "DeviceProfile.h"
 #include "HYCircleLoadingView.h"
 #include "Images.h"
+#include "NetworkService.h"
 #include "ProgressHUD.h"
+#include "Scheduler.h"
 #include "ScrollView.h"
+#include "SecretStore.h"
+#include "TabBarShell.h"
 #include "Turn.h"
+#include "UserDefaults.h"
+#include "Window.h"
 
+#include <QCoreApplication>
+#include <QJsonArray>
+#include <QThread>
 #include <QtMath>
 
+#include <algorithm>
+#include <atomic>
 #include <limits>
 
 namespace {
@@ -40,6 +54,495 @@ Label *makeLabel(const QRectF &frame, qreal points, const QColor &color, const Q
 }
 
 } // namespace
+
+// ---- the set-up's flow
+
+namespace {
+
+const QString kFirstState = QStringLiteral("Dongle_firstState.png");
+const QString kSecondState = QStringLiteral("Dongle_secondState.png");
+const QString kThirdState = QStringLiteral("Dongle_thirdState.png");
+const QString kFourthState = QStringLiteral("Dongle_fourthState.png");
+const QString kJoinFailed = QStringLiteral("飞屏连接网络失败！\n请重新尝试。");
+
+std::atomic<int> g_liveFlows{0};
+
+// The phone's Wi-Fi, read afresh at every use: the user changes it in the phone's settings
+// while the screen waits.
+QString phoneSsid()
+{
+    return CommonMethod::getDeviceCurrentWifi();
+}
+
+// The outcome of a status poll, computed on the worker.
+struct PollVerdict
+{
+    bool joined = false;
+    QString ssid; // the network the dongle reports as joined
+};
+
+// Status queries back to back: "COMPLETED" ends it, "DISCONNECTED" or a null status fails at
+// once; anything else (another status, no reply, no arguments) is asked again, ten times at most.
+PollVerdict pollJoinStatus()
+{
+    int requestTimes = DongleSetViewController::kPollRepeats;
+    for (;;) {
+        const std::optional<WifiResultVo> reply = NetworkService::dongleGetWifi();
+        if (reply && reply->arguments) {
+            const QJsonValue status = reply->arguments->status;
+            if (status.isString() && status.toString() == QLatin1String("COMPLETED"))
+                return {true, reply->arguments->ssid.toVariant().toString()};
+            if (status.isNull() || (status.isString() && status.toString() == QLatin1String("DISCONNECTED")))
+                return {};
+        }
+        if (requestTimes < 1)
+            return {};
+        --requestTimes;
+    }
+}
+
+// The names the dongle sees, as received: the first member of each entry. Entries of any
+// other shape are skipped, not read out of bounds.
+QStringList scannedNames()
+{
+    QStringList names;
+    const std::optional<WifiListVo> reply = NetworkService::dongleRefreshWifiList();
+    if (!reply || !reply->arguments)
+        return names;
+    for (const QJsonValue &entry : *reply->arguments) {
+        const QJsonArray fields = entry.toArray();
+        if (!fields.isEmpty() && fields.at(0).isString())
+            names.append(fields.at(0).toString());
+    }
+    return names;
+}
+
+std::optional<QString> rememberedPassword(const QString &ssid)
+{
+    const SecretStore::Result found = SecretStore().get(DongleSetViewController::passwordKey(ssid));
+    if (found.ok())
+        return found.value;
+    if (found.error != SecretStore::Error::NotFound)
+        qCWarning(lcCast).noquote() << "no remembered Wi-Fi password, the user types it:" << found.message;
+    return std::nullopt;
+}
+
+void rememberPassword(const QString &ssid, const QString &password)
+{
+    const SecretStore::Result stored = SecretStore().set(DongleSetViewController::passwordKey(ssid), password);
+    if (!stored.ok())
+        qCWarning(lcCast).noquote() << "the Wi-Fi password is not remembered:" << stored.message;
+}
+
+void forgetPassword(const QString &ssid)
+{
+    const SecretStore::Result removed = SecretStore().remove(DongleSetViewController::passwordKey(ssid));
+    if (!removed.ok() && removed.error != SecretStore::Error::NotFound)
+        qCWarning(lcCast).noquote() << "the remembered Wi-Fi password stays:" << removed.message;
+}
+
+// An alert with the one button "确定"; it needs no screen behind it.
+void showPlainAlert(const QString &message, AlertViewDelegate *delegate = nullptr)
+{
+    auto *alert = new AlertView(QString(), message, delegate, QStringLiteral("确定"));
+    ui::setTag(alert, DongleSetViewController::PlainAlert);
+    alert->show();
+}
+
+} // namespace
+
+// The flow's state and steps. Pending work (requests on workers, the timed checks) holds it,
+// so leaving the screen cancels nothing; every view update goes through `screen`, which is
+// null once the screen has gone. Its steps run on the main thread; the workers only send,
+// read and compute, and hand their results over with Background::toMain.
+struct DongleSetFlow : std::enable_shared_from_this<DongleSetFlow>
+{
+    DongleSetFlow() { ++g_liveFlows; }
+    ~DongleSetFlow() { --g_liveFlows; }
+
+    // A flow may be released last by a worker; it owns main-thread objects (the AirPlay
+    // manager), so it is deleted on the main thread.
+    static std::shared_ptr<DongleSetFlow> make()
+    {
+        return std::shared_ptr<DongleSetFlow>(new DongleSetFlow, [](DongleSetFlow *flow) {
+            QCoreApplication *app = QCoreApplication::instance();
+            if (!app || QThread::currentThread() == app->thread())
+                delete flow;
+            else
+                QMetaObject::invokeMethod(
+                    app, [flow] { delete flow; }, Qt::QueuedConnection);
+        });
+    }
+
+    QPointer<DongleSetViewController> screen;
+    bool ifConnectSuccess = false;
+    bool getIfSuccess = false;
+    bool ifChangeWifiOrDevice = false;
+    bool ifRefreshWifi = false;
+    bool canRefreshWifi = true;
+    QString selectedSsid;
+    std::optional<QString> wifiPwd;
+    std::unique_ptr<AKAirplayManager> manager;
+
+    void showBusy()
+    {
+        // One indicator at a time: two steps that show it in a row leave one to hide.
+        if (screen) {
+            hideBusyHUDs(screen->view(), false);
+            BusyHUD(screen->view(), true);
+        }
+    }
+    void hideBusy()
+    {
+        if (screen)
+            hideBusyHUDs(screen->view(), true);
+    }
+    void picture(const QString &name)
+    {
+        if (screen)
+            screen->showStatePicture(name);
+    }
+    void rebuildTable()
+    {
+        if (screen)
+            screen->refreshWifiTable();
+    }
+    void dropSuccessView()
+    {
+        if (screen && screen->m_successView) {
+            ui::removeFromSuperview(screen->m_successView);
+            screen->m_successView = nullptr;
+        }
+    }
+    void ensureSuccessView()
+    {
+        if (screen && screen->m_dongleView && !screen->m_successView) {
+            screen->m_dongleView->addSubview(screen->createSuccessView());
+            screen->createSuccessViewControls();
+        }
+    }
+
+    void checkAirPlayService()
+    {
+        manager = std::make_unique<AKAirplayManager>();
+        if (screen)
+            manager->setDelegate(screen.data());
+        manager->setIfCheckDevice(true);
+        manager->findDevices();
+    }
+
+    bool managerDidFindAvailableDevice()
+    {
+        QStringList dongles;
+        if (manager) {
+            for (const BonjourService &service : manager->foundServices())
+                if (service.name.startsWith(QLatin1String("Beamo")))
+                    dongles.append(service.name);
+        }
+        canRefreshWifi = true;
+        if (screen) {
+            screen->BeamoArr = dongles;
+            screen->wifiArr.clear();
+            const QString phone = phoneSsid();
+            if (!dongles.isEmpty() && !phone.isNull())
+                screen->wifiArr.append(phone);
+        }
+        return !dongles.isEmpty();
+    }
+
+    // The search's outcome, 5 s after the AirPlay check started.
+    void refreshCheckAvailableAirPlayService()
+    {
+        if (DongleSetViewController *s = screen) {
+            if (s->m_dongleView) {
+                if (QWidget *label =
+                        ui::viewWithTag(s->m_dongleView->contentView(), DongleSetViewController::SearchingLabel)) {
+                    ui::removeFromSuperview(label);
+                    if (s->m_circleLoading) {
+                        s->m_circleLoading->stopAnimation();
+                        ui::removeFromSuperview(s->m_circleLoading);
+                    }
+                }
+            }
+        }
+        const QString phone = phoneSsid();
+        if (managerDidFindAvailableDevice()) {
+            picture(kFourthState);
+            ifConnectSuccess = true;
+            if (screen)
+                screen->currentSsid = phone;
+            if (ifRefreshWifi)
+                hasClickRefeshWifi();
+            else if (screen)
+                screen->loadDongleConnectSuccessView();
+            return;
+        }
+        ifConnectSuccess = false;
+        UserDefaults &defaults = UserDefaults::standard();
+        if (defaults.boolForKey(DongleSetViewController::kFirstConnectDongle)) {
+            if (screen)
+                screen->reloadDongleGuideView();
+        } else {
+            defaults.setBool(DongleSetViewController::kFirstConnectDongle, true);
+            DongleSetViewController *s = screen;
+            if (s && s->m_dongleView &&
+                !ui::viewWithTag(s->m_dongleView->contentView(), DongleSetViewController::StartButton)) {
+                s->clearScrollView();
+                s->dropTableAndSuccessView();
+                s->m_dongleView->addSubview(s->createStartConnectBtnWithTitle(QStringLiteral("开始连接"),
+                                                                              DongleSetViewController::StartButton));
+            }
+        }
+        if (screen && screen->m_dongleView)
+            DongleSetViewController::showProgressMessageInView(
+                screen->m_dongleView, u' ' + phone + QStringLiteral("局域网内没有搜索到飞屏设备 "));
+    }
+
+    // New lists from the names the dongle sees: on the hotspot the phone's own dongle first.
+    void applyScan(const QStringList &names)
+    {
+        if (!screen)
+            return;
+        QStringList dongles, networks;
+        if (!names.isEmpty()) {
+            const QString phone = CommonMethod::fetchSSIDInfo().value(QStringLiteral("SSID")).toString();
+            if (!phone.isEmpty())
+                dongles.append(phone);
+            for (const QString &received : names) {
+                QString name = received;
+                name.remove(u'\n');
+                name = name.trimmed();
+                // The prefix is tested on the name as received.
+                (DongleSetViewController::isDongleHotspot(received) ? dongles : networks).append(name);
+            }
+        }
+        screen->BeamoArr = dongles;
+        screen->wifiArr = networks;
+    }
+
+    // The hotspot check: the scan, the rebuilt table (hidden unless the user is changing
+    // dongle or network), the indicator again, then the status poll.
+    void sendDongleConnectWifi()
+    {
+        showBusy();
+        auto self = shared_from_this();
+        Background::start([self] {
+            const QStringList names = scannedNames();
+            Background::toMain([self, names] {
+                self->applyScan(names);
+                self->rebuildTable();
+                if (self->screen && self->screen->m_tableView && !self->ifChangeWifiOrDevice)
+                    self->screen->m_tableView->hide();
+            });
+            Background::toMain([self] { self->showBusy(); });
+            const PollVerdict verdict = pollJoinStatus();
+            Background::toMain([self, verdict] { self->pollEnded(verdict); });
+        });
+    }
+
+    void pollEnded(const PollVerdict &verdict)
+    {
+        if (verdict.joined) {
+            if (screen)
+                screen->currentSsid = verdict.ssid;
+            // Only this screen's latest join files its password, and only under the network
+            // it was typed for.
+            if (wifiPwd && !selectedSsid.isEmpty() && verdict.ssid == selectedSsid)
+                rememberPassword(selectedSsid, *wifiPwd);
+            ifConnectSuccess = false;
+            picture(kThirdState);
+            if (screen)
+                screen->loadDongleConnectSuccessView();
+            hideBusy();
+            return;
+        }
+        if (!selectedSsid.isEmpty())
+            forgetPassword(selectedSsid);
+        selectedSsid = QString();
+        if (screen) {
+            screen->currentSsid = QString();
+            if (screen->m_tableView)
+                screen->m_tableView->show();
+        }
+        failedConnectWifi();
+    }
+
+    void failedConnectWifi()
+    {
+        if (!getIfSuccess) {
+            ifConnectSuccess = false;
+            ifChangeWifiOrDevice = false;
+            rebuildTable();
+            hideBusy();
+            return;
+        }
+        // The poll followed a join: say so, and scan again under the indicator.
+        getIfSuccess = false;
+        showPlainAlert(kJoinFailed, screen.data());
+        auto self = shared_from_this();
+        Background::start([self] {
+            const QStringList names = scannedNames();
+            Background::toMain([self, names] {
+                self->applyScan(names);
+                self->dropSuccessView();
+                self->rebuildTable();
+                self->hideBusy();
+            });
+        });
+    }
+
+    // A section-1 row: the join with the remembered password, or the password alert.
+    void chooseNetwork(const QString &ssid)
+    {
+        selectedSsid = ssid;
+        const std::optional<QString> remembered = rememberedPassword(ssid);
+        UserDefaults &defaults = UserDefaults::standard();
+        defaults.setObject(DongleSetViewController::kDongleSelectedWiFi, ssid);
+        defaults.synchronize();
+        if (remembered && !remembered->isEmpty()) {
+            wifiPwd = *remembered;
+            join(*remembered, Scheduler::now() + DongleSetViewController::kJoinCheckSeconds);
+        } else if (screen) {
+            screen->showAlertView(QStringLiteral("请输入局域网%1的密码").arg(ssid),
+                                  DongleSetViewController::PasswordAlert, true);
+        }
+    }
+
+    // connect-wifi on a worker; the check at the mark (4 s after the tap or the
+    // confirmation), or at once when the request took longer.
+    void join(const QString &password, double mark)
+    {
+        showBusy();
+        auto self = shared_from_this();
+        const QString ssid = selectedSsid;
+        Background::start([self, ssid, password, mark] {
+            NetworkService::dongleSetWifi(ssid, password); // the reply is not read
+            Background::toMain([self, mark] {
+                Scheduler::after(std::max(0.0, mark - Scheduler::now()), QCoreApplication::instance(),
+                                 [self] { self->getDeviceAndDongleCurrentStateInThread(); });
+            });
+        });
+    }
+
+    void getDeviceAndDongleCurrentStateInThread()
+    {
+        const QString phone = phoneSsid();
+        auto self = shared_from_this();
+        if (DongleSetViewController::isDongleHotspot(phone)) {
+            getIfSuccess = true;
+            Background::start([self] {
+                const PollVerdict verdict = pollJoinStatus();
+                Background::toMain([self, verdict] { self->pollEnded(verdict); });
+            });
+        } else if (!phone.isEmpty() &&
+                   phone == UserDefaults::standard().stringForKey(DongleSetViewController::kDongleSelectedWiFi)) {
+            checkAirPlayService();
+            Scheduler::after(DongleSetViewController::kAirPlayCheckSeconds, QCoreApplication::instance(),
+                             [self] { self->checkHasAvailableDevice(); });
+        } else {
+            showPlainAlert(QStringLiteral("手机网络已变更，请将手机网络连接至飞屏，再点击'下一步'"), screen.data());
+            hideBusy();
+            if (screen)
+                screen->reloadDongleGuideView();
+        }
+    }
+
+    // The check on the chosen home network after a join.
+    void checkHasAvailableDevice()
+    {
+        if (managerDidFindAvailableDevice()) {
+            picture(kFourthState);
+            ifConnectSuccess = true;
+            if (wifiPwd && !selectedSsid.isEmpty())
+                rememberPassword(selectedSsid, *wifiPwd);
+            hideBusy();
+            if (screen)
+                screen->loadDongleConnectSuccessView();
+            return;
+        }
+        if (!selectedSsid.isEmpty())
+            forgetPassword(selectedSsid);
+        selectedSsid = QString();
+        showPlainAlert(kJoinFailed, screen.data());
+        hideBusy();
+        if (screen)
+            screen->reloadDongleGuideView();
+    }
+
+    void refresh(Button *sender)
+    {
+        if (!canRefreshWifi || !screen)
+            return;
+        canRefreshWifi = false;
+        DongleSetViewController::setAnimation(sender);
+        const int other = ui::tag(sender) == DongleSetViewController::RefreshDongles
+                              ? DongleSetViewController::RefreshNetworks
+                              : DongleSetViewController::RefreshDongles;
+        if (screen->m_tableView) {
+            if (QWidget *button = ui::viewWithTag(screen->m_tableView, other))
+                button->setEnabled(false);
+        }
+        auto self = shared_from_this();
+        if (DongleSetViewController::isDongleHotspot(phoneSsid())) {
+            Background::start([self] {
+                const QStringList names = scannedNames();
+                Background::toMain([self, names] {
+                    self->applyScan(names);
+                    self->rebuildTable();
+                });
+                const std::optional<WifiResultVo> reply = NetworkService::dongleGetWifi();
+                PollVerdict verdict;
+                if (reply && reply->arguments && reply->arguments->status.toString() == QLatin1String("COMPLETED"))
+                    verdict = {true, reply->arguments->ssid.toVariant().toString()};
+                Background::toMain([self, verdict] { self->refreshStatusArrived(verdict); });
+            });
+            return;
+        }
+        checkAirPlayService();
+        ifRefreshWifi = true;
+        Scheduler::after(DongleSetViewController::kAirPlayCheckSeconds, QCoreApplication::instance(),
+                         [self] { self->refreshCheckAvailableAirPlayService(); });
+    }
+
+    // A refresh's one status query: no password is filed or forgotten here.
+    void refreshStatusArrived(const PollVerdict &verdict)
+    {
+        ifConnectSuccess = false;
+        canRefreshWifi = true;
+        if (verdict.joined) {
+            if (screen)
+                screen->currentSsid = verdict.ssid;
+            picture(kThirdState);
+            ensureSuccessView();
+        } else {
+            dropSuccessView();
+            if (screen)
+                screen->currentSsid = QString();
+            picture(kSecondState);
+        }
+        rebuildTable();
+    }
+
+    void hasClickRefeshWifi()
+    {
+        if (!ifRefreshWifi)
+            return;
+        ifRefreshWifi = false;
+        if (!screen)
+            return;
+        if (screen->m_tableView) {
+            for (int tag :
+                 {int(DongleSetViewController::RefreshDongles), int(DongleSetViewController::RefreshNetworks)}) {
+                if (QWidget *button = ui::viewWithTag(screen->m_tableView, tag)) {
+                    button->setEnabled(true);
+                    ui::removeAllSpins(button);
+                }
+            }
+        }
+        ensureSuccessView();
+        rebuildTable();
+    }
+};
 
 // ---- DongleSetTableViewCell
 
@@ -82,7 +585,10 @@ void DongleSetTableViewCell::setCellDataWifiName(const QString &name, bool isCon
 
 DongleSetViewController::DongleSetViewController(QObject *parent)
     : CustomViewController(parent)
-{}
+    , m_flow(DongleSetFlow::make())
+{
+    m_flow->screen = this;
+}
 
 DongleSetViewController::~DongleSetViewController() = default;
 
@@ -133,8 +639,10 @@ ImageView *DongleSetViewController::createStateImageView()
 
 void DongleSetViewController::showStatePicture(const QString &name)
 {
-    if (m_stateImageView)
-        m_stateImageView->setImage(Images::named(name));
+    if (!m_stateImageView)
+        return;
+    m_stateImageView->setImage(Images::named(name));
+    m_statePicture = name;
 }
 
 void DongleSetViewController::createCircleView()
@@ -254,14 +762,7 @@ void DongleSetViewController::refreshWifiTable()
     } else {
         m_dongleView->setContentSize(QSizeF(w, qMax(ownHeight, entries * kRowHeight + 80)));
     }
-    // The topmost busy indicator of the screen that is still showing.
-    const QList<ProgressHUD *> huds = ProgressHUD::allHUDsForView(view());
-    for (auto it = huds.rbegin(); it != huds.rend(); ++it) {
-        if ((*it)->isShown()) {
-            (*it)->hide(true);
-            break;
-        }
-    }
+    hideBusyHUDs(view(), true);
 }
 
 void DongleSetViewController::loadDongleConnectSuccessView()
@@ -389,12 +890,6 @@ ProgressHUD *DongleSetViewController::showProgressMessageInView(QWidget *view, c
     return hud;
 }
 
-void DongleSetViewController::startConnectDongle(Button *) {}
-
-void DongleSetViewController::refreshAroundWifiList(Button *) {}
-
-void DongleSetViewController::immediatelyExperienceClick(Button *) {}
-
 int DongleSetViewController::numberOfRows(TableView *, int section)
 {
     const qsizetype count = section == 0 ? BeamoArr.size() : wifiArr.size();
@@ -468,4 +963,183 @@ QWidget *DongleSetViewController::viewForHeader(TableView *, int section)
 void DongleSetViewController::didSelectRow(TableView *table, const IndexPath &indexPath)
 {
     table->deselectRow(indexPath, true);
+    if (indexPath.section == 1) {
+        // The placeholder row names no network.
+        if (indexPath.row < 0 || indexPath.row >= wifiArr.size())
+            return;
+        const QString name = wifiArr.at(indexPath.row);
+        if (!currentSsid.isNull() && name == currentSsid)
+            return;
+        if (m_flow->ifConnectSuccess)
+            showAlertView(QStringLiteral("是否切换飞屏Wi-Fi"), SwitchWifiFoundAlert, false);
+        else
+            m_flow->chooseNetwork(name);
+        return;
+    }
+    showAlertView(QStringLiteral("是否切换飞屏设备"),
+                  m_flow->ifConnectSuccess ? SwitchDongleFoundAlert : SwitchDongleAlert, false);
+}
+
+// ---- the screen's side of the flow
+
+QString DongleSetViewController::passwordKey(const QString &ssid)
+{
+    return QStringLiteral("DongleWiFi/") + QString::fromLatin1(DongleControlRequest::ssidHex(ssid));
+}
+
+int DongleSetViewController::liveFlows()
+{
+    return g_liveFlows;
+}
+
+const AKAirplayManager *DongleSetViewController::airplayManager() const
+{
+    return m_flow->manager.get();
+}
+
+bool DongleSetViewController::ifConnectSuccess() const
+{
+    return m_flow->ifConnectSuccess;
+}
+
+bool DongleSetViewController::canRefreshWifi() const
+{
+    return m_flow->canRefreshWifi;
+}
+
+QString DongleSetViewController::selectedSsid() const
+{
+    return m_flow->selectedSsid;
+}
+
+std::optional<QString> DongleSetViewController::wifiPwd() const
+{
+    return m_flow->wifiPwd;
+}
+
+void DongleSetViewController::viewWillAppear(bool animated)
+{
+    CustomViewController::viewWillAppear(animated);
+    setNaviBarToolViewHidden();
+    m_flow->ifConnectSuccess = false;
+    refreshDongleView();
+}
+
+void DongleSetViewController::refreshDongleView()
+{
+    createDongleView();
+    ui::addSubview(view(), createStateImageView());
+    showStatePicture(kFirstState);
+    // On appearance only, the hotspot's name is compared in lower case.
+    if (CommonMethod::checkBeamo()) {
+        showStatePicture(kSecondState);
+        sendDongleConnectWifi();
+        return;
+    }
+    createCircleView();
+    if (m_circleLoading)
+        m_circleLoading->startAnimation();
+    checkAirPlayService();
+    auto flow = m_flow;
+    Scheduler::after(kAirPlayCheckSeconds, QCoreApplication::instance(),
+                     [flow] { flow->refreshCheckAvailableAirPlayService(); });
+}
+
+void DongleSetViewController::checkAirPlayService()
+{
+    m_flow->checkAirPlayService();
+}
+
+bool DongleSetViewController::managerDidFindAvailableDevice()
+{
+    return m_flow->managerDidFindAvailableDevice();
+}
+
+void DongleSetViewController::sendDongleConnectWifi()
+{
+    m_flow->sendDongleConnectWifi();
+}
+
+void DongleSetViewController::startConnectDongle(Button *sender)
+{
+    switch (ui::tag(sender)) {
+    case StartButton:
+        reloadDongleGuideView();
+        break;
+    case NextButton:
+        if (isDongleHotspot(CommonMethod::getDeviceCurrentWifi())) {
+            ui::removeFromSuperview(m_guideConnectView);
+            m_guideConnectView = nullptr;
+            showStatePicture(kSecondState);
+            sendDongleConnectWifi();
+        } else {
+            showAlertView(QStringLiteral("请先将手机连接至飞屏设备\n再点击 '下一步' "), PlainAlert, false);
+        }
+        break;
+    default:
+        break;
+    }
+}
+
+void DongleSetViewController::refreshAroundWifiList(Button *sender)
+{
+    m_flow->refresh(sender);
+}
+
+void DongleSetViewController::immediatelyExperienceClick(Button *sender)
+{
+    const int tag = ui::tag(sender);
+    if (tag != ExperienceFirstTab && tag != ExperiencePersonalTab)
+        return;
+    if (auto *shell = dynamic_cast<TabBarShell *>(Application::shared().delegate())) {
+        if (TabBarController *tabs = shell->tabBarController) {
+            // The Personal tab is the last one, with the Live tab or without it.
+            const int index = tag == ExperienceFirstTab ? 0 : qMax(0, int(tabs->viewControllers().size()) - 1);
+            tabs->setSelectedIndex(index);
+            shell->changeTabItemState(index);
+        }
+    }
+    if (NavigationController *navigation = navigationController())
+        navigation->popToRootViewController(true);
+}
+
+void DongleSetViewController::showAlertView(const QString &message, int tag, bool isTextInput)
+{
+    AlertView *alert = tag == PlainAlert
+                           ? new AlertView(QString(), message, this, QStringLiteral("确定"))
+                           : new AlertView(QString(), message, this, QStringLiteral("取消"), {QStringLiteral("确定")});
+    ui::setTag(alert, tag);
+    if (isTextInput) {
+        alert->setAlertViewStyle(AlertView::Style::SecureTextInput);
+        ui::setTag(alert->textFieldAtIndex(0), PasswordField);
+    }
+    alert->show();
+}
+
+void DongleSetViewController::alertViewClickedButtonAtIndex(AlertView *alert, int index)
+{
+    if (index != 1)
+        return;
+    switch (ui::tag(alert)) {
+    case SwitchDongleAlert:
+    case SwitchDongleFoundAlert:
+    case SwitchWifiFoundAlert:
+        m_flow->ifChangeWifiOrDevice = true;
+        reloadDongleGuideView();
+        break;
+    case PasswordAlert: {
+        TextField *field = alert->textFieldAtIndex(0);
+        const QString password = field ? field->text() : QString();
+        m_flow->wifiPwd = password;
+        const double mark = Scheduler::now() + kJoinCheckSeconds;
+        if (password.isEmpty()) {
+            showAlertView(QStringLiteral("请输入WI-FI密码"), PlainAlert, false);
+            return;
+        }
+        m_flow->join(password, mark);
+        break;
+    }
+    default:
+        break;
+    }
 }

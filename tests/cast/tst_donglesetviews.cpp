@@ -38,6 +38,13 @@ QString rowText(TableViewCell *cell)
     return row->nameLabel()->text() + u'|' + row->markLabel()->text() + u'|' + (green ? u"green"_s : u"black"_s);
 }
 
+// The screen with its flow held still: the tests build the views themselves.
+class ViewsOnly : public DongleSetViewController
+{
+public:
+    void refreshDongleView() override {}
+};
+
 } // namespace
 
 // The set-up screen's views, built by their operations with scripted lists (the set-up's flow
@@ -90,7 +97,7 @@ DongleSetViewController *DongleSetViewsTest::open(const DeviceProfile &profile)
     // The old window goes first: it puts back the device it found when it was made.
     window.reset();
     window = std::make_unique<ViewTest::TestWindow>(profile);
-    auto navigation = std::make_unique<CustomNavigationController>(std::make_unique<DongleSetViewController>());
+    auto navigation = std::make_unique<CustomNavigationController>(std::make_unique<ViewsOnly>());
     screen = qobject_cast<DongleSetViewController *>(navigation->topViewController());
     (*window)->setRootViewController(std::move(navigation));
     (*window)->activateWindow();
