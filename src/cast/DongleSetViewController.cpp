@@ -101,20 +101,11 @@ PollVerdict pollJoinStatus()
     }
 }
 
-// The names the dongle sees, as received: the first member of each entry. Entries of any
-// other shape are skipped, not read out of bounds.
+// The names the dongle sees, as received.
 QStringList scannedNames()
 {
-    QStringList names;
     const std::optional<WifiListVo> reply = NetworkService::dongleRefreshWifiList();
-    if (!reply || !reply->arguments)
-        return names;
-    for (const QJsonValue &entry : *reply->arguments) {
-        const QJsonArray fields = entry.toArray();
-        if (!fields.isEmpty() && fields.at(0).isString())
-            names.append(fields.at(0).toString());
-    }
-    return names;
+    return reply ? reply->names() : QStringList();
 }
 
 std::optional<QString> rememberedPassword(const QString &ssid)
@@ -309,11 +300,9 @@ struct DongleSetFlow : std::enable_shared_from_this<DongleSetFlow>
             if (!phone.isEmpty())
                 dongles.append(phone);
             for (const QString &received : names) {
-                QString name = received;
-                name.remove(u'\n');
-                name = name.trimmed();
                 // The prefix is tested on the name as received.
-                (DongleSetViewController::isDongleHotspot(received) ? dongles : networks).append(name);
+                (DongleSetViewController::isDongleHotspot(received) ? dongles : networks)
+                    .append(WifiListVo::cleanedName(received));
             }
         }
         screen->BeamoArr = dongles;
@@ -347,7 +336,7 @@ struct DongleSetFlow : std::enable_shared_from_this<DongleSetFlow>
                 screen->currentSsid = verdict.ssid;
             // Only this screen's latest join files its password, and only under the network
             // it was typed for.
-            if (wifiPwd && !selectedSsid.isEmpty() && verdict.ssid == selectedSsid)
+            if (wifiPwd && !wifiPwd->isEmpty() && !selectedSsid.isEmpty() && verdict.ssid == selectedSsid)
                 rememberPassword(selectedSsid, *wifiPwd);
             ifConnectSuccess = false;
             picture(kThirdState);
@@ -453,7 +442,7 @@ struct DongleSetFlow : std::enable_shared_from_this<DongleSetFlow>
         if (managerDidFindAvailableDevice()) {
             picture(kFourthState);
             ifConnectSuccess = true;
-            if (wifiPwd && !selectedSsid.isEmpty())
+            if (wifiPwd && !wifiPwd->isEmpty() && !selectedSsid.isEmpty())
                 rememberPassword(selectedSsid, *wifiPwd);
             hideBusy();
             if (screen)
@@ -1020,6 +1009,7 @@ std::optional<QString> DongleSetViewController::wifiPwd() const
 void DongleSetViewController::viewWillAppear(bool animated)
 {
     CustomViewController::viewWillAppear(animated);
+    Application::shared().setStatusBarHidden(false);
     setNaviBarToolViewHidden();
     m_flow->ifConnectSuccess = false;
     refreshDongleView();

@@ -342,9 +342,8 @@ void DongleSetTest::joinRoads_data()
     QTest::addColumn<QString>("secretAfter"); // null: none
     QTest::addColumn<bool>("guide");
 
-    QTest::newRow("typed, still on the hotspot, joined")
-        << QString() << u"tolva123"_s << kHotspot << false << QString() << u"Dongle_thirdState.png"_s << u"tolva123"_s
-        << false;
+    QTest::newRow("typed, still on the hotspot, joined") << QString() << u"tolva123"_s << kHotspot << false << QString()
+                                                         << u"Dongle_thirdState.png"_s << u"tolva123"_s << false;
     QTest::newRow("remembered wrong password on the hotspot")
         << u"stale"_s << QString() << kHotspot << false << kJoinFailed << u"Dongle_secondState.png"_s << QString()
         << false;
@@ -354,9 +353,9 @@ void DongleSetTest::joinRoads_data()
     QTest::newRow("typed, on the home network without the dongle")
         << QString() << u"tolva123"_s << kHome << false << kJoinFailed << u"Dongle_firstState.png"_s << QString()
         << true;
-    QTest::newRow("typed, on a third network")
-        << QString() << u"tolva123"_s << u"Cafe"_s << false << u"手机网络已变更，请将手机网络连接至飞屏，再点击'下一步'"_s
-        << u"Dongle_firstState.png"_s << QString() << true;
+    QTest::newRow("typed, on a third network") << QString() << u"tolva123"_s << u"Cafe"_s << false
+                                               << u"手机网络已变更，请将手机网络连接至飞屏，再点击'下一步'"_s
+                                               << u"Dongle_firstState.png"_s << QString() << true;
 }
 
 void DongleSetTest::joinRoads()
