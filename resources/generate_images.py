@@ -379,6 +379,67 @@ def remote_body(w, h, kind, c, t):
                 + rc_glyph(t, w / 2, h / 2, m * 0.3, "#ffffff"))
     return None
 
+# the dongle set-up: the state banner under the bar (the step reached, of four), the start
+# buttons' plate, the expand arrow (drawn at half size), the push icon of the success lines, the
+# section headers' refresh arrow and the rows' arrow
+IMAGES.update({
+    "Dongle_firstState": (320, 125, "dongle_state", SELECT, "1|连接飞屏热点"),
+    "Dongle_secondState": (320, 125, "dongle_state", SELECT, "2|选择家中网络"),
+    "Dongle_thirdState": (320, 125, "dongle_state", SELECT, "3|飞屏已连上网络"),
+    "Dongle_fourthState": (320, 125, "dongle_state", SELECT, "4|在网络中找到飞屏"),
+    "Dongle_btnBg": (201, 45, "outlineplate", SELECT, ""),
+    "Dongle_showState": (40, 24, "chevrondown", GREY, ""),
+    "Dongle_push": (15, 11, "player_icon", SELECT, "airplay"),
+    "Dongle_wifiRefreash": (22, 16, "refresharrow", SELECT, ""),
+    "Dongle_tableAccess": (8, 17, "chevronright", "#c7c7cc", ""),
+})
+
+
+def dongle_body(w, h, kind, c, t):
+    if kind == "dongle_state":  # a phone, a dongle and a router, and the four steps under them
+        step, caption = t.split("|")
+        step = int(step)
+        parts = [f'<rect width="{w}" height="{h}" fill="#fbfbfb"/>',
+                 # the phone
+                 '<rect x="58" y="14" width="26" height="44" rx="4" fill="none" stroke="#555" stroke-width="2"/>',
+                 '<circle cx="71" cy="52" r="2" fill="#555"/>',
+                 # the dongle on a television
+                 '<rect x="134" y="16" width="52" height="34" rx="3" fill="none" stroke="#555" stroke-width="2"/>',
+                 '<rect x="152" y="50" width="16" height="7" fill="#555"/>',
+                 f'<rect x="176" y="42" width="16" height="8" rx="2" fill="{c}"/>',
+                 # the router
+                 '<rect x="234" y="36" width="40" height="16" rx="3" fill="none" stroke="#555" stroke-width="2"/>',
+                 '<path d="M244,36 V22 M264,36 V22" stroke="#555" stroke-width="2"/>']
+        # the links reached so far turn green
+        links = [(88, 36, 130, 36), (196, 36, 230, 44)]
+        for i, (x1, y1, x2, y2) in enumerate(links):
+            colour = c if step > i + 1 or (step == 4 and i == 1) else "#c8c8c8"
+            parts.append(f'<line x1="{x1}" y1="{y1}" x2="{x2}" y2="{y2}" stroke="{colour}" stroke-width="2.5" '
+                         'stroke-dasharray="5 3"/>')
+        for i in range(4):
+            x = 70 + i * 60
+            done = i < step
+            parts.append(f'<circle cx="{x}" cy="86" r="9" fill="{c if done else "#ffffff"}" '
+                         f'stroke="{c if done else "#c8c8c8"}" stroke-width="1.5"/>')
+            parts.append(text(x, 86, 11, "#ffffff" if done else "#9a9a9a", str(i + 1), "bold"))
+            if i < 3:
+                parts.append(f'<line x1="{x + 11}" y1="86" x2="{x + 49}" y2="86" '
+                             f'stroke="{c if i + 1 < step else "#c8c8c8"}" stroke-width="1.5"/>')
+        parts.append(text(w / 2, 111, 13, DARK, caption))
+        return "".join(parts)
+    if kind == "outlineplate":  # a white plate with a green rim under a green title
+        return (f'<rect x="1" y="1" width="{w-2}" height="{h-2}" rx="{min(h/2-1, 8)}" fill="#ffffff" '
+                f'stroke="{c}" stroke-width="1.5"/>')
+    if kind == "refresharrow":  # a round arrow, open at the top right
+        r = min(w, h) / 2 - 2
+        cx, cy = w / 2, h / 2
+        return (f'<path d="M{cx + r},{cy} A{r},{r} 0 1 1 {cx + r * 0.5},{cy - r * 0.87}" fill="none" '
+                f'stroke="{c}" stroke-width="2"/>'
+                f'<polygon points="{cx + r * 0.2},{cy - r - 2.5} {cx + r + 1.5},{cy - r * 0.9} '
+                f'{cx + r * 0.3},{cy - r * 0.1}" fill="{c}"/>')
+    return None
+
+
 PLAYER_SHAPES = {
     "play": '<polygon points="7,4 20,12 7,20" fill="{c}"/>',
     "pause": '<rect x="6" y="4" width="4" height="16" fill="{c}"/><rect x="14" y="4" width="4" height="16" fill="{c}"/>',
@@ -446,6 +507,8 @@ def body(w, h, kind, c, t):
         return player_body(w, h, kind, c, t)
     if kind.startswith("rc_"):
         return remote_body(w, h, kind, c, t)
+    if kind in ("dongle_state", "outlineplate", "refresharrow"):
+        return dongle_body(w, h, kind, c, t)
     m = min(w, h)
     if kind == "fill":
         return f'<rect width="{w}" height="{h}" fill="{c}"/>'

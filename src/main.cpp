@@ -3,6 +3,7 @@
 #include "AppSettings.h"
 #include "Bonjour.h"
 #include "DeviceProfile.h"
+#include "DongleControlPage.h"
 #include "OAuthShareKit.h"
 #include "SampleReceivers.h"
 #include "SampleService.h"
@@ -195,6 +196,7 @@ int main(int argc, char **argv)
     }
     std::unique_ptr<SampleService> service;
     std::unique_ptr<SampleReceivers> receivers;
+    std::unique_ptr<DongleControlPage> donglePage;
     if (!servers.complete()) {
         service = std::make_unique<SampleService>();
         service->setListenAddress(sampleAddress);
@@ -223,6 +225,16 @@ int main(int argc, char **argv)
                 dongle.setReportPort(reportPort);
                 AppSettings::setRunDongle(QStringLiteral("127.0.0.1"), dongle.port(), reportPort);
             }
+            // The dongle's control page, on loopback: the set-up finds a few networks there and
+            // joins the home one with its password.
+            donglePage = std::make_unique<DongleControlPage>();
+            donglePage->setScanList(
+                {QStringLiteral("Beamo-77C1"), QStringLiteral("家里的网"), QStringLiteral("Office-5G")});
+            donglePage->setJoinable(QStringLiteral("家里的网"), QStringLiteral("tolva123"));
+            if (donglePage->start())
+                AppSettings::setEmbeddedDonglePage(donglePage->url());
+            else
+                std::fprintf(stderr, "tolva: the dongle's control page cannot listen on loopback\n");
         } else {
             std::printf("tolva: the sample service serves the network at %s\n",
                         qPrintable(service->baseUrl().toString()));

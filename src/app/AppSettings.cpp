@@ -124,6 +124,29 @@ void setEmbeddedServicePort(quint16 port)
     UserDefaults::standard().synchronize();
 }
 
+namespace {
+QUrl &embeddedDonglePage()
+{
+    static QUrl page;
+    return page;
+}
+} // namespace
+
+QUrl donglePage()
+{
+    const QUrl stored = storedUrl(QStringLiteral("donglePage"));
+    if (!stored.isEmpty())
+        return stored;
+    if (!embeddedDonglePage().isEmpty())
+        return embeddedDonglePage();
+    return QUrl(QString(kDefaultDonglePage));
+}
+
+void setEmbeddedDonglePage(const QUrl &page)
+{
+    embeddedDonglePage() = page;
+}
+
 QString storeId()
 {
     return text(QStringLiteral("storeId"), QString(ServiceConstants::storeId));

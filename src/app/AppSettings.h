@@ -48,6 +48,13 @@ QUrl shopPage();
 quint16 embeddedServicePort();
 void setEmbeddedServicePort(quint16 port);
 
+// The dongle's control page ("donglePage"; by default the dongle's own address on its hotspot,
+// http://10.1.1.1:8890). A run on the embedded sample service points it at the simulated
+// dongle's page unless a page is stored.
+QUrl donglePage();
+void setEmbeddedDonglePage(const QUrl &page);
+inline constexpr QLatin1StringView kDefaultDonglePage("http://10.1.1.1:8890");
+
 // The product in the store ("storeId") and its page ("storePage"; by default on the lookup
 // server's host).
 QString storeId();

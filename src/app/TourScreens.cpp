@@ -12,6 +12,7 @@
 #include "DesignViewController.h"
 #include "DetailsAndCommentsViewController.h"
 #include "DeviceProfile.h"
+#include "DongleSetViewController.h"
 #include "HistoryViewController.h"
 #include "IntroViewController.h"
 #include "MovieHotLiveView.h"
@@ -231,6 +232,17 @@ openVideoDetails(std::function<void(DetailsAndCommentsViewController *)> then)
         if (module && then)
             then(module);
     });
+    return nav;
+}
+
+// ---- the dongle set-up, as the Personal tab pushes it
+
+std::unique_ptr<ViewController> dongleSetup()
+{
+    auto nav = std::make_unique<CustomNavigationController>(std::make_unique<CustomViewController>());
+    auto screen = std::make_unique<DongleSetViewController>();
+    screen->hidesBottomBarWhenPushed = true;
+    nav->pushViewController(std::move(screen), false);
     return nav;
 }
 
@@ -461,6 +473,8 @@ void registerTourScreens(Tour &tour)
     tour.registerScreen(QStringLiteral("videoVod"), [] {
         return pushOnDemandVideo(QStringLiteral("100001"), QStringLiteral("M"), QStringLiteral("长河落日"), true);
     });
+    // The dongle set-up on the simulated dongle: the tour sets the phone's Wi-Fi.
+    tour.registerScreen(QStringLiteral("dongleSetup"), [] { return dongleSetup(); });
     // The film column's first tag page ("动作" in the sample catalogue), with the column's
     // featured video from the launch above its posters, under a bar as the column screen holds it.
     tour.registerScreen(QStringLiteral("categoryTemplate"), [] {

@@ -4,6 +4,7 @@
 #include "AppSettings.h"
 #include "Bonjour.h"
 #include "DemoTour.h"
+#include "DongleControlPage.h"
 #include "RecommendViewController.h"
 #include "RecordingSystemSound.h"
 #include "SampleReceivers.h"
@@ -14,6 +15,7 @@
 #include "VideoPlayViewController.h"
 #include "ViewController.h"
 #include "ViewTestHelpers.h"
+#include "WifiInfo.h"
 
 #include <QDir>
 #include <QImage>
@@ -35,16 +37,21 @@ private slots:
     void demoTourWritesPicturesAndIndex();
     void unknownScreenStopsTheTour();
     void chooseTapsTheRowOfTheOpenPicker();
+    void wifiStepSetsThePhonesNetwork();
 };
 
 void UiTourTest::scriptLinesBecomeSteps()
 {
     QString error;
     const auto steps = Tour::parse("# comment\nopen demo | 首页\n\ntap 777\ndrag 300 0 -260\nwait 0.5\ntype 106 星 光\n"
-                                   "choose 客厅  电视 | 选中电视\n",
+                                   "choose 客厅  电视 | 选中电视\nwifi Beamo-3F2A\nwifi | 断开\n",
                                    &error);
     QVERIFY2(steps, qPrintable(error));
-    QCOMPARE(steps->size(), size_t(6));
+    QCOMPARE(steps->size(), size_t(8));
+    QCOMPARE((*steps)[6].kind, Tour::Step::Kind::Wifi);
+    QCOMPARE((*steps)[6].text, QString("Beamo-3F2A"));
+    QCOMPARE((*steps)[7].kind, Tour::Step::Kind::Wifi);
+    QCOMPARE((*steps)[7].text, QString());
     QCOMPARE((*steps)[0].kind, Tour::Step::Kind::Open);
     QCOMPARE((*steps)[0].screen, QString("demo"));
     QCOMPARE((*steps)[0].caption, QString("首页"));
@@ -147,6 +154,13 @@ void UiTourTest::builtInTourWalksTheAppsScreens()
     }
     receivers.dongle().setReportPort(reportPort);
     AppSettings::setRunDongle(QStringLiteral("127.0.0.1"), receivers.dongle().port(), reportPort);
+    // The dongle's control page, as on the embedded sample service: the set-up joins the home
+    // network with its password there.
+    DongleControlPage donglePage;
+    donglePage.setScanList({QStringLiteral("Beamo-77C1"), QStringLiteral("家里的网"), QStringLiteral("Office-5G")});
+    donglePage.setJoinable(QStringLiteral("家里的网"), QStringLiteral("tolva123"));
+    QVERIFY(donglePage.start());
+    AppSettings::setEmbeddedDonglePage(donglePage.url());
     // The remote control's key click is counted, not played through the movie player.
     SystemSound::install(std::make_unique<RecordingSystemSound>());
     const auto finish = qScopeGuard([] {
@@ -154,6 +168,8 @@ void UiTourTest::builtInTourWalksTheAppsScreens()
         Application::shared().setDelegate(nullptr);
         AppSettings::setRunDongle({}, 0, 0);
         SystemSound::install(nullptr);
+        WifiInfo::install(nullptr);
+        AppSettings::setEmbeddedDonglePage(QUrl());
         DeviceProfile::setCurrent(DeviceProfile::iPhone4Inch());
     });
     Application::shared().setDelegate(std::make_unique<AppDelegate>());
@@ -242,6 +258,34 @@ void UiTourTest::chooseTapsTheRowOfTheOpenPicker()
     QVERIFY(!tour.run(*Tour::parse("wait 0.5\nchoose 书房", nullptr), *window.get(), out.path(), &error));
     QVERIFY2(error.contains("tour line 2: choose \"书房\": no picker is open"), qPrintable(error));
     QCOMPARE(picker.picked, (QList<int>{2, 1}));
+
+    // An open alert's buttons are chosen the same way.
+    struct Asker : QObject, AlertViewDelegate
+    {
+        void alertViewClickedButtonAtIndex(AlertView *, int index) override { answered.append(index); }
+        QList<int> answered;
+    } asker;
+    auto *alert = new AlertView(QString(), "是否切换飞屏设备", &asker, "取消", {"确定"});
+    QVERIFY(alert->show());
+    QVERIFY2(tour.run(*Tour::parse("choose 确定", nullptr), *window.get(), out.path(), &error), qPrintable(error));
+    QCOMPARE(asker.answered, QList<int>{1});
+}
+
+void UiTourTest::wifiStepSetsThePhonesNetwork()
+{
+    ViewTest::TestWindow window;
+    QTemporaryDir out;
+    Tour tour;
+    const auto finish = qScopeGuard([] { WifiInfo::install(nullptr); });
+    QString error;
+    const auto joined = [] {
+        const QList<WifiInfo::Interface> interfaces = WifiInfo::interfaces();
+        return interfaces.isEmpty() ? QString("no device") : interfaces.first().info.value("SSID").toString();
+    };
+    QVERIFY2(tour.run(*Tour::parse("wifi 家里的网", nullptr), *window.get(), out.path(), &error), qPrintable(error));
+    QCOMPARE(joined(), QString("家里的网"));
+    QVERIFY2(tour.run(*Tour::parse("wifi", nullptr), *window.get(), out.path(), &error), qPrintable(error));
+    QCOMPARE(joined(), QString());
 }
 
 QTEST_MAIN(UiTourTest)

@@ -3,6 +3,9 @@
 #include "AppPaths.h"
 
 #include <QDir>
+#include <QMutex>
+#include <QMutexLocker>
+#include <QRecursiveMutex>
 #include <QSettings>
 
 namespace {
@@ -11,6 +14,14 @@ std::unique_ptr<UserDefaults> &shared()
 {
     static std::unique_ptr<UserDefaults> instance;
     return instance;
+}
+
+// The store is read and written from worker threads too (the dongle set-up asks its page from
+// one); one QSettings serves them all, one call at a time.
+QRecursiveMutex &guard()
+{
+    static QRecursiveMutex mutex;
+    return mutex;
 }
 
 } // namespace
@@ -26,6 +37,7 @@ UserDefaults::~UserDefaults() = default;
 
 UserDefaults &UserDefaults::standard()
 {
+    QMutexLocker lock(&guard());
     if (!shared())
         shared().reset(new UserDefaults);
     return *shared();
@@ -33,11 +45,13 @@ UserDefaults &UserDefaults::standard()
 
 void UserDefaults::reset()
 {
+    QMutexLocker lock(&guard());
     shared().reset();
 }
 
 bool UserDefaults::boolForKey(const QString &key) const
 {
+    QMutexLocker lock(&guard());
     const QVariant v = settings->value(key);
     if (!v.isValid())
         return false;
@@ -51,26 +65,31 @@ bool UserDefaults::boolForKey(const QString &key) const
 
 QString UserDefaults::stringForKey(const QString &key) const
 {
+    QMutexLocker lock(&guard());
     return settings->value(key).toString();
 }
 
 QVariant UserDefaults::objectForKey(const QString &key) const
 {
+    QMutexLocker lock(&guard());
     return settings->value(key);
 }
 
 bool UserDefaults::contains(const QString &key) const
 {
+    QMutexLocker lock(&guard());
     return settings->contains(key);
 }
 
 void UserDefaults::setBool(const QString &key, bool value)
 {
+    QMutexLocker lock(&guard());
     settings->setValue(key, value);
 }
 
 void UserDefaults::setObject(const QString &key, const QVariant &value)
 {
+    QMutexLocker lock(&guard());
     if (!value.isValid()) {
         settings->remove(key);
         return;
@@ -80,10 +99,12 @@ void UserDefaults::setObject(const QString &key, const QVariant &value)
 
 void UserDefaults::removeObjectForKey(const QString &key)
 {
+    QMutexLocker lock(&guard());
     settings->remove(key);
 }
 
 void UserDefaults::synchronize()
 {
+    QMutexLocker lock(&guard());
     settings->sync();
 }

@@ -4,6 +4,7 @@
 #include "Images.h"
 #include "Scheduler.h"
 #include "TouchRouter.h"
+#include "Turn.h"
 
 #include <QFontMetricsF>
 #include <QMouseEvent>
@@ -172,6 +173,7 @@ void ImageView::paintEvent(QPaintEvent *)
     if (m_image.isNull())
         return;
     p.setRenderHint(QPainter::SmoothPixmapTransform);
+    ui::applyTurn(p, this);
     const QRectF bounds = rect();
     const QSizeF natural = Images::pointSize(m_image);
     QRectF target;
@@ -419,6 +421,7 @@ void Button::paintEvent(QPaintEvent *)
 {
     QPainter p(this);
     p.setRenderHint(QPainter::SmoothPixmapTransform);
+    ui::applyTurn(p, this);
     const QColor bg = ui::backgroundColor(this);
     if (bg.isValid() && bg.alpha() > 0) {
         QPainterPath path;

@@ -1,6 +1,7 @@
 #include "Tour.h"
 
 #include "AlertView.h"
+#include "Background.h"
 #include "Controls.h"
 #include "FileUtil.h"
 #include "HttpClient.h"
@@ -12,6 +13,7 @@
 #include "View.h"
 #include "ViewController.h"
 #include "WebView.h"
+#include "WifiInfo.h"
 #include "Window.h"
 
 #include <QCoreApplication>
@@ -63,8 +65,40 @@ bool actOnTagged(Window &window, int tag, const std::function<bool(QWidget *, QS
 
 // Taps the row titled `title` in the picker on top: the last action sheet shown, else the rows
 // of the lists in the window (a picker of rows, such as a tablet's receiver list).
+// The phone's Wi-Fi as a tour step sets it: "wlan0" joined to the network, or to none.
+class TourWifi : public WifiInfo::Provider
+{
+public:
+    explicit TourWifi(const QString &ssid)
+        : ssid(ssid)
+    {}
+    QList<WifiInfo::Interface> interfaces() const override
+    {
+        QVariantMap info;
+        if (!ssid.isEmpty())
+            info.insert(QStringLiteral("SSID"), ssid);
+        return {{QStringLiteral("wlan0"), info}};
+    }
+
+private:
+    const QString ssid;
+};
+
 bool chooseRow(Window &window, const QString &title, QString *why)
 {
+    const std::vector<AlertView *> alerts = AlertView::visibleAlerts();
+    if (!alerts.empty()) {
+        AlertView *alert = alerts.back();
+        QStringList titles;
+        for (int i = 0; i < alert->numberOfButtons(); ++i) {
+            if (alert->buttonTitleAtIndex(i) == title)
+                return ui::simulateTap(alert->buttonAtIndex(i), why);
+            titles.append(alert->buttonTitleAtIndex(i));
+        }
+        *why = QStringLiteral("the open alert has no button \"%1\" (it has: %2)")
+                   .arg(title, titles.join(QStringLiteral(", ")));
+        return false;
+    }
     const std::vector<ActionSheet *> sheets = ActionSheet::visibleSheets();
     if (!sheets.empty()) {
         ActionSheet *sheet = sheets.back();
@@ -152,6 +186,9 @@ std::optional<std::vector<Tour::Step>> Tour::parse(const QString &script, QStrin
         } else if (verb == QLatin1String("choose") && words.size() >= 2) {
             step.kind = Step::Kind::Choose;
             step.text = words.mid(1).join(u' ');
+        } else if (verb == QLatin1String("wifi")) {
+            step.kind = Step::Kind::Wifi;
+            step.text = words.mid(1).join(u' ');
         } else if (verb == QLatin1String("wait") && words.size() == 2) {
             step.kind = Step::Kind::Wait;
             step.seconds = words[1].toDouble(&ok);
@@ -207,6 +244,9 @@ bool Tour::perform(const Step &step, Window &window, QString *error)
         QString why;
         return chooseRow(window, step.text, &why) || fail(QStringLiteral("choose \"%1\": %2").arg(step.text, why));
     }
+    case Step::Kind::Wifi:
+        WifiInfo::install(std::make_shared<TourWifi>(step.text));
+        return true;
     case Step::Kind::Drag: // run() drags, since the drag needs time to pass
     case Step::Kind::Wait:
         return true;
@@ -234,7 +274,8 @@ bool Tour::run(const std::vector<Step> &steps, Window &window, const QString &ou
         }
         clock.advance(std::max(0.0, end - clock.now()) + 1e-9);
         // Replies the screen waits for, too: a slow build would otherwise show it still empty.
-        while ((ImageLoader::shared().pendingCount() > 0 || HttpClient::shared().pendingCount() > 0) &&
+        while ((ImageLoader::shared().pendingCount() > 0 || HttpClient::shared().pendingCount() > 0 ||
+                Background::pendingCount() > 0) &&
                real.elapsed() < 3000)
             QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
         // Web pages load in real time, and the engine paints a little after the finish.

@@ -21,10 +21,10 @@ class Tour
 public:
     struct Step
     {
-        enum class Kind { Open, Tap, Drag, Wait, Type, Choose };
+        enum class Kind { Open, Tap, Drag, Wait, Type, Choose, Wifi };
         Kind kind = Kind::Wait;
         QString screen;
-        QString text; // what a type step types, the title a choose step picks
+        QString text; // what a type step types, the title a choose step picks, a wifi step's network
         int tag = 0;
         double dx = 0, dy = 0;
         double seconds = 0;
