@@ -5,6 +5,7 @@
 #include "AppManager.h"
 #include "AppSettings.h"
 #include "BehaviorRecord.h"
+#include "CartoonMovieViewController.h"
 #include "CategoryTemplateController.h"
 #include "Controls.h"
 #include "CustomNavigationController.h"
@@ -24,6 +25,7 @@
 #include "Scheduler.h"
 #include "SearchResultViewController.h"
 #include "SettingViewController.h"
+#include "StarDetailViewController.h"
 #include "TabBarShell.h"
 #include "TabPagerController.h"
 #include "TopViewController.h"
@@ -479,6 +481,22 @@ void registerTourScreens(Tour &tour)
         ui::setFrame(page->view(), QRectF(0, 64, device.width, device.height - 64));
         ui::addSubview(holder->view(), page->view());
         page->requestWithItemType(QStringLiteral("动作"), CategoryTemplateController::kCateMovieType);
+        return nav;
+    });
+    // A cartoon figure's films and a celebrity's detail, pushed as the children's and the star
+    // columns push them: the sample catalogue's first adventure cartoon and its first actor.
+    tour.registerScreen(QStringLiteral("cartoonMovies"), [] {
+        auto nav = std::make_unique<CustomNavigationController>(std::make_unique<CustomViewController>());
+        auto films = std::make_unique<CartoonMovieViewController>(QStringLiteral("小狐狸阿橙"));
+        films->hidesBottomBarWhenPushed = true;
+        nav->pushViewController(std::move(films), false);
+        return nav;
+    });
+    tour.registerScreen(QStringLiteral("starDetail"), [] {
+        auto nav = std::make_unique<CustomNavigationController>(std::make_unique<CustomViewController>());
+        auto detail = std::make_unique<StarDetailViewController>(QStringLiteral("白景行"));
+        detail->hidesBottomBarWhenPushed = true;
+        nav->pushViewController(std::move(detail), false);
         return nav;
     });
 }
