@@ -282,6 +282,12 @@ IMAGES.update({
 })
 
 
+# ---- the column's filter sheet: the plate under a row's title
+IMAGES.update({
+    "Category_filterSelect": (64, 22, "tile", "#ffffff", ""),
+})
+
+
 # ---- the dongle remote control: the key pad's keys and direction pad (drawn at the large
 # sizes; the small screens scale them), the touch pad's surface, guide and marks, the play
 # bar's option keys and the slider's thumb.

@@ -508,6 +508,14 @@ QStringList Catalogue::columnTags(const QString &column) const
         return {"国内", "国际", "科技"};
     if (column == QLatin1String("joy"))
         return {"明星", "电影"};
+    if (column == QLatin1String("star")) {
+        // The star column's tabs: the regions its people come from, in the people's order.
+        QStringList regions;
+        for (const CataloguePerson &person : personList)
+            if (!regions.contains(person.region))
+                regions.append(person.region);
+        return regions;
+    }
     return genresOf(column);
 }
 

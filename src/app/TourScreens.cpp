@@ -16,6 +16,7 @@
 #include "HistoryViewController.h"
 #include "IntroViewController.h"
 #include "MovieHotLiveView.h"
+#include "MovieViewController.h"
 #include "NimboMovieViewController.h"
 #include "OrderViewController.h"
 #include "ParsonalViewController.h"
@@ -497,6 +498,15 @@ void registerTourScreens(Tour &tour)
         auto detail = std::make_unique<StarDetailViewController>(QStringLiteral("白景行"));
         detail->hidesBottomBarWhenPushed = true;
         nav->pushViewController(std::move(detail), false);
+        return nav;
+    });
+    // The film column as the category grid opens it: the tour opens its filter sheet and
+    // finishes it into the filtered list.
+    tour.registerScreen(QStringLiteral("columnFilm"), [] {
+        auto nav = std::make_unique<CustomNavigationController>(std::make_unique<CustomViewController>());
+        auto column = std::make_unique<MovieViewController>(QStringLiteral("film"));
+        column->hidesBottomBarWhenPushed = true;
+        nav->pushViewController(std::move(column), false);
         return nav;
     });
 }
