@@ -284,7 +284,7 @@ IMAGES.update({
 
 # ---- the column's filter sheet: the plate under a row's title
 IMAGES.update({
-    "Category_filterSelect": (64, 22, "tile", "#ffffff", ""),
+    "Category_filterSelect": (64, 22, "tile", SELECT, ""),
 })
 
 
