@@ -105,6 +105,8 @@ private slots:
     void filteredListQuery();
     void dimensionWithoutValues();
     void filteredListNotice();
+    void filteredListFaults_data();
+    void filteredListFaults();
     void filteredListTaps_data();
     void filteredListTaps();
     void forwardedTaps_data();
@@ -678,6 +680,71 @@ void ColumnScreenTest::filteredListNotice()
     QVERIFY(QTest::qWaitFor([&] { return service.requestsTo(path).size() == 3; }, 10000) && settle());
     ViewTest::advance(*clock, 0.6);
     QVERIFY(notice->isVisible());
+}
+
+void ColumnScreenTest::filteredListFaults_data()
+{
+    QTest::addColumn<bool>("firstLoad");
+    QTest::addColumn<int>("fault");
+    for (bool first : {true, false}) {
+        const QString step = first ? u"first load"_s : u"pull-up"_s;
+        QTest::newRow(qPrintable(step + u", status 500"_s)) << first << 0;
+        QTest::newRow(qPrintable(step + u", malformed body"_s)) << first << 1;
+        QTest::newRow(qPrintable(step + u", dropped connection"_s)) << first << 2;
+    }
+}
+
+void ColumnScreenTest::filteredListFaults()
+{
+    QFETCH(bool, firstLoad);
+    QFETCH(int, fault);
+    HttpFault httpFault = fault == 0 ? HttpFault::withStatus(500) : fault == 1 ? HttpFault() : HttpFault::dropped();
+    httpFault.malformedBody = fault == 1;
+    const QString path = service.serviceUrl(u"video.channel"_s).path();
+    service.setReplyBody(path, listReply(3));
+    std::unique_ptr<Column> column;
+    QVERIFY(open(column, u"film"_s));
+    QVERIFY(openSheet(*column));
+    if (firstLoad)
+        service.setFault(path, httpFault);
+    FilterListViewController *list = finishSheet(*column);
+    QVERIFY(list);
+    if (firstLoad) {
+        // No indicator stays and the notice stays hidden: nothing was found to be empty.
+        QVERIFY(!ViewTest::isBusy(list->view()));
+        TAKE_VIEW(Label, notice, list->view(), 400);
+        QVERIFY(!notice->isVisible());
+        QVERIFY(list->filterDataArray().isEmpty());
+        // A pull-down asks the first page again.
+        service.clearFaults();
+        const qsizetype asked = service.requestsTo(path).size();
+        list->headerControl()->beginRefreshing();
+        QTRY_VERIFY(service.requestsTo(path).size() > asked);
+        QCOMPARE(service.requestsTo(path).last().param(u"pageNo"_s), u"1"_s);
+        QVERIFY(settle());
+        ViewTest::advance(*clock, 0.6);
+        QCOMPARE(list->filterDataArray().size(), 30);
+        QVERIFY(!list->headerControl()->isRefreshing());
+        return;
+    }
+    QCOMPARE(list->filterDataArray().size(), 30);
+    service.setFault(path, httpFault);
+    const qsizetype asked = service.requestsTo(path).size();
+    list->footerControl()->beginRefreshing();
+    QTRY_VERIFY(service.requestsTo(path).size() > asked);
+    QVERIFY(settle());
+    ViewTest::advance(*clock, 0.6);
+    QVERIFY(!list->footerControl()->isRefreshing());
+    QCOMPARE(list->filterDataArray().size(), 30);
+    // The failed page is asked again, not skipped.
+    service.clearFaults();
+    const qsizetype again = service.requestsTo(path).size();
+    list->footerControl()->beginRefreshing();
+    QTRY_VERIFY(service.requestsTo(path).size() > again);
+    QCOMPARE(service.requestsTo(path).last().param(u"pageNo"_s), u"2"_s);
+    QVERIFY(settle());
+    ViewTest::advance(*clock, 0.6);
+    QCOMPARE(list->filterDataArray().size(), 60);
 }
 
 void ColumnScreenTest::filteredListTaps_data()
