@@ -276,6 +276,18 @@ IMAGES.update({
 })
 
 
+# ---- the children's column's cartoon figures: the card a figure's picture stands in for
+IMAGES.update({
+    "Category_cartoonBg": (97, 129, "placeholder", "#ffe599", "卡通"),
+})
+
+
+# ---- the column's filter sheet: the plate under a row's title
+IMAGES.update({
+    "Category_filterSelect": (64, 22, "tile", SELECT, ""),
+})
+
+
 # ---- the dongle remote control: the key pad's keys and direction pad (drawn at the large
 # sizes; the small screens scale them), the touch pad's surface, guide and marks, the play
 # bar's option keys and the slider's thumb.

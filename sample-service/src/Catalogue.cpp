@@ -220,7 +220,9 @@ void Catalogue::buildVideos()
                 video.sources.append(sourcePool.at((serial + k) % sourcePool.size()));
             if (column == "anime" || column == "documentary") {
                 video.ageSeg = ageSegments.at(i % ageSegments.size());
-                if (i % 2 == 0)
+                // Every other one is for children too, and every one of a genre the children's
+                // column has a tab for, so that each of its tabs has figures to show.
+                if (i % 2 == 0 || genresOf(QStringLiteral("childTech")).contains(video.genre))
                     video.columns.append(QStringLiteral("childTech"));
             }
             if ((column == "tv" || column == "film" || column == "documentary") && i % 3 == 1)
@@ -506,6 +508,14 @@ QStringList Catalogue::columnTags(const QString &column) const
         return {"国内", "国际", "科技"};
     if (column == QLatin1String("joy"))
         return {"明星", "电影"};
+    if (column == QLatin1String("star")) {
+        // The star column's tabs: the regions its people come from, in the people's order.
+        QStringList regions;
+        for (const CataloguePerson &person : personList)
+            if (!regions.contains(person.region))
+                regions.append(person.region);
+        return regions;
+    }
     return genresOf(column);
 }
 

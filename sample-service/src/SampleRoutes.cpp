@@ -804,8 +804,8 @@ HttpReply SampleService::Private::watchFocus(const ServerRequest &request)
 HttpReply SampleService::Private::featureConfig(const ServerRequest &request)
 {
     const QString wanted = request.param(QStringLiteral("columnType"));
-    const QStringList columns{"film",      "tv",    "arts",   "anime",       "documentary",
-                              "childTech", "older", "sports", "information", "joy"};
+    const QStringList columns{"film",  "tv",     "arts",        "anime", "documentary", "childTech",
+                              "older", "sports", "information", "joy",   "star"};
     QJsonArray list;
     for (const QString &column : columns) {
         if (!wanted.isEmpty() && wanted != QLatin1String("all") && wanted != column)
@@ -821,7 +821,8 @@ HttpReply SampleService::Private::featureConfig(const ServerRequest &request)
             }
             tags.append(value);
         }
-        list.append(QJsonObject{{"name", column}, {"name_zh", Catalogue::columnName(column)}, {"tagValue", tags}});
+        const QString name = column == QLatin1String("star") ? QStringLiteral("明星秀") : Catalogue::columnName(column);
+        list.append(QJsonObject{{"name", column}, {"name_zh", name}, {"tagValue", tags}});
     }
     return tolva(list, request, 30);
 }
@@ -849,6 +850,26 @@ HttpReply SampleService::Private::columnCategory(const ServerRequest &request)
                                 {"name", column},
                                 {"name_zh", Catalogue::columnName(column)},
                                 {"list", filters}});
+    }
+    // The star column filters its people (top.star) by profession, region and first letter.
+    {
+        QStringList professions{QStringLiteral("全部")}, letters{QStringLiteral("全部")};
+        for (const CataloguePerson &person : catalogue.people()) {
+            if (!professions.contains(person.profession))
+                professions.append(person.profession);
+            if (!letters.contains(person.firstLetter))
+                letters.append(person.firstLetter);
+        }
+        std::sort(letters.begin() + 1, letters.end());
+        const QJsonArray filters{
+            QJsonObject{{"name", "职业"}, {"filed", "type"}, {"values", QJsonArray::fromStringList(professions)}},
+            QJsonObject{{"name", "地区"},
+                        {"filed", "region"},
+                        {"values", QJsonArray::fromStringList(QStringList{"全部"} + catalogue.columnTags("star"))}},
+            QJsonObject{{"name", "字母"}, {"filed", "firstLetter"}, {"values", QJsonArray::fromStringList(letters)}},
+        };
+        list.append(
+            QJsonObject{{"id", QString::number(id++)}, {"name", "star"}, {"name_zh", "明星秀"}, {"list", filters}});
     }
     return tolva(list, request, 30);
 }

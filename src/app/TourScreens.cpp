@@ -5,6 +5,7 @@
 #include "AppManager.h"
 #include "AppSettings.h"
 #include "BehaviorRecord.h"
+#include "CartoonMovieViewController.h"
 #include "CategoryTemplateController.h"
 #include "Controls.h"
 #include "CustomNavigationController.h"
@@ -16,6 +17,7 @@
 #include "HistoryViewController.h"
 #include "IntroViewController.h"
 #include "MovieHotLiveView.h"
+#include "MovieViewController.h"
 #include "NimboMovieViewController.h"
 #include "OrderViewController.h"
 #include "ParsonalViewController.h"
@@ -25,6 +27,7 @@
 #include "Scheduler.h"
 #include "SearchResultViewController.h"
 #include "SettingViewController.h"
+#include "StarDetailViewController.h"
 #include "TabBarShell.h"
 #include "TabPagerController.h"
 #include "TopViewController.h"
@@ -493,6 +496,31 @@ void registerTourScreens(Tour &tour)
         ui::setFrame(page->view(), QRectF(0, 64, device.width, device.height - 64));
         ui::addSubview(holder->view(), page->view());
         page->requestWithItemType(QStringLiteral("动作"), CategoryTemplateController::kCateMovieType);
+        return nav;
+    });
+    // A cartoon figure's films and a celebrity's detail, pushed as the children's and the star
+    // columns push them: the sample catalogue's first adventure cartoon and its first actor.
+    tour.registerScreen(QStringLiteral("cartoonMovies"), [] {
+        auto nav = std::make_unique<CustomNavigationController>(std::make_unique<CustomViewController>());
+        auto films = std::make_unique<CartoonMovieViewController>(QStringLiteral("小狐狸阿橙"));
+        films->hidesBottomBarWhenPushed = true;
+        nav->pushViewController(std::move(films), false);
+        return nav;
+    });
+    tour.registerScreen(QStringLiteral("starDetail"), [] {
+        auto nav = std::make_unique<CustomNavigationController>(std::make_unique<CustomViewController>());
+        auto detail = std::make_unique<StarDetailViewController>(QStringLiteral("白景行"));
+        detail->hidesBottomBarWhenPushed = true;
+        nav->pushViewController(std::move(detail), false);
+        return nav;
+    });
+    // The film column as the category grid opens it: the tour opens its filter sheet and
+    // finishes it into the filtered list.
+    tour.registerScreen(QStringLiteral("columnFilm"), [] {
+        auto nav = std::make_unique<CustomNavigationController>(std::make_unique<CustomViewController>());
+        auto column = std::make_unique<MovieViewController>(QStringLiteral("film"));
+        column->hidesBottomBarWhenPushed = true;
+        nav->pushViewController(std::move(column), false);
         return nav;
     });
 }

@@ -104,6 +104,10 @@ void CategoryTabTest::init()
 {
     AppManager::instance().prepareData();
     AppManager::instance().isUserLogin = false;
+    // The column screens opened here find their tables filled and without their column: they
+    // show no tabs and ask no server (this test runs none).
+    AppManager::instance().itemDictionary.insert(u"none"_s, {});
+    AppManager::instance().allFilerDictionary.insert(u"none"_s, {});
     clock = std::make_unique<TestClock>();
 }
 

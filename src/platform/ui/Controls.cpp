@@ -208,6 +208,23 @@ void ImageView::paintEvent(QPaintEvent *)
         target = QRectF(QPointF(bounds.width() - natural.width(), bounds.center().y() - natural.height() / 2), natural);
         break;
     }
+    if (layer().masksToBounds && layer().cornerRadius > 0) {
+        // A round portrait: the picture is cut to the layer's shape and its border drawn over it.
+        p.setRenderHint(QPainter::Antialiasing);
+        QPainterPath clip;
+        clip.addRoundedRect(bounds, layer().cornerRadius, layer().cornerRadius);
+        p.setClipPath(clip);
+        p.drawPixmap(target, m_image, QRectF(QPointF(0, 0), m_image.size()));
+        p.setClipping(false);
+        if (layer().borderWidth > 0) {
+            const qreal inset = layer().borderWidth / 2;
+            p.setPen(QPen(layer().borderColor, layer().borderWidth));
+            p.setBrush(Qt::NoBrush);
+            p.drawRoundedRect(bounds.adjusted(inset, inset, -inset, -inset), layer().cornerRadius,
+                              layer().cornerRadius);
+        }
+        return;
+    }
     p.setClipRect(bounds);
     p.drawPixmap(target, m_image, QRectF(QPointF(0, 0), m_image.size()));
 }
