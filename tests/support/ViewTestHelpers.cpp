@@ -3,6 +3,7 @@
 #include "Animation.h"
 #include "AppPaths.h"
 #include "AppSettings.h"
+#include "Controls.h"
 #include "Images.h"
 #include "ProgressHUD.h"
 #include "Scheduler.h"
@@ -153,6 +154,21 @@ int busyIndicators(QWidget *view)
 bool isBusy(QWidget *view)
 {
     return busyIndicators(view) > 0;
+}
+
+QStringList markedToastTexts(QWidget *view)
+{
+    const QImage success = Images::named(QStringLiteral("CheckmarkSuccess.png")).toImage();
+    QStringList texts;
+    for (ProgressHUD *hud : ProgressHUD::allHUDsForView(view)) {
+        if (!hud->isShown() || hud->mode() == ProgressHUD::Mode::Indeterminate)
+            continue;
+        QString mark;
+        if (auto *image = qobject_cast<ImageView *>(hud->customView()))
+            mark = image->image().toImage() == success ? QStringLiteral("✓ ") : QStringLiteral("✕ ");
+        texts << mark + hud->labelText();
+    }
+    return texts;
 }
 
 } // namespace ViewTest

@@ -33,8 +33,10 @@ bool drag(QWidget *view, const QPointF &delta, TestClock &clock, double seconds,
 void advance(TestClock &clock, double seconds);
 // Writes the view's picture as a PNG under the test's home folder; returns the path.
 QString grabPng(QWidget *view, const QString &name);
-// The texts of the toasts (every HUD but a busy indicator) showing over a view now.
+// The texts of the toasts (every HUD but a busy indicator) showing over a view now; marked,
+// a toast with a mark reads "✓ text" (success) or "✕ text" (any other mark).
 QStringList toastTexts(QWidget *view);
+QStringList markedToastTexts(QWidget *view);
 // How many busy indicators show over a view now, and whether any does.
 int busyIndicators(QWidget *view);
 bool isBusy(QWidget *view);
