@@ -21,9 +21,7 @@
 #include "RecommendViewController.h"
 #include "RemoteServerManager.h"
 #include "RequestQuery.h"
-#include "SampleService.h"
-#include "Scheduler.h"
-#include "ScopedTheme.h"
+#include "ScreenTest.h"
 #include "SearchViewController.h"
 #include "Text.h"
 #include "UserDefaults.h"
@@ -78,7 +76,7 @@ QRectF inContent(QWidget *view)
 
 } // namespace
 
-class RecommendTest : public QObject
+class RecommendTest : public QObject, public ScreenTest
 {
     Q_OBJECT
 private slots:
@@ -122,7 +120,6 @@ private slots:
 
 private:
     RecommendViewController *openHome(const DeviceProfile &profile = DeviceProfile::iPhone4Inch());
-    void settle();
     void signIn(const QString &token = {});
     void chooseTag(int position);
     void appear();
@@ -131,29 +128,20 @@ private:
     QString tagUrl(int position) const;
     QString servicePath(const char *name) const { return service.serviceUrl(QString::fromLatin1(name)).path(); }
 
-    SampleService service;
-    std::unique_ptr<TestClock> clock;
-    std::unique_ptr<ViewTest::TestWindow> window;
-    std::unique_ptr<ScopedTheme> theme;
     QPointer<RecommendViewController> home;
 };
 
 void RecommendTest::initTestCase()
 {
-    QVERIFY(service.start());
-    AppSettings::setServers(AppSettings::completedWith({}, service.baseUrl()));
-    manager().setApiServer(service.baseUrl());
+    QVERIFY(startService());
     service.addUser(kUser, u"secret1"_s);
 }
 
 void RecommendTest::init()
 {
+    resetState();
+    useAppTheme();
     AppManager &app = AppManager::instance();
-    app.prepareData();
-    app.isUserLogin = false;
-    app.accessToken = QString();
-    app.isCustomItemChange = false;
-    app.isHistoryChange = false;
     for (const char *name : {"behavior.behavioral", "recmd.itu.mix"})
         app.urlDictionary.insert(QString::fromLatin1(name), service.serviceUrl(QString::fromLatin1(name)).toString());
     app.tagsArray = kTags;
@@ -162,26 +150,12 @@ void RecommendTest::init()
     UserDefaults::standard().removeObjectForKey(u"shopPage"_s);
     QFile::remove(TagFiles::chosenPath());
     QFile::remove(TagFiles::othersPath());
-
-    service.clearFaults();
-    service.clearReplyBodies();
     service.setBehaviors(kUser, u"history"_s, {});
-    ImageLoader::resetShared();
-    clock = std::make_unique<TestClock>();
-    theme = std::make_unique<ScopedTheme>(ui::theme());
-    AppTheme::install();
-    service.clearRequestLog();
-    manager().clearSentRequests();
 }
 
 void RecommendTest::cleanup()
 {
-    window.reset();
-    settle();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    theme.reset();
-    clock.reset();
-    DeviceProfile::setCurrent(DeviceProfile::iPhone4Inch());
+    tearDown();
 }
 
 QString RecommendTest::tagUrl(int position) const
@@ -191,20 +165,13 @@ QString RecommendTest::tagUrl(int position) const
 
 RecommendViewController *RecommendTest::openHome(const DeviceProfile &profile)
 {
-    window = std::make_unique<ViewTest::TestWindow>(profile);
+    openWindow(profile);
     auto owned = std::make_unique<RecommendViewController>();
     home = owned.get();
     (*window)->setRootViewController(std::make_unique<CustomNavigationController>(std::move(owned)));
-    settle();
+    (void)settle(); // a failure fails the test; the caller goes on with what there is
     clock->advance(0.5);
     return home;
-}
-
-// Every reply in and every removed view gone.
-void RecommendTest::settle()
-{
-    QTRY_VERIFY_WITH_TIMEOUT(manager().activeRequestCount() == 0, 15000);
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 void RecommendTest::signIn(const QString &token)
@@ -234,7 +201,8 @@ void RecommendTest::appear()
 {
     nav()->pushViewController(std::make_unique<ViewController>(), false);
     nav()->popViewController(false);
-    settle();
+    if (!settle())
+        return;
     clock->advance(0.5);
 }
 
@@ -419,14 +387,14 @@ void RecommendTest::replyReachesTheHomeThatAsked()
     HttpFault held;
     held.noAnswer = true;
     service.setFault(kPosterPath, held);
-    window = std::make_unique<ViewTest::TestWindow>();
+    openWindow();
     auto owned = std::make_unique<RecommendViewController>();
     home = owned.get();
     (*window)->setRootViewController(std::make_unique<CustomNavigationController>(std::move(owned)));
     QTRY_COMPARE(service.requestsTo(kPosterPath).size(), 1);
     manager().setRemoteDelegate(&other);
     service.releaseHeld(kPosterPath);
-    settle();
+    SETTLE();
     auto *banner =
         qobject_cast<PosterScrollView *>(ui::viewWithTag(home->rScrollView(), RecommendViewController::kPosterTag));
     QVERIFY(banner);
@@ -875,7 +843,7 @@ void RecommendTest::guideChoiceIsStored()
     manager().clearSentRequests();
     for (int tag : taps)
         TAP(ui::viewWithTag(guide, tag));
-    settle();
+    SETTLE();
 
     const auto titles = [](const QList<TouchViewModel> &tags) {
         QStringList out;
@@ -899,7 +867,7 @@ void RecommendTest::sectionsBeforeTheReply()
     HttpFault held;
     held.noAnswer = true;
     service.setFault(kSectionsPath, held);
-    window = std::make_unique<ViewTest::TestWindow>();
+    openWindow();
     auto owned = std::make_unique<RecommendViewController>();
     home = owned.get();
     (*window)->setRootViewController(std::make_unique<CustomNavigationController>(std::move(owned)));
@@ -931,7 +899,7 @@ void RecommendTest::sectionsBeforeTheReply()
     clock->advance(0.5);
     QCOMPARE(nav()->count(), 1);
     service.releaseHeld(kSectionsPath);
-    settle();
+    SETTLE();
 }
 
 void RecommendTest::sectionsAfterTheReply_data()
