@@ -11,6 +11,7 @@
 #include "LoginViewController.h"
 #include "MovieViewController.h"
 #include "Scheduler.h"
+#include "ScreenTest.h"
 #include "ViewTestHelpers.h"
 
 #include <QTest>
@@ -79,7 +80,7 @@ QString describe(const QRectF &r)
 
 } // namespace
 
-class CategoryTabTest : public QObject
+class CategoryTabTest : public QObject, public ScreenTest
 {
     Q_OBJECT
 private slots:
@@ -97,19 +98,16 @@ private slots:
     void toolButtons();
 
 private:
-    std::unique_ptr<TestClock> clock;
 };
 
 void CategoryTabTest::init()
 {
-    AppManager::instance().prepareData();
-    AppManager::instance().isUserLogin = false;
-    clock = std::make_unique<TestClock>();
+    resetState();
 }
 
 void CategoryTabTest::cleanup()
 {
-    clock.reset();
+    tearDown();
 }
 
 void CategoryTabTest::coverBar_data()
