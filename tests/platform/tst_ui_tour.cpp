@@ -1,8 +1,10 @@
+#include "ActivityViewController.h"
 #include "AlertView.h"
 #include "AppDelegate.h"
 #include "AppManager.h"
 #include "AppSettings.h"
 #include "Bonjour.h"
+#include "CustomNavigationController.h"
 #include "DemoTour.h"
 #include "RecommendViewController.h"
 #include "RecordingSystemSound.h"
@@ -14,6 +16,7 @@
 #include "VideoPlayViewController.h"
 #include "ViewController.h"
 #include "ViewTestHelpers.h"
+#include "WebView.h"
 
 #include <QDir>
 #include <QImage>
@@ -35,6 +38,7 @@ private slots:
     void demoTourWritesPicturesAndIndex();
     void unknownScreenStopsTheTour();
     void chooseTapsTheRowOfTheOpenPicker();
+    void stepEndsWhenThePageItAskedForHasLoaded();
 };
 
 void UiTourTest::scriptLinesBecomeSteps()
@@ -242,6 +246,35 @@ void UiTourTest::chooseTapsTheRowOfTheOpenPicker()
     QVERIFY(!tour.run(*Tour::parse("wait 0.5\nchoose 书房", nullptr), *window.get(), out.path(), &error));
     QVERIFY2(error.contains("tour line 2: choose \"书房\": no picker is open"), qPrintable(error));
     QCOMPARE(picker.picked, (QList<int>{2, 1}));
+}
+
+void UiTourTest::stepEndsWhenThePageItAskedForHasLoaded()
+{
+    // The engine reports a load's start on its own time (its first start takes a while); the
+    // step that asked for the page still ends only once the page is there, and so the next
+    // step's tap finds it without a busy indicator over it.
+    SampleService service;
+    QVERIFY(service.start());
+    AppSettings::setServers(AppSettings::completedWith({}, service.baseUrl()));
+    HttpFault slow;
+    slow.delayMs = 1500;
+    service.setFault(QStringLiteral("/index.php"), slow);
+    QPointer<ActivityViewController> page;
+    Tour tour;
+    tour.registerScreen(QStringLiteral("prize"), [&page] {
+        auto screen = std::make_unique<ActivityViewController>();
+        page = screen.get();
+        return std::make_unique<CustomNavigationController>(std::move(screen));
+    });
+    ViewTest::TestWindow window;
+    QTemporaryDir out;
+    QString error;
+    QVERIFY2(tour.run(*Tour::parse("open prize\ntap 801", nullptr), *window.get(), out.path(), &error),
+             qPrintable(error));
+    QVERIFY(page);
+    QVERIFY(page->webView()->isShowingPage());
+    QCOMPARE(WebView::loadsInProgress(), 0);
+    QCOMPARE(service.requestsTo(QStringLiteral("/index.php")).size(), 1);
 }
 
 QTEST_MAIN(UiTourTest)
