@@ -54,15 +54,6 @@ RemoteServerManager &manager()
     return RemoteServerManager::shareInstance();
 }
 
-// "METHOD IDENTITY" of every request the app sent, in the order it sent them.
-QStringList sent()
-{
-    QStringList lines;
-    for (const auto &request : manager().sentRequests())
-        lines << QString::fromLatin1(request.method) + u' ' + request.identity;
-    return lines;
-}
-
 QString titleOf(const MovieListModel &item)
 {
     return RecordJson::keyText(item.title);
@@ -245,7 +236,7 @@ void RecommendTest::requestsAtLoad()
     if (tags)
         chooseTag(2);
     openHome();
-    QCOMPARE(sent(), expected);
+    QCOMPARE(sentIdentities(), expected);
 
     // The exact queries, as the service received them.
     const auto query = [&](const QString &path) {
@@ -363,15 +354,15 @@ void RecommendTest::requestsAtAppearance()
     app.isCustomItemChange = customChange;
     app.isHistoryChange = historyChange;
     appear();
-    QCOMPARE(sent(), expected);
+    QCOMPARE(sentIdentities(), expected);
     QVERIFY(!app.isCustomItemChange);
     QCOMPARE(app.isHistoryChange, historyFlagAfter);
 
     // Each flag asks once.
     manager().clearSentRequests();
     appear();
-    QCOMPARE(sent().contains(u"POST HOME_CUSTOM_ITEM_TYPE"_s), false);
-    QCOMPARE(sent().contains(u"POST HOME_WATCH_HISTORY_TYPE"_s), false);
+    QCOMPARE(sentIdentities().contains(u"POST HOME_CUSTOM_ITEM_TYPE"_s), false);
+    QCOMPARE(sentIdentities().contains(u"POST HOME_WATCH_HISTORY_TYPE"_s), false);
 }
 
 void RecommendTest::replyReachesTheHomeThatAsked()
@@ -535,7 +526,7 @@ void RecommendTest::emptyRepliesRemoveTheirModules()
     AppManager::instance().isCustomItemChange = true;
     appear();
     QVERIFY(!home->customView());
-    QVERIFY(!sent().contains(u"POST HOME_CUSTOM_ITEM_TYPE"_s));
+    QVERIFY(!sentIdentities().contains(u"POST HOME_CUSTOM_ITEM_TYPE"_s));
     QCOMPARE(inContent(home->collectionView()).y(), 160.0 + 373);
 }
 
@@ -615,7 +606,7 @@ void RecommendTest::pullDownSendsNothing()
     QVERIFY(header->isRefreshing());
     clock->advance(0.2);
     QVERIFY(!header->isRefreshing());
-    QVERIFY(sent().isEmpty());
+    QVERIFY(sentIdentities().isEmpty());
     for (const ServerRequest &request : service.requestLog())
         QVERIFY2(request.path.startsWith(u"/img/"_s), qPrintable(request.path));
 }
@@ -856,7 +847,7 @@ void RecommendTest::guideChoiceIsStored()
     if (!chosen.isEmpty())
         QCOMPARE(TagFiles::read(TagFiles::chosenPath()).first().urlString, tagUrl(2));
     // The module follows from the next custom request, not from the choice.
-    QVERIFY(sent().isEmpty());
+    QVERIFY(sentIdentities().isEmpty());
     QVERIFY(!home->customView());
 }
 

@@ -32,15 +32,6 @@ RemoteServerManager &manager()
     return RemoteServerManager::shareInstance();
 }
 
-// "METHOD IDENTITY" of every request the app sent, in the order it sent them.
-QStringList sent()
-{
-    QStringList lines;
-    for (const auto &request : manager().sentRequests())
-        lines << QString::fromLatin1(request.method) + u' ' + request.identity;
-    return lines;
-}
-
 } // namespace
 
 class RecommendForYouTest : public QObject, public ScreenTest
@@ -106,7 +97,8 @@ RecommendForYouViewController *RecommendForYouTest::open()
 void RecommendForYouTest::openingAsksTwice()
 {
     open();
-    QCOMPARE(sent(), QStringList({"GET HOME_RECOMMEND_FOR_YOU_TYPE", "GET HOME_RECOMMEND_FOR_YOU_REFRESH_TYPE"}));
+    QCOMPARE(sentIdentities(),
+             QStringList({"GET HOME_RECOMMEND_FOR_YOU_TYPE", "GET HOME_RECOMMEND_FOR_YOU_REFRESH_TYPE"}));
     const QList<ServerRequest> requests = service.requestsTo(forYouPath());
     QCOMPARE(requests.size(), 2);
     const QString expected =
@@ -182,7 +174,7 @@ void RecommendForYouTest::pullDown()
     DRAG(screen->collectionView(), QPointF(0, 150), *clock, 0.25);
     QVERIFY(header->isRefreshing());
     SETTLE();
-    QCOMPARE(sent(), QStringList({"GET HOME_RECOMMEND_FOR_YOU_REFRESH_TYPE"}));
+    QCOMPARE(sentIdentities(), QStringList({"GET HOME_RECOMMEND_FOR_YOU_REFRESH_TYPE"}));
     QCOMPARE(header->isRefreshing(), status == 0);
     clock->advance(0.5);
     QVERIFY(!header->isRefreshing());

@@ -48,17 +48,11 @@ struct ResultScreen
     explicit ResultScreen(const QString &word, const DeviceProfile &profile = DeviceProfile::iPhone4Inch())
         : window(profile)
     {
-        auto root = std::make_unique<CustomViewController>();
-        auto stack = std::make_unique<CustomNavigationController>(std::move(root));
-        nav = stack.get();
-        window->setRootViewController(std::move(stack));
         auto made = SearchResultViewController::initWithSearchKey(word);
         screen = made.get();
         made->hidesBottomBarWhenPushed = true;
-        nav->pushViewController(std::move(made), false);
-        // Editing is having the focus, which needs the window to be active.
-        if (!QTest::qWaitForWindowActive(window.get()))
-            qWarning("the window did not become active");
+        nav = ViewTest::pushOverBlank(window.get(), std::move(made));
+        ViewTest::activate(window.get()); // editing is having the focus
     }
 
     SearchBar *bar() const { return screen->searchBar(); }

@@ -62,16 +62,11 @@ struct SearchScreen
     explicit SearchScreen(const DeviceProfile &profile = DeviceProfile::iPhone4Inch())
         : window(profile)
     {
-        auto stack = std::make_unique<CustomNavigationController>(std::make_unique<CustomViewController>());
-        nav = stack.get();
-        window->setRootViewController(std::move(stack));
         auto made = std::make_unique<SearchViewController>();
         screen = made.get();
         made->hidesBottomBarWhenPushed = true;
-        nav->pushViewController(std::move(made), false);
-        // Editing is having the focus, which needs the window to be active.
-        if (!QTest::qWaitForWindowActive(window.get()))
-            qWarning("the window did not become active");
+        nav = ViewTest::pushOverBlank(window.get(), std::move(made));
+        ViewTest::activate(window.get()); // editing is having the focus
     }
 
     SearchBar *bar() const { return screen->searchBar(); }

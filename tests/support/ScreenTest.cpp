@@ -4,8 +4,6 @@
 #include "AppManager.h"
 #include "AppSettings.h"
 #include "AppTheme.h"
-#include "CustomNavigationController.h"
-#include "CustomViewController.h"
 #include "ImageLoader.h"
 #include "RemoteServerManager.h"
 #include "SecretStore.h"
@@ -96,12 +94,15 @@ Window *ScreenTest::openWindow(const DeviceProfile &profile)
 NavigationController *ScreenTest::pushInWindow(std::unique_ptr<ViewController> screen, bool animated,
                                                const DeviceProfile &profile)
 {
-    openWindow(profile);
-    auto stack = std::make_unique<CustomNavigationController>(std::make_unique<CustomViewController>());
-    NavigationController *nav = stack.get();
-    (*window)->setRootViewController(std::move(stack));
-    nav->pushViewController(std::move(screen), animated);
-    return nav;
+    return ViewTest::pushOverBlank(openWindow(profile), std::move(screen), animated);
+}
+
+QStringList ScreenTest::sentIdentities()
+{
+    QStringList lines;
+    for (const auto &request : manager().sentRequests())
+        lines << QString::fromLatin1(request.method) + u' ' + request.identity;
+    return lines;
 }
 
 bool ScreenTest::settle(int timeoutMs)

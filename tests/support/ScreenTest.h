@@ -56,6 +56,9 @@ protected:
     // that a check that nothing more came means it.
     [[nodiscard]] bool drain(int timeoutMs = 15000);
 
+    // "METHOD IDENTITY" of every request the app sent since resetState(), in the order sent.
+    static QStringList sentIdentities();
+
     SampleService service;
     std::unique_ptr<TestClock> clock;
     std::unique_ptr<ViewTest::TestWindow> window;

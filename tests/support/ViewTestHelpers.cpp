@@ -4,6 +4,8 @@
 #include "AppPaths.h"
 #include "AppSettings.h"
 #include "Controls.h"
+#include "CustomNavigationController.h"
+#include "CustomViewController.h"
 #include "Images.h"
 #include "ProgressHUD.h"
 #include "Scheduler.h"
@@ -131,6 +133,24 @@ TestWindow::~TestWindow()
 {
     m_window.reset();
     DeviceProfile::setCurrent(m_previous);
+}
+
+NavigationController *pushOverBlank(Window *window, std::unique_ptr<ViewController> screen, bool animated)
+{
+    auto stack = std::make_unique<CustomNavigationController>(std::make_unique<CustomViewController>());
+    NavigationController *nav = stack.get();
+    window->setRootViewController(std::move(stack));
+    nav->pushViewController(std::move(screen), animated);
+    return nav;
+}
+
+bool activate(Window *window)
+{
+    window->activateWindow();
+    if (QTest::qWaitForWindowActive(window))
+        return true;
+    qWarning("the window did not become active");
+    return false;
 }
 
 QStringList toastTexts(QWidget *view)
