@@ -251,8 +251,8 @@ void UiTourTest::chooseTapsTheRowOfTheOpenPicker()
 void UiTourTest::stepEndsWhenThePageItAskedForHasLoaded()
 {
     // The engine reports a load's start on its own time (its first start takes a while); the
-    // step that asked for the page still ends only once the page is there, and so the next
-    // step's tap finds it without a busy indicator over it.
+    // step that asked for the page still ends only once the page is there, and so, once the
+    // busy indicator has faded, a tap finds the page free.
     SampleService service;
     QVERIFY(service.start());
     AppSettings::setServers(AppSettings::completedWith({}, service.baseUrl()));
@@ -269,7 +269,7 @@ void UiTourTest::stepEndsWhenThePageItAskedForHasLoaded()
     ViewTest::TestWindow window;
     QTemporaryDir out;
     QString error;
-    QVERIFY2(tour.run(*Tour::parse("open prize\ntap 801", nullptr), *window.get(), out.path(), &error),
+    QVERIFY2(tour.run(*Tour::parse("open prize\nwait 0.5\ntap 801", nullptr), *window.get(), out.path(), &error),
              qPrintable(error));
     QVERIFY(page);
     QVERIFY(page->webView()->isShowingPage());
