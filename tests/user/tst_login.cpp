@@ -151,9 +151,10 @@ void LoginTest::cleanup()
     // A relaunched app's home sent its own requests; let those still on their way land here, not
     // in the next test's log.
     QVERIFY(TestSupport::waitQuiet([this] { return service.requestLog().size(); }));
-    tearDown();
+    window.reset();
     // Deletes a real component with what it still runs, while the event loop exists.
     ShareKit::install(std::make_unique<RecordingShareKit>());
+    tearDown();
 }
 
 void LoginTest::connectLikeTheApp()
@@ -346,7 +347,7 @@ void LoginTest::emptyFieldsSendNothing()
     QCOMPARE(ViewTest::toastTexts(login->view()), QStringList{toast});
     QCOMPARE(QApplication::focusWidget(), login->formField(focusRow));
     QVERIFY(!ViewTest::isBusy(login->view()));
-    DRAIN();
+    QVERIFY(TestSupport::waitQuiet([this] { return service.requestLog().size(); }));
     QCOMPARE(apiRequests(), QStringList());
     // A touch outside the fields, once the toast has gone, ends the editing.
     ViewTest::advance(*clock, 3);
@@ -597,7 +598,7 @@ void LoginTest::failedSocialSignInSendsNothing()
     tap(LoginViewController::kQQTag);
     if (how != u"unconnected"_s)
         QTRY_VERIFY(!kit->calls.isEmpty());
-    DRAIN();
+    QVERIFY(TestSupport::waitQuiet([this] { return service.requestLog().size(); }));
 
     QCOMPARE(kit->calls.isEmpty(), how == u"unconnected"_s);
     QCOMPARE(apiRequests(), QStringList());
@@ -718,7 +719,7 @@ void LoginTest::realSocialSignInFailureSendsNothing()
     if (how != u"denied"_s)
         QTRY_COMPARE(service.requestsTo(tokenEndpoint).size(), 1);
     if (how == u"silent"_s) {
-        DRAIN();
+        QVERIFY(TestSupport::waitQuiet([this] { return service.requestLog().size(); }));
         QCOMPARE(oauth->listeningPort(ShareKit::QZone), port);
         ViewTest::advance(*clock, OAuthShareKit::kRequestSeconds);
     }
@@ -727,7 +728,7 @@ void LoginTest::realSocialSignInFailureSendsNothing()
     QTcpSocket probe;
     probe.connectToHost(QHostAddress::LocalHost, port);
     QVERIFY(!probe.waitForConnected(2000));
-    DRAIN();
+    QVERIFY(TestSupport::waitQuiet([this] { return service.requestLog().size(); }));
     QVERIFY(service.requestsTo(kOpenLoginPath).isEmpty());
     QVERIFY(!ViewTest::isBusy(login->view()));
     QCOMPARE(ViewTest::toastTexts(login->view()), QStringList());
@@ -763,7 +764,7 @@ void LoginTest::forgottenPasswordChecksTheText()
 
     if (!toast.isEmpty()) {
         QCOMPARE(ViewTest::toastTexts(login->view()), QStringList{toast});
-        DRAIN();
+        QVERIFY(TestSupport::waitQuiet([this] { return service.requestLog().size(); }));
         QCOMPARE(apiRequests(), QStringList());
         return;
     }
@@ -801,7 +802,7 @@ void LoginTest::forgottenPasswordShowsTheMessage()
     tap(LoginViewController::kForgotPwdTag);
     QCOMPARE(AlertView::visibleAlerts().size(), size_t(1));
     AlertView::visibleAlerts().front()->pressButtonAtIndex(0);
-    DRAIN();
+    QVERIFY(TestSupport::waitQuiet([this] { return service.requestLog().size(); }));
     QCOMPARE(service.requestsTo(pwdForgetPath()).size(), 1);
 }
 
