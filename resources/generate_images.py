@@ -379,6 +379,17 @@ def remote_body(w, h, kind, c, t):
                 + rc_glyph(t, w / 2, h / 2, m * 0.3, "#ffffff"))
     return None
 
+# the album photo grid and the photo viewer: the pressed thumbnail's frame, the viewer's
+# translucent bottom bar with its back and AirPlay buttons
+IMAGES.update({
+    "hot_bottom_line": (78, 78, "frame", SELECT, ""),
+    "Parsonal_image_bg": (320, 44, "fill", "#000000", ""),
+    "Back_arrow_normal": (30, 30, "player_icon", "#ffffff", "back"),
+    "Back_arrow_press": (30, 30, "player_icon", SELECT, "back"),
+    "AirPlay_normal": (30, 30, "player_icon", "#ffffff", "airplay"),
+    "AirPlay_press": (30, 30, "player_icon", SELECT, "airplay"),
+})
+
 PLAYER_SHAPES = {
     "play": '<polygon points="7,4 20,12 7,20" fill="{c}"/>',
     "pause": '<rect x="6" y="4" width="4" height="16" fill="{c}"/><rect x="14" y="4" width="4" height="16" fill="{c}"/>',
@@ -502,6 +513,8 @@ def body(w, h, kind, c, t):
         return (f'<rect width="{w}" height="{h}" fill="{c}"/>'
                 + f'<circle cx="{w/2}" cy="{h*0.38}" r="{w*0.22}" fill="#ffffff" fill-opacity="0.25"/>'
                 + text(w / 2, h * 0.62, 24, "#ffffff", t, "bold"))
+    if kind == "frame":  # a coloured border round a clear middle
+        return f'<rect x="1.5" y="1.5" width="{w-3}" height="{h-3}" fill="none" stroke="{c}" stroke-width="3"/>'
     if kind == "tile":
         return f'<rect width="{w}" height="{h}" rx="3" fill="{c}"/>'
     if kind == "arrow":

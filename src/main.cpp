@@ -4,6 +4,7 @@
 #include "Bonjour.h"
 #include "DeviceProfile.h"
 #include "OAuthShareKit.h"
+#include "SamplePhotoLibrary.h"
 #include "SampleReceivers.h"
 #include "SampleService.h"
 #include "Tour.h"
@@ -226,6 +227,12 @@ int main(int argc, char **argv)
         } else {
             std::printf("tolva: the sample service serves the network at %s\n",
                         qPrintable(service->baseUrl().toString()));
+        }
+        // The tour's phone has photos of the sample world, not the user's own.
+        if (tourSteps) {
+            const QString pictures = QDir(AppPaths::root()).filePath(QStringLiteral("Pictures"));
+            if (SamplePhotoLibrary::write(pictures, service->mediaRoot()))
+                AppPaths::setPictures(pictures);
         }
     }
     AppSettings::setServers(servers);

@@ -18,6 +18,8 @@
 #include "NimboMovieViewController.h"
 #include "OrderViewController.h"
 #include "ParsonalViewController.h"
+#include "PhotoLibrary.h"
+#include "PhotoViewController.h"
 #include "RecommendForYouViewController.h"
 #include "RemoteServerManager.h"
 #include "RequestQuery.h"
@@ -40,6 +42,7 @@
 #include <QLoggingCategory>
 
 #include <functional>
+#include <optional>
 #include <utility>
 
 Q_DECLARE_LOGGING_CATEGORY(lcApp)
@@ -234,6 +237,40 @@ openVideoDetails(std::function<void(DetailsAndCommentsViewController *)> then)
     return nav;
 }
 
+// The photo library's first album (the sample library the tour's phone holds) as the local media
+// browser hands it to the grid: its shown name and its photos' address texts. The library
+// answers on worker threads, so the answers get a bounded real-time wait.
+std::pair<QString, PhotoUrlList> firstPhotoAlbum()
+{
+    PhotoLibrary &library = PhotoLibrary::shared();
+    QObject receiver;
+    std::optional<QList<PhotoAlbum>> albums;
+    library.enumerateAlbums(
+        &receiver, [&albums](const QList<PhotoAlbum> &list) { albums = list; },
+        [&albums](const PhotoLibraryError &) { albums = QList<PhotoAlbum>(); });
+    QElapsedTimer real;
+    real.start();
+    while (!albums && real.elapsed() < 5000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    auto photos = std::make_shared<QStringList>();
+    if (!albums || albums->isEmpty())
+        return {QString(), photos};
+    const PhotoAlbum album = albums->constFirst();
+    bool listed = false;
+    library.enumerateAssets(album, &receiver, [&](const QList<PhotoAsset> &assets) {
+        for (const PhotoAsset &asset : assets) {
+            if (asset.type == PhotoAsset::Type::Photo)
+                photos->append(asset.url);
+        }
+        listed = true;
+    });
+    while (!listed && real.elapsed() < 5000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    const QString name =
+        album.name == QLatin1String(FolderPhotoLibrary::kCameraRoll) ? QStringLiteral("相机胶卷") : album.name;
+    return {name, photos};
+}
+
 } // namespace
 
 void registerTourScreens(Tour &tour)
@@ -337,6 +374,18 @@ void registerTourScreens(Tour &tour)
         auto settings = std::make_unique<SettingViewController>();
         settings->hidesBottomBarWhenPushed = true;
         nav->pushViewController(std::move(settings), false);
+        return nav;
+    });
+    // The photo library's first album as the local media browser pushes it: rows of four
+    // thumbnails; a thumbnail opens the full-screen viewer.
+    tour.registerScreen(QStringLiteral("photoGrid"), [] {
+        auto nav = std::make_unique<CustomNavigationController>(std::make_unique<CustomViewController>());
+        const auto [name, photos] = firstPhotoAlbum();
+        auto grid = std::make_unique<PhotoViewController>();
+        grid->setGroupName(name);
+        grid->setPhotoArray(photos);
+        grid->hidesBottomBarWhenPushed = true;
+        nav->pushViewController(std::move(grid), false);
         return nav;
     });
     // The movie player over its still picture, in its band and full screen.

@@ -1,0 +1,395 @@
+#include "PhotoLibrary.h"
+
+#include "AppPaths.h"
+#include "DeviceProfile.h"
+#include "MpvMediaProbe.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QImageReader>
+#include <QLoggingCategory>
+#include <QPointer>
+#include <QSet>
+#include <QThreadPool>
+#include <QUrl>
+
+#include <atomic>
+#include <cmath>
+
+Q_LOGGING_CATEGORY(lcPhotos, "tolva.platform.photos")
+
+namespace {
+
+std::unique_ptr<PhotoLibrary> &installed()
+{
+    static std::unique_ptr<PhotoLibrary> library;
+    return library;
+}
+
+const QSet<QString> &videoSuffixes()
+{
+    static const QSet<QString> suffixes{QStringLiteral("mp4"), QStringLiteral("m4v"), QStringLiteral("mov"),
+                                        QStringLiteral("mkv"), QStringLiteral("avi"), QStringLiteral("webm")};
+    return suffixes;
+}
+
+// Runs the work on the pool and hands its result to the main thread, to a context that still
+// exists. Work whose context has gone before it started is skipped.
+// `pending` counts the questions not yet answered or dropped.
+template<class Result>
+void runFor(QThreadPool &pool, const std::shared_ptr<std::atomic_int> &pending, const QObject *context,
+            std::function<Result()> work, std::function<void(const Result &)> done)
+{
+    if (!context)
+        return;
+    auto wanted = std::make_shared<std::atomic_bool>(true);
+    const QMetaObject::Connection watch =
+        QObject::connect(context, &QObject::destroyed, [wanted] { wanted->store(false); });
+    auto guard = std::make_shared<QPointer<const QObject>>(context);
+    ++*pending;
+    pool.start([pending, wanted, watch, guard, work = std::move(work), done = std::move(done)]() mutable {
+        if (!wanted->load()) {
+            --*pending;
+            return;
+        }
+        Result result = work();
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(),
+            [pending, watch, guard, result = std::move(result), done = std::move(done)] {
+                --*pending;
+                QObject::disconnect(watch);
+                if (*guard)
+                    done(result);
+            },
+            Qt::QueuedConnection);
+    });
+}
+
+// The picture's size as it is shown, and whether the file stores it turned by a quarter.
+struct PictureTurn
+{
+    QSize shown;
+    bool quarterTurn = false;
+};
+
+PictureTurn turnOf(QImageReader &reader)
+{
+    const QSize stored = reader.size();
+    const bool turned = reader.transformation() & QImageIOHandler::TransformationRotate90;
+    return {turned ? stored.transposed() : stored, turned};
+}
+
+// Asks the decoder for the picture at the shown size given (the decoder scales before it turns).
+void requestShownSize(QImageReader &reader, const PictureTurn &orientation, const QSize &shown)
+{
+    if (shown.isValid() && shown != orientation.shown)
+        reader.setScaledSize(orientation.quarterTurn ? shown.transposed() : shown);
+}
+
+QImage centredSquare(const QImage &image, int side)
+{
+    if (image.isNull())
+        return {};
+    const QImage filled = qMin(image.width(), image.height()) == side
+                              ? image
+                              : image.scaled(side, side, Qt::KeepAspectRatioByExpanding, Qt::SmoothTransformation);
+    return filled.copy((filled.width() - side) / 2, (filled.height() - side) / 2, side, side);
+}
+
+QImage fitted(const QImage &image, const QSize &bounds)
+{
+    if (image.isNull() || (image.width() <= bounds.width() && image.height() <= bounds.height()))
+        return image;
+    return image.scaled(bounds, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+}
+
+QString libraryFolder()
+{
+    return AppPaths::pictures();
+}
+
+QList<PhotoAsset> assetsIn(const QString &folder)
+{
+    QList<PhotoAsset> assets;
+    const QFileInfoList files =
+        QDir(folder).entryInfoList(QDir::Files | QDir::Readable, QDir::Name | QDir::IgnoreCase | QDir::LocaleAware);
+    for (const QFileInfo &file : files) {
+        const auto type = FolderPhotoLibrary::assetType(file.absoluteFilePath());
+        if (!type)
+            continue;
+        assets.append(
+            {*type, QUrl::fromLocalFile(file.absoluteFilePath()).toString(QUrl::FullyEncoded), file.fileName()});
+    }
+    return assets;
+}
+
+struct AlbumList
+{
+    QList<PhotoAlbum> albums;
+    std::optional<PhotoLibraryError> error;
+};
+
+AlbumList albumsIn(const QString &root)
+{
+    const QFileInfo info(root);
+    if (root.isEmpty() || !info.exists() || !info.isDir())
+        return {{}, PhotoLibraryError{QStringLiteral("no photo library at \"%1\"").arg(root), false}};
+    QDir dir(root);
+    if (!info.isReadable() || !info.isExecutable() || !dir.isReadable())
+        return {{}, PhotoLibraryError{QStringLiteral("the photo library \"%1\" may not be read").arg(root), true}};
+    AlbumList list;
+    if (!assetsIn(root).isEmpty())
+        list.albums.append({QString::fromLatin1(FolderPhotoLibrary::kCameraRoll), info.absoluteFilePath()});
+    const QFileInfoList folders =
+        dir.entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name | QDir::IgnoreCase | QDir::LocaleAware);
+    for (const QFileInfo &folder : folders)
+        list.albums.append({folder.fileName(), folder.absoluteFilePath()});
+    return list;
+}
+
+} // namespace
+
+struct FolderPhotoLibrary::Private
+{
+    QThreadPool pool;
+    std::shared_ptr<std::atomic_int> pending = std::make_shared<std::atomic_int>(0);
+};
+
+PhotoLibrary &PhotoLibrary::shared()
+{
+    if (!installed())
+        installed() = std::make_unique<FolderPhotoLibrary>();
+    return *installed();
+}
+
+void PhotoLibrary::install(std::unique_ptr<PhotoLibrary> library)
+{
+    installed() = std::move(library);
+}
+
+FolderPhotoLibrary::FolderPhotoLibrary()
+    : d(std::make_unique<Private>())
+{
+    // Two decoders at a time: enough for a row of thumbnails, and the screen stays smooth.
+    d->pool.setMaxThreadCount(2);
+}
+
+int FolderPhotoLibrary::pendingCount() const
+{
+    return d->pending->load();
+}
+
+FolderPhotoLibrary::~FolderPhotoLibrary()
+{
+    d->pool.clear();
+    d->pool.waitForDone();
+}
+
+std::optional<PhotoAsset::Type> FolderPhotoLibrary::assetType(const QString &path)
+{
+    const QFileInfo info(path);
+    if (!info.isFile() || info.isHidden())
+        return std::nullopt;
+    if (videoSuffixes().contains(info.suffix().toLower()))
+        return PhotoAsset::Type::Video;
+    QImageReader reader(path);
+    if (reader.canRead())
+        return PhotoAsset::Type::Photo;
+    return std::nullopt;
+}
+
+QString FolderPhotoLibrary::fileForUrl(const QString &url, const QString &libraryFolder)
+{
+    const QUrl address(url, QUrl::StrictMode);
+    if (!address.isValid() || !address.isLocalFile() || !address.host().isEmpty())
+        return {};
+    const QString root = QFileInfo(libraryFolder).canonicalFilePath();
+    const QFileInfo file(address.toLocalFile());
+    const QString path = file.canonicalFilePath();
+    // Only the library's own files: an address can name nothing else on the disk.
+    if (root.isEmpty() || path.isEmpty() || !file.isFile() || !path.startsWith(root + u'/'))
+        return {};
+    return path;
+}
+
+PhotoImage FolderPhotoLibrary::readThumbnail(const QString &path, int side)
+{
+    if (assetType(path) == PhotoAsset::Type::Video) {
+        const MpvMediaProbe probe = MpvMediaProbe::probe(path, true, QSize(side * 4, side * 4));
+        if (probe.frame.isNull())
+            return {{}, probe.error.isEmpty() ? QStringLiteral("the video has no picture") : probe.error};
+        return {centredSquare(probe.frame, side), {}};
+    }
+    QImageReader reader(path);
+    reader.setAutoTransform(true);
+    const PictureTurn orientation = turnOf(reader);
+    if (!orientation.shown.isEmpty()) {
+        const double scale = double(side) / qMin(orientation.shown.width(), orientation.shown.height());
+        requestShownSize(reader, orientation,
+                         QSize(qMax(side, int(std::ceil(orientation.shown.width() * scale))),
+                               qMax(side, int(std::ceil(orientation.shown.height() * scale)))));
+    }
+    const QImage image = reader.read();
+    if (image.isNull())
+        return {{}, reader.errorString()};
+    return {centredSquare(image, side), {}};
+}
+
+PhotoImage FolderPhotoLibrary::readFitted(const QString &path, const QSize &bounds)
+{
+    if (assetType(path) == PhotoAsset::Type::Video) {
+        const MpvMediaProbe probe = MpvMediaProbe::probe(path, true, bounds);
+        if (probe.frame.isNull())
+            return {{}, probe.error.isEmpty() ? QStringLiteral("the video has no picture") : probe.error};
+        return {probe.frame, {}};
+    }
+    QImageReader reader(path);
+    reader.setAutoTransform(true);
+    const PictureTurn orientation = turnOf(reader);
+    if (!orientation.shown.isEmpty() &&
+        (orientation.shown.width() > bounds.width() || orientation.shown.height() > bounds.height()))
+        requestShownSize(reader, orientation, orientation.shown.scaled(bounds, Qt::KeepAspectRatio));
+    const QImage image = reader.read();
+    if (image.isNull())
+        return {{}, reader.errorString()};
+    return {fitted(image, bounds), {}};
+}
+
+void FolderPhotoLibrary::enumerateAlbums(const QObject *context, std::function<void(const QList<PhotoAlbum> &)> albums,
+                                         std::function<void(const PhotoLibraryError &)> failure)
+{
+    const QString root = libraryFolder();
+    runFor<AlbumList>(
+        d->pool, d->pending, context, [root] { return albumsIn(root); },
+        [albums = std::move(albums), failure = std::move(failure)](const AlbumList &list) {
+            if (list.error) {
+                qCInfo(lcPhotos).noquote() << list.error->description;
+                if (failure)
+                    failure(*list.error);
+                return;
+            }
+            if (albums)
+                albums(list.albums);
+        });
+}
+
+void FolderPhotoLibrary::enumerateAssets(const PhotoAlbum &album, const QObject *context,
+                                         std::function<void(const QList<PhotoAsset> &)> assets)
+{
+    const QString root = libraryFolder();
+    const QString folder = album.folder;
+    runFor<QList<PhotoAsset>>(
+        d->pool, d->pending, context,
+        [root, folder] {
+            // Only the library's own folders are listed.
+            const QString canonical = QFileInfo(folder).canonicalFilePath();
+            const QString base = QFileInfo(root).canonicalFilePath();
+            if (base.isEmpty() || (canonical != base && QFileInfo(canonical).absolutePath() != base))
+                return QList<PhotoAsset>();
+            return assetsIn(canonical);
+        },
+        std::move(assets));
+}
+
+void FolderPhotoLibrary::posterImage(const PhotoAlbum &album, const QObject *context,
+                                     std::function<void(const PhotoImage &)> poster)
+{
+    const QString root = libraryFolder();
+    const QString folder = album.folder;
+    runFor<PhotoImage>(
+        d->pool, d->pending, context,
+        [root, folder] {
+            const QString canonical = QFileInfo(folder).canonicalFilePath();
+            const QString base = QFileInfo(root).canonicalFilePath();
+            if (base.isEmpty() || (canonical != base && QFileInfo(canonical).absolutePath() != base))
+                return PhotoImage{{}, QStringLiteral("not an album of the library")};
+            const QList<PhotoAsset> assets = assetsIn(canonical);
+            if (assets.isEmpty())
+                return PhotoImage{{}, QStringLiteral("the album is empty")};
+            return readThumbnail(fileForUrl(assets.constFirst().url, root), kThumbnailPixels);
+        },
+        std::move(poster));
+}
+
+void FolderPhotoLibrary::assetForUrl(const QString &url, const QObject *context,
+                                     std::function<void(const std::optional<PhotoAsset> &, const QString &error)> asset)
+{
+    struct Found
+    {
+        std::optional<PhotoAsset> asset;
+        QString error;
+    };
+    const QString root = libraryFolder();
+    runFor<Found>(
+        d->pool, d->pending, context,
+        [root, url] {
+            const QString path = fileForUrl(url, root);
+            const auto type = path.isEmpty() ? std::nullopt : assetType(path);
+            if (!type)
+                return Found{std::nullopt, QStringLiteral("no asset at \"%1\"").arg(url)};
+            return Found{PhotoAsset{*type, url, QFileInfo(path).fileName()}, {}};
+        },
+        [asset = std::move(asset)](const Found &found) {
+            if (asset)
+                asset(found.asset, found.error);
+        });
+}
+
+void FolderPhotoLibrary::thumbnail(const QString &url, const QObject *context,
+                                   std::function<void(const PhotoImage &)> image)
+{
+    const QString root = libraryFolder();
+    runFor<PhotoImage>(
+        d->pool, d->pending, context,
+        [root, url] {
+            const QString path = fileForUrl(url, root);
+            if (path.isEmpty())
+                return PhotoImage{{}, QStringLiteral("no asset at \"%1\"").arg(url)};
+            return readThumbnail(path, kThumbnailPixels);
+        },
+        std::move(image));
+}
+
+void FolderPhotoLibrary::fullScreenImage(const QString &url, const QObject *context,
+                                         std::function<void(const PhotoImage &)> image)
+{
+    const QString root = libraryFolder();
+    const DeviceProfile &screen = DeviceProfile::current();
+    const QSize bounds(screen.width * screen.scale, screen.height * screen.scale);
+    runFor<PhotoImage>(
+        d->pool, d->pending, context,
+        [root, url, bounds] {
+            const QString path = fileForUrl(url, root);
+            if (path.isEmpty())
+                return PhotoImage{{}, QStringLiteral("no asset at \"%1\"").arg(url)};
+            return readFitted(path, bounds);
+        },
+        std::move(image));
+}
+
+void FolderPhotoLibrary::duration(const QString &url, const QObject *context,
+                                  std::function<void(double seconds, const QString &error)> seconds)
+{
+    struct Length
+    {
+        double seconds = 0;
+        QString error;
+    };
+    const QString root = libraryFolder();
+    runFor<Length>(
+        d->pool, d->pending, context,
+        [root, url] {
+            const QString path = fileForUrl(url, root);
+            if (path.isEmpty())
+                return Length{0, QStringLiteral("no asset at \"%1\"").arg(url)};
+            if (assetType(path) != PhotoAsset::Type::Video)
+                return Length{0, {}};
+            const MpvMediaProbe probe = MpvMediaProbe::probe(path, false);
+            return Length{probe.duration, probe.error};
+        },
+        [seconds = std::move(seconds)](const Length &length) {
+            if (seconds)
+                seconds(length.seconds, length.error);
+        });
+}
