@@ -158,7 +158,7 @@ void PhotoGridTest::emptyAlbumShowsOneRow()
     QCOMPARE(cell->textLabel()->text(), u"暂无数据"_s);
     QCOMPARE(cell->textLabel()->textColor(), QColor(170, 170, 170));
     QVERIFY(cell->textLabel()->font().bold());
-    QVERIFY(!cell->findChild<Button *>());
+    QVERIFY(!cell->contentView()->findChild<Button *>());
     QVERIFY(library->counts->thumbnailRequests.isEmpty());
 }
 

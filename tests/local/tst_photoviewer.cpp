@@ -150,7 +150,9 @@ void PhotoViewerTest::layout()
     QCOMPARE(viewer->label()->textColor(), QColor(Qt::white));
     QCOMPARE(ui::alpha(viewer->label()), 0.5);
     // The counter lies over the pager; the bottom bar holds back and AirPlay at their pictures' sizes.
-    QCOMPARE(viewer->view()->childAt(QPoint(250, 41)), static_cast<QWidget *>(viewer->label()));
+    // (The counter takes no touches, so the stacking order is read rather than a hit test.)
+    const QObjectList stack = viewer->view()->children();
+    QVERIFY(stack.indexOf(viewer->label()) > stack.indexOf(viewer->scrollView()));
     TAKE_VIEW(ImageView, bar, viewer->view(), PhotoDetailViewController::kBottomBarTag);
     QCOMPARE(ui::frame(bar), QRectF(0, 568 - 44, 320, 44));
     QCOMPARE(ui::alpha(bar), 0.6);

@@ -54,6 +54,7 @@ private slots:
     void fullScreenPicturesFitTheScreen_data();
     void fullScreenPicturesFitTheScreen();
     void videoLengthAndPicture();
+    void unreadablePictureIsAnError_data();
     void unreadablePictureIsAnError();
     void answersOnlyReachLiveReceivers();
 
@@ -147,10 +148,18 @@ void PhotoLibraryTest::albumsInOrder()
 
 void PhotoLibraryTest::noCameraRollWithoutLooseFiles()
 {
-    AppPaths::setPictures(file(u"旅行"_s));
+    // Only folders, and a loose file that is no picture: albums, and no "Camera Roll".
+    QTemporaryDir only;
+    QVERIFY(QDir(only.path()).mkpath(u"trip"_s));
+    QVERIFY(PhotoFixtures::writeSolid(QDir(only.path()).filePath(u"trip/1.png"_s), kBlue));
+    QFile notes(QDir(only.path()).filePath(u"notes.txt"_s));
+    QVERIFY(notes.open(QIODevice::WriteOnly));
+    notes.write("not a picture\n");
+    notes.close();
+    AppPaths::setPictures(only.path());
     const QList<PhotoAlbum> list = albums();
     QCOMPARE(int(list.size()), 1);
-    QCOMPARE(list.at(0).name, u"deeper"_s);
+    QCOMPARE(list.at(0).name, u"trip"_s);
 }
 
 void PhotoLibraryTest::unreadableLibraryGivesNoAlbums_data()
@@ -318,11 +327,33 @@ void PhotoLibraryTest::videoLengthAndPicture()
     QVERIFY(similar(colourAt(frame.value->image), kBlue, 24));
 }
 
+void PhotoLibraryTest::unreadablePictureIsAnError_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("thumbnail");
+    QTest::newRow("broken, full screen") << u"broken.png"_s << false;
+    QTest::newRow("broken, thumbnail") << u"broken.png"_s << true;
+    // A header claiming 1 x 2000000000 pixels: the square's covering size is past any
+    // picture's, and the decoder refuses what it cannot allocate.
+    QTest::newRow("huge claim, thumbnail") << u"Beach/huge.ppm"_s << true;
+    QTest::newRow("huge claim, full screen") << u"Beach/huge.ppm"_s << false;
+}
+
 void PhotoLibraryTest::unreadablePictureIsAnError()
 {
+    QFETCH(QString, name);
+    QFETCH(bool, thumbnail);
+    if (name == u"Beach/huge.ppm"_s) {
+        QFile file(this->file(name));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("P6\n1 2000000000\n255\n\xdc\x1e\x1e");
+    }
     Answer<PhotoImage> answer;
-    library->fullScreenImage(PhotoFixtures::addressOf(file(u"broken.png"_s)), this,
-                             [&answer](const PhotoImage &image) { answer.value = image; });
+    const auto take = [&answer](const PhotoImage &image) { answer.value = image; };
+    if (thumbnail)
+        library->thumbnail(PhotoFixtures::addressOf(file(name)), this, take);
+    else
+        library->fullScreenImage(PhotoFixtures::addressOf(file(name)), this, take);
     QVERIFY(answer.wait());
     QVERIFY(answer.value->image.isNull());
     QVERIFY(!answer.value->error.isEmpty());
@@ -337,8 +368,8 @@ void PhotoLibraryTest::answersOnlyReachLiveReceivers()
     library->enumerateAlbums(receiver.get(), [&gone](const QList<PhotoAlbum> &) { ++gone; }, {});
     library->thumbnail(url, this, [&live](const PhotoImage &) { ++live; });
     receiver.reset();
-    // Every piece of work ends with the library; then everything it posted is delivered.
-    library.reset();
+    // Every question is answered or dropped before the count of open ones reaches zero.
+    QTRY_COMPARE_WITH_TIMEOUT(library->pendingCount(), 0, 20000);
     QCoreApplication::sendPostedEvents();
     QCOMPARE(live, 1);
     QCOMPARE(gone, 0);

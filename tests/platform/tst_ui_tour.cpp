@@ -1,11 +1,13 @@
 #include "AlertView.h"
 #include "AppDelegate.h"
 #include "AppManager.h"
+#include "AppPaths.h"
 #include "AppSettings.h"
 #include "Bonjour.h"
 #include "DemoTour.h"
 #include "RecommendViewController.h"
 #include "RecordingSystemSound.h"
+#include "SamplePhotoLibrary.h"
 #include "SampleReceivers.h"
 #include "SampleService.h"
 #include "Tour.h"
@@ -147,9 +149,14 @@ void UiTourTest::builtInTourWalksTheAppsScreens()
     }
     receivers.dongle().setReportPort(reportPort);
     AppSettings::setRunDongle(QStringLiteral("127.0.0.1"), receivers.dongle().port(), reportPort);
+    // The phone's photos are the sample world's, as the app gives them to its own tour.
+    QTemporaryDir pictures;
+    QVERIFY(SamplePhotoLibrary::write(pictures.path(), service.mediaRoot()));
+    AppPaths::setPictures(pictures.path());
     // The remote control's key click is counted, not played through the movie player.
     SystemSound::install(std::make_unique<RecordingSystemSound>());
     const auto finish = qScopeGuard([] {
+        AppPaths::setPictures({});
         BonjourBrowser::install(nullptr);
         Application::shared().setDelegate(nullptr);
         AppSettings::setRunDongle({}, 0, 0);
