@@ -3,6 +3,7 @@
 #include "AppPaths.h"
 #include "DeviceProfile.h"
 #include "MpvMediaProbe.h"
+#include "PhotoPictures.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -15,7 +16,6 @@
 #include <QUrl>
 
 #include <atomic>
-#include <cmath>
 
 Q_LOGGING_CATEGORY(lcPhotos, "tolva.platform.photos")
 
@@ -64,44 +64,6 @@ void runFor(QThreadPool &pool, const std::shared_ptr<std::atomic_int> &pending, 
             },
             Qt::QueuedConnection);
     });
-}
-
-// The picture's size as it is shown, and whether the file stores it turned by a quarter.
-struct PictureTurn
-{
-    QSize shown;
-    bool quarterTurn = false;
-};
-
-PictureTurn turnOf(QImageReader &reader)
-{
-    const QSize stored = reader.size();
-    const bool turned = reader.transformation() & QImageIOHandler::TransformationRotate90;
-    return {turned ? stored.transposed() : stored, turned};
-}
-
-// Asks the decoder for the picture at the shown size given (the decoder scales before it turns).
-void requestShownSize(QImageReader &reader, const PictureTurn &orientation, const QSize &shown)
-{
-    if (shown.isValid() && shown != orientation.shown)
-        reader.setScaledSize(orientation.quarterTurn ? shown.transposed() : shown);
-}
-
-QImage centredSquare(const QImage &image, int side)
-{
-    if (image.isNull())
-        return {};
-    const QImage filled = qMin(image.width(), image.height()) == side
-                              ? image
-                              : image.scaled(side, side, Qt::KeepAspectRatioByExpanding, Qt::SmoothTransformation);
-    return filled.copy((filled.width() - side) / 2, (filled.height() - side) / 2, side, side);
-}
-
-QImage fitted(const QImage &image, const QSize &bounds)
-{
-    if (image.isNull() || (image.width() <= bounds.width() && image.height() <= bounds.height()))
-        return image;
-    return image.scaled(bounds, Qt::KeepAspectRatio, Qt::SmoothTransformation);
 }
 
 QString libraryFolder()
@@ -219,21 +181,10 @@ PhotoImage FolderPhotoLibrary::readThumbnail(const QString &path, int side)
         const MpvMediaProbe probe = MpvMediaProbe::probe(path, true, QSize(side * 4, side * 4));
         if (probe.frame.isNull())
             return {{}, probe.error.isEmpty() ? QStringLiteral("the video has no picture") : probe.error};
-        return {centredSquare(probe.frame, side), {}};
+        return {PhotoPictures::centredSquare(probe.frame, side), {}};
     }
     QImageReader reader(path);
-    reader.setAutoTransform(true);
-    const PictureTurn orientation = turnOf(reader);
-    if (!orientation.shown.isEmpty()) {
-        const double scale = double(side) / qMin(orientation.shown.width(), orientation.shown.height());
-        requestShownSize(reader, orientation,
-                         QSize(qMax(side, int(std::ceil(orientation.shown.width() * scale))),
-                               qMax(side, int(std::ceil(orientation.shown.height() * scale)))));
-    }
-    const QImage image = reader.read();
-    if (image.isNull())
-        return {{}, reader.errorString()};
-    return {centredSquare(image, side), {}};
+    return PhotoPictures::thumbnail(reader, side);
 }
 
 PhotoImage FolderPhotoLibrary::readFitted(const QString &path, const QSize &bounds)
@@ -245,15 +196,7 @@ PhotoImage FolderPhotoLibrary::readFitted(const QString &path, const QSize &boun
         return {probe.frame, {}};
     }
     QImageReader reader(path);
-    reader.setAutoTransform(true);
-    const PictureTurn orientation = turnOf(reader);
-    if (!orientation.shown.isEmpty() &&
-        (orientation.shown.width() > bounds.width() || orientation.shown.height() > bounds.height()))
-        requestShownSize(reader, orientation, orientation.shown.scaled(bounds, Qt::KeepAspectRatio));
-    const QImage image = reader.read();
-    if (image.isNull())
-        return {{}, reader.errorString()};
-    return {fitted(image, bounds), {}};
+    return PhotoPictures::fitted(reader, bounds);
 }
 
 void FolderPhotoLibrary::enumerateAlbums(const QObject *context, std::function<void(const QList<PhotoAlbum> &)> albums,
