@@ -390,6 +390,12 @@ IMAGES.update({
     "AirPlay_press": (30, 30, "player_icon", SELECT, "airplay"),
 })
 
+# the local media browser: the album frame under an album's poster, a song without artwork
+IMAGES.update({
+    "Parsonal_album_default": (94, 94, "tile", "#e8e8e8", ""),
+    "music_default": (70, 70, "icon", "#f6b26b", "♪"),
+})
+
 PLAYER_SHAPES = {
     "play": '<polygon points="7,4 20,12 7,20" fill="{c}"/>',
     "pause": '<rect x="6" y="4" width="4" height="16" fill="{c}"/><rect x="14" y="4" width="4" height="16" fill="{c}"/>',

@@ -233,6 +233,12 @@ int main(int argc, char **argv)
             const QString pictures = QDir(AppPaths::root()).filePath(QStringLiteral("Pictures"));
             if (SamplePhotoLibrary::write(pictures, service->mediaRoot()))
                 AppPaths::setPictures(pictures);
+            const QString music = QDir(AppPaths::root()).filePath(QStringLiteral("Music"));
+            const QString videos = QDir(AppPaths::root()).filePath(QStringLiteral("Videos"));
+            if (SamplePhotoLibrary::writeMusicAndVideos(music, videos, service->mediaRoot())) {
+                AppPaths::setMusic(music);
+                AppPaths::setVideos(videos);
+            }
         }
     }
     AppSettings::setServers(servers);

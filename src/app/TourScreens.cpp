@@ -14,6 +14,7 @@
 #include "DeviceProfile.h"
 #include "HistoryViewController.h"
 #include "IntroViewController.h"
+#include "LocalMediaViewController.h"
 #include "MovieHotLiveView.h"
 #include "NimboMovieViewController.h"
 #include "OrderViewController.h"
@@ -388,6 +389,21 @@ void registerTourScreens(Tour &tour)
         nav->pushViewController(std::move(grid), false);
         return nav;
     });
+    // The local media browser on the sample library: albums first, or the videos.
+    const auto localMedia = [](int kind) {
+        auto nav = std::make_unique<CustomNavigationController>(std::make_unique<CustomViewController>());
+        auto owned = std::make_unique<LocalMediaViewController>();
+        LocalMediaViewController *screen = owned.get();
+        owned->hidesBottomBarWhenPushed = true;
+        nav->pushViewController(std::move(owned), false);
+        if (kind > 0) {
+            screen->segments()->setSelectedSegmentIndex(kind);
+            screen->mediaSegmentSelect(kind);
+        }
+        return nav;
+    };
+    tour.registerScreen(QStringLiteral("localMedia"), [localMedia] { return localMedia(0); });
+    tour.registerScreen(QStringLiteral("localMediaVideos"), [localMedia] { return localMedia(2); });
     // The movie player over its still picture, in its band and full screen.
     tour.registerScreen(QStringLiteral("moviePlayer"), [] { return std::make_unique<PlayerStage>(false); });
     tour.registerScreen(QStringLiteral("moviePlayerLandscape"), [] { return std::make_unique<PlayerStage>(true); });

@@ -153,10 +153,18 @@ void UiTourTest::builtInTourWalksTheAppsScreens()
     QTemporaryDir pictures;
     QVERIFY(SamplePhotoLibrary::write(pictures.path(), service.mediaRoot()));
     AppPaths::setPictures(pictures.path());
+    QTemporaryDir media;
+    const QString music = QDir(media.path()).filePath(QStringLiteral("Music"));
+    const QString videos = QDir(media.path()).filePath(QStringLiteral("Videos"));
+    QVERIFY(SamplePhotoLibrary::writeMusicAndVideos(music, videos, service.mediaRoot()));
+    AppPaths::setMusic(music);
+    AppPaths::setVideos(videos);
     // The remote control's key click is counted, not played through the movie player.
     SystemSound::install(std::make_unique<RecordingSystemSound>());
     const auto finish = qScopeGuard([] {
         AppPaths::setPictures({});
+        AppPaths::setMusic({});
+        AppPaths::setVideos({});
         BonjourBrowser::install(nullptr);
         Application::shared().setDelegate(nullptr);
         AppSettings::setRunDongle({}, 0, 0);

@@ -1,5 +1,6 @@
 #include "PhotoLibrary.h"
 
+#include "AnswerOnMain.h"
 #include "AppPaths.h"
 #include "DeviceProfile.h"
 #include "MpvMediaProbe.h"
@@ -34,36 +35,11 @@ const QSet<QString> &videoSuffixes()
     return suffixes;
 }
 
-// Runs the work on the pool and hands its result to the main thread, to a context that still
-// exists. Work whose context has gone before it started is skipped.
-// `pending` counts the questions not yet answered or dropped.
 template<class Result>
 void runFor(QThreadPool &pool, const std::shared_ptr<std::atomic_int> &pending, const QObject *context,
             std::function<Result()> work, std::function<void(const Result &)> done)
 {
-    if (!context)
-        return;
-    auto wanted = std::make_shared<std::atomic_bool>(true);
-    const QMetaObject::Connection watch =
-        QObject::connect(context, &QObject::destroyed, [wanted] { wanted->store(false); });
-    auto guard = std::make_shared<QPointer<const QObject>>(context);
-    ++*pending;
-    pool.start([pending, wanted, watch, guard, work = std::move(work), done = std::move(done)]() mutable {
-        if (!wanted->load()) {
-            --*pending;
-            return;
-        }
-        Result result = work();
-        QMetaObject::invokeMethod(
-            QCoreApplication::instance(),
-            [pending, watch, guard, result = std::move(result), done = std::move(done)] {
-                --*pending;
-                QObject::disconnect(watch);
-                if (*guard)
-                    done(result);
-            },
-            Qt::QueuedConnection);
-    });
+    AnswerOnMain::run<Result>(pool, pending, context, std::move(work), std::move(done));
 }
 
 QString libraryFolder()
