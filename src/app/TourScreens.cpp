@@ -396,7 +396,8 @@ void registerTourScreens(Tour &tour)
         LocalMediaViewController *screen = owned.get();
         owned->hidesBottomBarWhenPushed = true;
         nav->pushViewController(std::move(owned), false);
-        if (kind > 0) {
+        screen->view(); // loaded now: the strip exists
+        if (kind > 0 && screen->segments()) {
             screen->segments()->setSelectedSegmentIndex(kind);
             screen->mediaSegmentSelect(kind);
         }

@@ -54,7 +54,8 @@ void MediaLibraryTest::initTestCase()
     notes.close();
     QVERIFY(QFile::copy(music(u"plain.mp3"_s), music(u".hidden.mp3"_s)));
     // A linked folder: its songs are reached only where they really are.
-    QVERIFY(MediaFixtures::writeSong(QDir(outside.path()).filePath(u"linked.mp3"_s), Song{u"Linked"_s, QString(), QColor(), 2}));
+    QVERIFY(MediaFixtures::writeSong(QDir(outside.path()).filePath(u"linked.mp3"_s),
+                                     Song{u"Linked"_s, QString(), QColor(), 2}));
     QVERIFY(QFile::link(outside.path(), music(u"elsewhere"_s)));
     QVERIFY(MediaFixtures::writeVideo(QDir(root.path()).filePath(u"Videos/long.mp4"_s), 3725));
     QVERIFY(MediaFixtures::writeVideo(QDir(root.path()).filePath(u"Videos/trip/short.mkv"_s), 59));

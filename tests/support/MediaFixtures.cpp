@@ -14,8 +14,7 @@ bool ffmpeg(const QStringList &arguments)
 {
     QProcess process;
     process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    process.start(QStringLiteral("ffmpeg"),
-                  QStringList{"-hide_banner", "-loglevel", "error", "-y"} + arguments);
+    process.start(QStringLiteral("ffmpeg"), QStringList{"-hide_banner", "-loglevel", "error", "-y"} + arguments);
     return process.waitForFinished(60000) && process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
 }
 
@@ -33,14 +32,25 @@ bool writeSong(const QString &path, const Song &song)
         const QString coverPath = scratch.filePath(QStringLiteral("cover.png"));
         if (!cover.save(coverPath))
             return false;
-        arguments << "-i" << coverPath << "-map" << "0:a" << "-map" << "1:v" << "-c:v" << "png" << "-disposition:v"
+        arguments << "-i" << coverPath << "-map"
+                  << "0:a"
+                  << "-map"
+                  << "1:v"
+                  << "-c:v"
+                  << "png"
+                  << "-disposition:v"
                   << "attached_pic";
     }
     if (suffix == QLatin1String("mp3"))
-        arguments << "-c:a" << "libmp3lame" << "-id3v2_version" << "3";
+        arguments << "-c:a"
+                  << "libmp3lame"
+                  << "-id3v2_version"
+                  << "3";
     else if (suffix == QLatin1String("m4a"))
-        arguments << "-c:a" << "aac";
-    arguments << "-map_metadata" << "-1";
+        arguments << "-c:a"
+                  << "aac";
+    arguments << "-map_metadata"
+              << "-1";
     if (!song.title.isEmpty())
         arguments << "-metadata" << QStringLiteral("title=%1").arg(song.title);
     if (!song.artist.isEmpty())

@@ -11,7 +11,6 @@
 #include <QSet>
 #include <QUrl>
 
-
 #include <algorithm>
 
 namespace {

@@ -13,11 +13,11 @@ class QObject;
 // A song or a video of the phone's own media library.
 struct MediaItem
 {
-    QString title;          // the tag's title, or the file's base name
-    QString artist;         // empty when the tag names none
-    double duration = 0;    // seconds; 0 when unknown
-    QString assetUrl;       // the file URL; empty for a file that cannot be read
-    QString path;           // where the file is
+    QString title;           // the tag's title, or the file's base name
+    QString artist;          // empty when the tag names none
+    double duration = 0;     // seconds; 0 when unknown
+    QString assetUrl;        // the file URL; empty for a file that cannot be read
+    QString path;            // where the file is
     bool hasArtwork = false; // a picture is embedded (read with artwork())
     bool operator==(const MediaItem &) const = default;
 };
