@@ -451,6 +451,22 @@ def dongle_body(w, h, kind, c, t):
                 f'{cx + r * 0.3},{cy - r * 0.1}" fill="{c}"/>')
     return None
 
+# the album photo grid and the photo viewer: the pressed thumbnail's frame, the viewer's
+# translucent bottom bar with its back and AirPlay buttons
+IMAGES.update({
+    "hot_bottom_line": (78, 78, "frame", SELECT, ""),
+    "Parsonal_image_bg": (320, 44, "fill", "#000000", ""),
+    "Back_arrow_normal": (30, 30, "player_icon", "#ffffff", "back"),
+    "Back_arrow_press": (30, 30, "player_icon", SELECT, "back"),
+    "AirPlay_normal": (30, 30, "player_icon", "#ffffff", "airplay"),
+    "AirPlay_press": (30, 30, "player_icon", SELECT, "airplay"),
+})
+
+# the local media browser: the album frame under an album's poster, a song without artwork
+IMAGES.update({
+    "Parsonal_album_default": (94, 94, "tile", "#e8e8e8", ""),
+    "music_default": (70, 70, "icon", "#f6b26b", "♪"),
+})
 
 PLAYER_SHAPES = {
     "play": '<polygon points="7,4 20,12 7,20" fill="{c}"/>',
@@ -577,6 +593,8 @@ def body(w, h, kind, c, t):
         return (f'<rect width="{w}" height="{h}" fill="{c}"/>'
                 + f'<circle cx="{w/2}" cy="{h*0.38}" r="{w*0.22}" fill="#ffffff" fill-opacity="0.25"/>'
                 + text(w / 2, h * 0.62, 24, "#ffffff", t, "bold"))
+    if kind == "frame":  # a coloured border round a clear middle
+        return f'<rect x="1.5" y="1.5" width="{w-3}" height="{h-3}" fill="none" stroke="{c}" stroke-width="3"/>'
     if kind == "tile":
         return f'<rect width="{w}" height="{h}" rx="3" fill="{c}"/>'
     if kind == "arrow":

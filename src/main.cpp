@@ -5,6 +5,7 @@
 #include "DeviceProfile.h"
 #include "DongleControlPage.h"
 #include "OAuthShareKit.h"
+#include "SamplePhotoLibrary.h"
 #include "SampleReceivers.h"
 #include "SampleService.h"
 #include "Tour.h"
@@ -238,6 +239,18 @@ int main(int argc, char **argv)
         } else {
             std::printf("tolva: the sample service serves the network at %s\n",
                         qPrintable(service->baseUrl().toString()));
+        }
+        // The tour's phone has photos of the sample world, not the user's own.
+        if (tourSteps) {
+            const QString pictures = QDir(AppPaths::root()).filePath(QStringLiteral("Pictures"));
+            if (SamplePhotoLibrary::write(pictures, service->mediaRoot()))
+                AppPaths::setPictures(pictures);
+            const QString music = QDir(AppPaths::root()).filePath(QStringLiteral("Music"));
+            const QString videos = QDir(AppPaths::root()).filePath(QStringLiteral("Videos"));
+            if (SamplePhotoLibrary::writeMusicAndVideos(music, videos, service->mediaRoot())) {
+                AppPaths::setMusic(music);
+                AppPaths::setVideos(videos);
+            }
         }
     }
     AppSettings::setServers(servers);

@@ -16,11 +16,14 @@
 #include "DongleSetViewController.h"
 #include "HistoryViewController.h"
 #include "IntroViewController.h"
+#include "LocalMediaViewController.h"
 #include "MovieHotLiveView.h"
 #include "MovieViewController.h"
 #include "NimboMovieViewController.h"
 #include "OrderViewController.h"
 #include "ParsonalViewController.h"
+#include "PhotoLibrary.h"
+#include "PhotoViewController.h"
 #include "RecommendForYouViewController.h"
 #include "RemoteServerManager.h"
 #include "RequestQuery.h"
@@ -44,6 +47,7 @@
 #include <QLoggingCategory>
 
 #include <functional>
+#include <optional>
 #include <utility>
 
 Q_DECLARE_LOGGING_CATEGORY(lcApp)
@@ -249,6 +253,40 @@ std::unique_ptr<ViewController> dongleSetup()
     return nav;
 }
 
+// The photo library's first album (the sample library the tour's phone holds) as the local media
+// browser hands it to the grid: its shown name and its photos' address texts. The library
+// answers on worker threads, so the answers get a bounded real-time wait.
+std::pair<QString, PhotoUrlList> firstPhotoAlbum()
+{
+    PhotoLibrary &library = PhotoLibrary::shared();
+    QObject receiver;
+    std::optional<QList<PhotoAlbum>> albums;
+    library.enumerateAlbums(
+        &receiver, [&albums](const QList<PhotoAlbum> &list) { albums = list; },
+        [&albums](const PhotoLibraryError &) { albums = QList<PhotoAlbum>(); });
+    QElapsedTimer real;
+    real.start();
+    while (!albums && real.elapsed() < 5000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    auto photos = std::make_shared<QStringList>();
+    if (!albums || albums->isEmpty())
+        return {QString(), photos};
+    const PhotoAlbum album = albums->constFirst();
+    bool listed = false;
+    library.enumerateAssets(album, &receiver, [&](const QList<PhotoAsset> &assets) {
+        for (const PhotoAsset &asset : assets) {
+            if (asset.type == PhotoAsset::Type::Photo)
+                photos->append(asset.url);
+        }
+        listed = true;
+    });
+    while (!listed && real.elapsed() < 5000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    const QString name =
+        album.name == QLatin1String(FolderPhotoLibrary::kCameraRoll) ? QStringLiteral("相机胶卷") : album.name;
+    return {name, photos};
+}
+
 } // namespace
 
 void registerTourScreens(Tour &tour)
@@ -354,6 +392,34 @@ void registerTourScreens(Tour &tour)
         nav->pushViewController(std::move(settings), false);
         return nav;
     });
+    // The photo library's first album as the local media browser pushes it: rows of four
+    // thumbnails; a thumbnail opens the full-screen viewer.
+    tour.registerScreen(QStringLiteral("photoGrid"), [] {
+        auto nav = std::make_unique<CustomNavigationController>(std::make_unique<CustomViewController>());
+        const auto [name, photos] = firstPhotoAlbum();
+        auto grid = std::make_unique<PhotoViewController>();
+        grid->setGroupName(name);
+        grid->setPhotoArray(photos);
+        grid->hidesBottomBarWhenPushed = true;
+        nav->pushViewController(std::move(grid), false);
+        return nav;
+    });
+    // The local media browser on the sample library: albums first, or the videos.
+    const auto localMedia = [](int kind) {
+        auto nav = std::make_unique<CustomNavigationController>(std::make_unique<CustomViewController>());
+        auto owned = std::make_unique<LocalMediaViewController>();
+        LocalMediaViewController *screen = owned.get();
+        owned->hidesBottomBarWhenPushed = true;
+        nav->pushViewController(std::move(owned), false);
+        screen->view(); // loaded now: the strip exists
+        if (kind > 0 && screen->segments()) {
+            screen->segments()->setSelectedSegmentIndex(kind);
+            screen->mediaSegmentSelect(kind);
+        }
+        return nav;
+    };
+    tour.registerScreen(QStringLiteral("localMedia"), [localMedia] { return localMedia(0); });
+    tour.registerScreen(QStringLiteral("localMediaVideos"), [localMedia] { return localMedia(2); });
     // The movie player over its still picture, in its band and full screen.
     tour.registerScreen(QStringLiteral("moviePlayer"), [] { return std::make_unique<PlayerStage>(false); });
     tour.registerScreen(QStringLiteral("moviePlayerLandscape"), [] { return std::make_unique<PlayerStage>(true); });

@@ -2,6 +2,7 @@
 #include "AlertView.h"
 #include "AppDelegate.h"
 #include "AppManager.h"
+#include "AppPaths.h"
 #include "AppSettings.h"
 #include "Bonjour.h"
 #include "CustomNavigationController.h"
@@ -9,6 +10,7 @@
 #include "DongleControlPage.h"
 #include "RecommendViewController.h"
 #include "RecordingSystemSound.h"
+#include "SamplePhotoLibrary.h"
 #include "SampleReceivers.h"
 #include "SampleService.h"
 #include "Tour.h"
@@ -165,9 +167,22 @@ void UiTourTest::builtInTourWalksTheAppsScreens()
     donglePage.setJoinable(QStringLiteral("家里的网"), QStringLiteral("tolva123"));
     QVERIFY(donglePage.start());
     AppSettings::setEmbeddedDonglePage(donglePage.url());
+    // The phone's photos are the sample world's, as the app gives them to its own tour.
+    QTemporaryDir pictures;
+    QVERIFY(SamplePhotoLibrary::write(pictures.path(), service.mediaRoot()));
+    AppPaths::setPictures(pictures.path());
+    QTemporaryDir media;
+    const QString music = QDir(media.path()).filePath(QStringLiteral("Music"));
+    const QString videos = QDir(media.path()).filePath(QStringLiteral("Videos"));
+    QVERIFY(SamplePhotoLibrary::writeMusicAndVideos(music, videos, service.mediaRoot()));
+    AppPaths::setMusic(music);
+    AppPaths::setVideos(videos);
     // The remote control's key click is counted, not played through the movie player.
     SystemSound::install(std::make_unique<RecordingSystemSound>());
     const auto finish = qScopeGuard([] {
+        AppPaths::setPictures({});
+        AppPaths::setMusic({});
+        AppPaths::setVideos({});
         BonjourBrowser::install(nullptr);
         Application::shared().setDelegate(nullptr);
         AppSettings::setRunDongle({}, 0, 0);

@@ -17,6 +17,18 @@ QString &explicitPictures()
     return folder;
 }
 
+QString &explicitMusic()
+{
+    static QString folder;
+    return folder;
+}
+
+QString &explicitVideos()
+{
+    static QString folder;
+    return folder;
+}
+
 QString ensured(const QString &path)
 {
     QDir().mkpath(path);
@@ -70,4 +82,28 @@ QString AppPaths::pictures()
 void AppPaths::setPictures(const QString &path)
 {
     explicitPictures() = path.isEmpty() ? QString() : QDir(path).absolutePath();
+}
+
+QString AppPaths::music()
+{
+    if (!explicitMusic().isEmpty())
+        return explicitMusic();
+    return QStandardPaths::writableLocation(QStandardPaths::MusicLocation);
+}
+
+void AppPaths::setMusic(const QString &path)
+{
+    explicitMusic() = path.isEmpty() ? QString() : QDir(path).absolutePath();
+}
+
+QString AppPaths::videos()
+{
+    if (!explicitVideos().isEmpty())
+        return explicitVideos();
+    return QStandardPaths::writableLocation(QStandardPaths::MoviesLocation);
+}
+
+void AppPaths::setVideos(const QString &path)
+{
+    explicitVideos() = path.isEmpty() ? QString() : QDir(path).absolutePath();
 }

@@ -20,6 +20,12 @@ public:
     // root, never created here), or the folder set (tests use a temporary one).
     static QString pictures();
     static void setPictures(const QString &path);
+    // The local media browser's songs and videos: the XDG Music and Videos folders, or the
+    // folders the setters give (tests, the tour); an empty path goes back to the XDG one.
+    static QString music();
+    static void setMusic(const QString &path);
+    static QString videos();
+    static void setVideos(const QString &path);
 
     // A file name inside one of the folders.
     static QString documentsFile(const QString &name) { return documents() + u'/' + name; }

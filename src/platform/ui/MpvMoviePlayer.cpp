@@ -1,5 +1,7 @@
 #include "MpvMoviePlayer.h"
 
+#include "MpvCore.h"
+
 #include <QLoggingCategory>
 #include <QOffscreenSurface>
 #include <QOpenGLContext>
@@ -18,8 +20,6 @@
 #include <functional>
 #include <utility>
 #include <vector>
-
-Q_LOGGING_CATEGORY(lcMovie, "tolva.platform.movie")
 
 namespace {
 
@@ -152,38 +152,18 @@ private:
 MpvMoviePlayer::MpvMoviePlayer(QObject *parent)
     : MoviePlayer(parent)
 {
-    // Qt has set the locale from the environment by now; mpv parses numbers with the C one.
-    std::setlocale(LC_NUMERIC, "C");
-    m_mpv = mpv_create();
-    if (!m_mpv) {
-        qCCritical(lcMovie) << "mpv could not be created; nothing will play";
-        return;
-    }
     const QByteArray audio = audioOutputSetting().toUtf8();
     const QByteArray volume = secondsText(applicationVolume() * 100);
-    const std::pair<const char *, const char *> options[] = {
-        {"config", "no"},
-        {"load-scripts", "no"},
-        {"ytdl", "no"},
-        {"input-default-bindings", "no"},
-        {"input-vo-keyboard", "no"},
-        {"terminal", "no"},
+    m_mpv = MpvCore::create({
         {"idle", "yes"},
         {"keep-open", "no"},
-        {"gpu-hwdec-interop", "no"}, // no hardware decoding here: do not probe for it
-        {"vo", "null"},              // until a picture surface takes the video
+        {"vo", "null"}, // until a picture surface takes the video
         {"ao", audio.constData()},
         {"volume", volume.constData()},
         {"panscan", "0"},
-    };
-    for (const auto &[name, value] : options) {
-        if (mpv_set_option_string(m_mpv, name, value) < 0)
-            qCWarning(lcMovie) << "mpv refused the option" << name << value;
-    }
-    if (mpv_initialize(m_mpv) < 0) {
-        qCCritical(lcMovie) << "mpv could not start; nothing will play";
-        mpv_terminate_destroy(m_mpv);
-        m_mpv = nullptr;
+    });
+    if (!m_mpv) {
+        qCCritical(lcMovie) << "nothing will play";
         return;
     }
     mpv_request_log_messages(m_mpv, "warn");

@@ -6,6 +6,8 @@
 #include "FileUtil.h"
 #include "HttpClient.h"
 #include "ImageLoader.h"
+#include "LocalMediaLibrary.h"
+#include "PhotoLibrary.h"
 #include "Scheduler.h"
 #include "TableView.h"
 #include "Touch.h"
@@ -275,7 +277,8 @@ bool Tour::run(const std::vector<Step> &steps, Window &window, const QString &ou
         clock.advance(std::max(0.0, end - clock.now()) + 1e-9);
         // Replies the screen waits for, too: a slow build would otherwise show it still empty.
         while ((ImageLoader::shared().pendingCount() > 0 || HttpClient::shared().pendingCount() > 0 ||
-                Background::pendingCount() > 0) &&
+                Background::pendingCount() > 0 || PhotoLibrary::shared().pendingCount() > 0 ||
+                LocalMediaLibrary::shared().pendingCount() > 0) &&
                real.elapsed() < 3000)
             QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
         // Web pages load in real time, counted from the tap that asked for one (the engine's

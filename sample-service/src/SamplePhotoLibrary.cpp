@@ -1,0 +1,113 @@
+#include "SamplePhotoLibrary.h"
+
+#include "MediaLibrary.h"
+#include "Pictures.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QTemporaryDir>
+
+namespace {
+
+bool writeFile(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
+} // namespace
+
+bool SamplePhotoLibrary::write(const QString &folder, const QString &mediaRoot)
+{
+    QDir dir(folder);
+    const QString album = QStringLiteral("旅行");
+    if (!dir.mkpath(album))
+        return false;
+    // Landscape and portrait pictures, each seed its own colours.
+    for (int i = 0; i < 7; ++i) {
+        const bool portrait = i % 3 == 1;
+        const QByteArray png =
+            Pictures::card({}, QStringLiteral("photo-%1").arg(i), portrait ? 480 : 640, portrait ? 640 : 480, "png");
+        if (!writeFile(dir.filePath(QStringLiteral("IMG_%1.png").arg(1001 + i)), png))
+            return false;
+    }
+    for (int i = 0; i < 5; ++i) {
+        const QByteArray png = Pictures::card({}, QStringLiteral("trip-%1").arg(i), 640, 427, "png");
+        if (!writeFile(dir.filePath(album + QStringLiteral("/DSC_%1.png").arg(2001 + i)), png))
+            return false;
+    }
+    const QString clip = QDir(mediaRoot).filePath(MediaLibrary::clip(0));
+    const QString video = dir.filePath(QStringLiteral("VID_3001.mp4"));
+    if (!mediaRoot.isEmpty() && QFileInfo::exists(clip) && !QFileInfo::exists(video))
+        QFile::copy(clip, video);
+    return true;
+}
+
+bool SamplePhotoLibrary::writeMusicAndVideos(const QString &music, const QString &videos, const QString &mediaRoot)
+{
+    struct Song
+    {
+        const char *file;
+        QString title;
+        QString artist;
+        bool cover;
+    };
+    const Song songs[] = {
+        {"morning.mp3", QStringLiteral("清晨的河"), QStringLiteral("样例乐队"), true},
+        {"road/journey.m4a", QStringLiteral("Long Road"), QStringLiteral("The Samples"), true},
+        {"rain.mp3", QStringLiteral("雨天"), QString(), false},
+        {"demo-take.m4a", QString(), QString(), false},
+    };
+    QTemporaryDir scratch;
+    if (!scratch.isValid() || !QDir().mkpath(videos))
+        return false;
+    int n = 0;
+    for (const Song &song : songs) {
+        const QString path = QDir(music).filePath(QString::fromLatin1(song.file));
+        if (QFileInfo::exists(path))
+            continue;
+        QDir().mkpath(QFileInfo(path).absolutePath());
+        QStringList arguments{QStringLiteral("-hide_banner"),
+                              QStringLiteral("-loglevel"),
+                              QStringLiteral("error"),
+                              QStringLiteral("-y"),
+                              QStringLiteral("-f"),
+                              QStringLiteral("lavfi"),
+                              QStringLiteral("-i"),
+                              QStringLiteral("sine=frequency=%1:duration=%2").arg(330 + 110 * n).arg(3 + n)};
+        if (song.cover) {
+            const QString cover = scratch.filePath(QStringLiteral("cover-%1.png").arg(n));
+            if (!writeFile(cover, Pictures::card({}, QStringLiteral("song-%1").arg(n), 200, 200, "png")))
+                return false;
+            arguments << QStringLiteral("-i") << cover << QStringLiteral("-map") << QStringLiteral("0:a")
+                      << QStringLiteral("-map") << QStringLiteral("1:v") << QStringLiteral("-c:v")
+                      << QStringLiteral("png") << QStringLiteral("-disposition:v") << QStringLiteral("attached_pic");
+        }
+        if (path.endsWith(QLatin1String(".mp3")))
+            arguments << QStringLiteral("-c:a") << QStringLiteral("libmp3lame") << QStringLiteral("-id3v2_version")
+                      << QStringLiteral("3");
+        else
+            arguments << QStringLiteral("-c:a") << QStringLiteral("aac");
+        arguments << QStringLiteral("-map_metadata") << QStringLiteral("-1");
+        if (!song.title.isEmpty())
+            arguments << QStringLiteral("-metadata") << QStringLiteral("title=") + song.title;
+        if (!song.artist.isEmpty())
+            arguments << QStringLiteral("-metadata") << QStringLiteral("artist=") + song.artist;
+        arguments << path;
+        QProcess ffmpeg;
+        ffmpeg.start(QStringLiteral("ffmpeg"), arguments);
+        if (!ffmpeg.waitForFinished(30000) || ffmpeg.exitStatus() != QProcess::NormalExit || ffmpeg.exitCode() != 0)
+            return false;
+        ++n;
+    }
+    for (int i = 0; i < 2; ++i) {
+        const QString clip = QDir(mediaRoot).filePath(MediaLibrary::clip(i));
+        const QString video =
+            QDir(videos).filePath(i == 0 ? QStringLiteral("家庭录像.mp4") : QStringLiteral("Holiday.mp4"));
+        if (!mediaRoot.isEmpty() && QFileInfo::exists(clip) && !QFileInfo::exists(video))
+            QFile::copy(clip, video);
+    }
+    return true;
+}
