@@ -19,8 +19,8 @@
 #include "VideoPlayViewController.h"
 #include "ViewController.h"
 #include "ViewTestHelpers.h"
-#include "WifiInfo.h"
 #include "WebView.h"
+#include "WifiInfo.h"
 
 #include <QDir>
 #include <QImage>
