@@ -13,6 +13,7 @@
 #include "DetailsAndCommentsViewController.h"
 #include "DeviceProfile.h"
 #include "HistoryViewController.h"
+#include "InformationViewController.h"
 #include "IntroViewController.h"
 #include "MovieHotLiveView.h"
 #include "NimboMovieViewController.h"
@@ -24,6 +25,7 @@
 #include "Scheduler.h"
 #include "SearchResultViewController.h"
 #include "SettingViewController.h"
+#include "SpecialViewController.h"
 #include "TabBarShell.h"
 #include "TabPagerController.h"
 #include "TopViewController.h"
@@ -481,4 +483,21 @@ void registerTourScreens(Tour &tour)
         page->requestWithItemType(QStringLiteral("动作"), CategoryTemplateController::kCateMovieType);
         return nav;
     });
+    // The topics screen and the news and sports columns, pushed over a tab root as the
+    // category grid pushes them.
+    tour.registerScreen(QStringLiteral("topics"), [] {
+        auto nav = std::make_unique<CustomNavigationController>(std::make_unique<CustomViewController>());
+        auto screen = std::make_unique<SpecialViewController>();
+        screen->hidesBottomBarWhenPushed = true;
+        nav->pushViewController(std::move(screen), false);
+        return nav;
+    });
+    for (const QString &column : {QStringLiteral("information"), QStringLiteral("sports"), QStringLiteral("joy")})
+        tour.registerScreen(QStringLiteral("news_") + column, [column] {
+            auto nav = std::make_unique<CustomNavigationController>(std::make_unique<CustomViewController>());
+            auto screen = std::make_unique<InformationViewController>(column);
+            screen->hidesBottomBarWhenPushed = true;
+            nav->pushViewController(std::move(screen), false);
+            return nav;
+        });
 }

@@ -38,8 +38,8 @@ void SpecialListViewController::viewWillAppear(bool animated)
 void SpecialListViewController::createCollectionView()
 {
     const qreal width = DeviceProfile::current().width;
-    m_collectionView =
-        new PosterGridView(QRectF(0, kGridTop, width, view()->height() - kGridTop), kCellIdentifier, this, this, view());
+    m_collectionView = new PosterGridView(QRectF(0, kGridTop, width, view()->height() - kGridTop), kCellIdentifier,
+                                          this, this, view());
     // The bar stays over the grid's top.
     if (CustomNaviBarView *bar = m_viewNaviBar())
         m_collectionView->stackUnder(bar);
@@ -70,7 +70,8 @@ void SpecialListViewController::setupRefresh()
     };
     setup.busyView = view();
     m_pages = new PagedList(this, std::move(setup));
-    m_pages->addPullControls(m_collectionView, [this] { headRefreshing(); }, [this] { footRefreshing(); });
+    m_pages->addPullControls(
+        m_collectionView, [this] { headRefreshing(); }, [this] { footRefreshing(); });
 }
 
 void SpecialListViewController::requestSpecialListWithType(const QString &column, const QString &albumId,

@@ -53,15 +53,16 @@ void SpecialViewController::requestAllSubItems()
                             .add(QStringLiteral("columnType"), QStringLiteral("all"))
                             .url();
     BusyHUD(view(), true);
-    // The reply (or failure) arrives before the request returns; either way the indicator goes.
+    // The reply (or failure) arrives before the request returns; either way the indicator goes
+    // at once, so it never stands over the tabs being built.
     auto *relay = new ReplyRelay(
         this,
         [this](const QJsonValue &reply, QObject *) {
-            hideBusyHUDs(view());
+            hideBusyHUDs(view(), false);
             // Building the record merges every column's tabs into itemDictionary.
             SubItemModel(CommonMethod::validateResult(reply, QStringLiteral("tolva")));
         },
-        [this](QObject *) { hideBusyHUDs(view()); });
+        [this](QObject *) { hideBusyHUDs(view(), false); });
     manager.setRemoteDelegate(relay);
     manager.syncPostRequestWithString(url, {}, kSubItemType);
 }

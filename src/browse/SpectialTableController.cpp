@@ -61,7 +61,8 @@ void SpectialTableController::setupRefresh()
     setup.timings.footerEnd = kPullDelay;
     setup.busyView = view();
     m_pages = new PagedList(this, std::move(setup));
-    m_pages->addPullControls(m_tableView, [this] { headRefreshing(); }, [this] { footRefreshing(); });
+    m_pages->addPullControls(
+        m_tableView, [this] { headRefreshing(); }, [this] { footRefreshing(); });
 }
 
 void SpectialTableController::requestSpecialWithType(const QString &type, const QString &identity)

@@ -251,8 +251,7 @@ void TopicsTest::firstVisitAsksTheColumnConfiguration()
     QTRY_COMPARE_WITH_TIMEOUT(service.requestsTo(albumPath()).size(), 1, 5000);
     const ServerRequest first = service.requestsTo(albumPath()).first();
     QCOMPARE(first.method, QByteArray("POST"));
-    QCOMPARE(keysOf(first),
-             (QStringList{u"appKey"_s, u"appScrect"_s, u"columnType"_s, u"pageNo"_s, u"pageSize"_s}));
+    QCOMPARE(keysOf(first), (QStringList{u"appKey"_s, u"appScrect"_s, u"columnType"_s, u"pageNo"_s, u"pageSize"_s}));
     QCOMPARE(first.param(u"columnType"_s), u"film"_s);
     QCOMPARE(first.param(u"pageNo"_s), u"1"_s);
     QCOMPARE(first.param(u"pageSize"_s), u"10"_s);
@@ -464,8 +463,8 @@ void TopicsTest::albumOpensItsGrid()
     QTRY_COMPARE_WITH_TIMEOUT(service.requestsTo(gridPath()).size(), 1, 5000);
     const ServerRequest sent = service.requestsTo(gridPath()).first();
     QCOMPARE(sent.method, QByteArray("POST"));
-    QCOMPARE(keysOf(sent), (QStringList{u"appKey"_s, u"appScrect"_s, u"columnType"_s, u"albumId"_s, u"pageSize"_s,
-                                        u"pageNo"_s}));
+    QCOMPARE(keysOf(sent),
+             (QStringList{u"appKey"_s, u"appScrect"_s, u"columnType"_s, u"albumId"_s, u"pageSize"_s, u"pageNo"_s}));
     QCOMPARE(sent.param(u"columnType"_s), column);
     QCOMPARE(sent.param(u"albumId"_s), RecordJson::keyText(picked.ids));
     QCOMPARE(sent.param(u"pageSize"_s), u"20"_s);
