@@ -74,7 +74,8 @@ void InformationListController::setupRefresh()
     };
     setup.busyView = view();
     m_pages = new PagedList(this, std::move(setup));
-    m_pages->addPullControls(m_collectionView, [this] { headRefreshing(); }, [this] { footRefreshing(); });
+    m_pages->addPullControls(
+        m_collectionView, [this] { headRefreshing(); }, [this] { footRefreshing(); });
 }
 
 QString InformationListController::pageAddress(quint64 page) const
@@ -167,7 +168,8 @@ void InformationListController::didSelectItem(CollectionView *, const IndexPath 
         NavigationController *nav = navigationController();
         if (!nav)
             return;
-        auto video = std::make_unique<VideoPlayViewController>(VideoPlayViewController::kNewsType, m_cateType, m_subType);
+        auto video =
+            std::make_unique<VideoPlayViewController>(VideoPlayViewController::kNewsType, m_cateType, m_subType);
         video->setPlayLinkUrl(item.url);
         video->setNewsShareModel(item);
         video->setSelectInfoCount(row);

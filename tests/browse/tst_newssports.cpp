@@ -288,8 +288,8 @@ void NewsSportsTest::sportsTabsAskTheirOwn()
         QCOMPARE(sections->viewHeight(), 568.0 - 64 - 44);
         const ServerRequest sent = service.requestsTo(groupsPath()).last();
         QCOMPARE(sent.method, QByteArray("GET"));
-        QCOMPARE(keysOf(sent), (QStringList{u"appKey"_s, u"appScrect"_s, u"columnType"_s, u"tags"_s, u"pageNo"_s,
-                                            u"pageSize"_s}));
+        QCOMPARE(keysOf(sent),
+                 (QStringList{u"appKey"_s, u"appScrect"_s, u"columnType"_s, u"tags"_s, u"pageNo"_s, u"pageSize"_s}));
         QCOMPARE(sent.param(u"columnType"_s), u"sports"_s);
         QCOMPARE(sent.param(u"tags"_s), kSportsTabs.at(i));
         QCOMPARE(sent.param(u"pageNo"_s), u"1"_s);
@@ -370,8 +370,8 @@ void NewsSportsTest::newsGridInsideAndPushed()
     QCOMPARE(ui::frame(inside->collectionView()), QRectF(0, 0, 320, 568 - 49 - 64));
     QVERIFY(inside->collectionView()->numberOfItems(0) > 0);
     QCOMPARE(inside->collectionView()->frameForItem(IndexPath::forItem(0, 0)), QRectF(7, 7, 149, 105));
-    auto *cell = qobject_cast<InformationCollectionViewCell *>(
-        inside->collectionView()->cellForItem(IndexPath::forItem(1, 0)));
+    auto *cell =
+        qobject_cast<InformationCollectionViewCell *>(inside->collectionView()->cellForItem(IndexPath::forItem(1, 0)));
     QVERIFY(cell);
     TAKE_VIEW(Label, title, cell, InformationCollectionViewCell::kTitleTag);
     QCOMPARE(title->text(), RecordJson::keyText(inside->infoArray().at(1).title));
@@ -408,8 +408,8 @@ void NewsSportsTest::sectionsShowAtMostFour()
         QCOMPARE(grid->frameForSupplementaryElement(CollectionElementKind::Header, s).size(), QSizeF(320, 28));
     }
     QVERIFY(sections->sportsDict().value(u"篮球-NBA"_s).size() > 4);
-    auto *head = qobject_cast<HomeRecommendHeadReusableView *>(
-        grid->supplementaryView(CollectionElementKind::Header, 0));
+    auto *head =
+        qobject_cast<HomeRecommendHeadReusableView *>(grid->supplementaryView(CollectionElementKind::Header, 0));
     QVERIFY(head);
     TAKE_VIEW(Label, headTitle, head, HomeRecommendHeadReusableView::kTitleLabelTag);
     QCOMPARE(headTitle->text(), u"篮球-NBA"_s);
@@ -436,8 +436,7 @@ void NewsSportsTest::moreButtonsPushSectionLists_data()
     QTest::addColumn<QString>("label");
     QTest::addColumn<QStringList>("parts"); // columnTag, typeName, tagName
     QTest::newRow("section") << false << u"篮球-NBA"_s << QStringList{u"篮球"_s, QString(), u"NBA"_s};
-    QTest::newRow("football section") << true << u"足球-英超-集锦"_s
-                                      << QStringList{u"足球"_s, u"英超"_s, u"集锦"_s};
+    QTest::newRow("football section") << true << u"足球-英超-集锦"_s << QStringList{u"足球"_s, u"英超"_s, u"集锦"_s};
     QTest::newRow("one-part label") << false << u"篮球"_s << QStringList{u"篮球"_s, QString(), QString()};
     QTest::newRow("two-part football label") << true << u"足球-英超"_s << QStringList{u"足球"_s, u"英超"_s, QString()};
 }
@@ -557,8 +556,7 @@ void NewsSportsTest::lateReplyOfAnEarlierTagIsDropped()
     QVERIFY(waitForRequests(groupsPath(), before + 2));
     // The later tag's reply comes first, the earlier one's after it.
     for (const QString &league : {kLeagues.at(2), kLeagues.at(1)}) {
-        service.releaseOneHeld(
-            [league](const ServerRequest &r) { return r.param(u"tags"_s) == u"足球-"_s + league; });
+        service.releaseOneHeld([league](const ServerRequest &r) { return r.param(u"tags"_s) == u"足球-"_s + league; });
         QTRY_VERIFY_WITH_TIMEOUT(!list->sportsTagArr().isEmpty() || league == kLeagues.at(1), 5000);
     }
     QVERIFY(settle());
