@@ -293,11 +293,6 @@ void Catalogue::buildNews()
          {"新型电池研发取得进展", "无人机送货试点启动", "卫星成功发射入轨", "机器人走进课堂"}},
         {"joy", "明星", "", {"林若溪新剧开机", "赵一鸣谈新角色", "唐嘉怡发布新专辑", "顾南乔现身影展"}},
         {"joy", "电影", "", {"《雾城追踪》定档", "《星海归途》发布预告", "暑期档片单出炉", "《纸飞机》口碑走高"}},
-        {"sports", "中超", "足球", {"榕城队主场三比一取胜", "江南队签下新外援", "联赛第十轮综述", "门将扑点力保平局"}},
-        {"sports", "英超", "足球", {"伦敦德比战平", "射手榜再起波澜", "冬窗转会动态", "主帅赛后发布会"}},
-        {"sports", "西甲", "足球", {"国家德比前瞻", "新星梅开二度", "积分榜形势分析", "伤病名单更新"}},
-        {"sports", "篮球", "篮球", {"季后赛首轮综述", "三分球纪录被刷新", "新秀赛季表现回顾", "全明星投票揭晓"}},
-        {"sports", "网球", "网球", {"公开赛决赛落幕", "老将宣布复出", "女双组合夺冠", "新赛季排名更新"}},
     };
     const QList<QPair<QString, QString>> sites{{"qingcheng", "青橙视频"}, {"lanjing", "蓝鲸影院"}};
     int serial = 0;
@@ -319,6 +314,49 @@ void Catalogue::buildNews()
             }
         }
     }
+
+    // Sports clips by sport and kind (football also by league), some kinds over four clips so
+    // a section of the sports lists shows only its first four.
+    struct SportsKind
+    {
+        const char *sport, *sub;
+        QStringList titles; // "%1" is the league
+    };
+    const QList<SportsKind> kinds{
+        {"足球",
+         "集锦",
+         {"%1第一轮进球集锦", "%1第二轮进球集锦", "%1第三轮进球集锦", "%1第四轮进球集锦", "%1第五轮进球集锦",
+          "%1十佳扑救"}},
+        {"足球", "新闻", {"%1赛后发布会", "%1转会快讯", "%1伤病名单更新"}},
+        {"篮球",
+         "NBA",
+         {"季后赛首轮综述", "三分球纪录被刷新", "新秀赛季表现回顾", "全明星投票揭晓", "总决赛前瞻", "绝杀时刻回放"}},
+        {"篮球", "CBA", {"常规赛收官之战", "外援得分创新高", "主场观众破纪录", "年度最佳阵容公布"}},
+        {"篮球", "街球", {"街头三对三决赛", "花式运球教学"}},
+        {"网球", "大满贯", {"公开赛决赛落幕", "女双组合夺冠", "老将宣布复出", "新星爆冷晋级", "颁奖典礼回顾"}},
+        {"网球", "巡回赛", {"新赛季排名更新", "红土赛季开打", "草地赛季前瞻"}},
+    };
+    for (const SportsKind &kind : kinds) {
+        const QString sport = QString::fromUtf8(kind.sport);
+        const QStringList leagues = sport == QStringLiteral("足球") ? footballLeagues() : QStringList{QString()};
+        for (const QString &league : leagues) {
+            for (const QString &title : kind.titles) {
+                CatalogueNews item;
+                item.id = QString::number(700001 + serial);
+                item.column = QStringLiteral("sports");
+                item.tag = sport;
+                item.typeName = league;
+                item.sub = QString::fromUtf8(kind.sub);
+                item.title = title.contains(u'%') ? title.arg(league) : title;
+                item.websiteEn = sites.at(serial % 2).first;
+                item.websiteZh = sites.at(serial % 2).second;
+                item.playCount = 300 + serial * 131 % 50000;
+                item.length = 60 + serial * 17 % 400;
+                newsList.append(item);
+                ++serial;
+            }
+        }
+    }
 }
 
 void Catalogue::buildAlbumsTagsWords()
@@ -327,6 +365,8 @@ void Catalogue::buildAlbumsTagsWords()
     {
         const char *name, *column, *description;
         int first, count;
+        const char *classId = nullptr; // the column's letter when not given
+        bool tall = true;
     };
     static const AlbumSeed albumSeeds[] = {
         {"悬疑之夜", "film", "烧脑悬疑片合集，一起寻找真相。", 0, 12},
@@ -334,7 +374,21 @@ void Catalogue::buildAlbumsTagsWords()
         {"年度好剧", "tv", "这一年不容错过的电视剧。", 36, 30},
         {"走遍山河", "documentary", "跟随镜头看遍四季风景。", 144, 10},
         {"周末笑一笑", "arts", "周末放松，综艺精选。", 72, 16},
-        {"经典重温", "film", "值得一看再看的老片。", 12, 8},
+        {"经典重温", "film", "值得一看再看的老片。", 12, 8, nullptr, false},
+        // The film column holds more than one page of albums, one of them a series album.
+        {"银幕到荧屏", "film", "由电影改编的电视剧。", 40, 9, "T"},
+        {"动作大片", "film", "拳拳到肉的动作电影。", 2, 14},
+        {"爱情电影季", "film", "那些让人心动的爱情故事。", 5, 10},
+        {"科幻经典", "film", "仰望星空的科幻佳作。", 8, 12},
+        {"国产佳片", "film", "近年口碑国产电影。", 3, 22},
+        {"获奖影片", "film", "各大电影节获奖作品。", 6, 9},
+        {"深夜观影单", "film", "适合一个人安静看的电影。", 9, 11, nullptr, false},
+        {"春节档回顾", "film", "历年春节档热门电影。", 1, 7},
+        {"导演处女作", "film", "新锐导演的第一部长片。", 10, 8},
+        {"小成本佳作", "film", "小成本也有好故事。", 4, 13},
+        {"戏曲名段", "older", "京剧、越剧、黄梅戏名段欣赏。", 150, 6, "O"},
+        {"少儿英语乐园", "childTech", "边看边学的少儿英语动画。", 110, 12, "CT"},
+        {"年度获奖作品", "wards", "一年来获得各类奖项的作品。", 20, 10, "W"},
     };
     int i = 0;
     for (const AlbumSeed &seed : albumSeeds) {
@@ -343,6 +397,8 @@ void Catalogue::buildAlbumsTagsWords()
         album.name = QString::fromUtf8(seed.name);
         album.column = QString::fromLatin1(seed.column);
         album.description = QString::fromUtf8(seed.description);
+        album.classId = seed.classId ? QString::fromLatin1(seed.classId) : classOfColumn(album.column);
+        album.tallPicture = seed.tall;
         for (int k = 0; k < seed.count; ++k)
             album.videoIds.append(videoList.at((seed.first + k) % videoList.size()).id);
         albumList.append(album);
@@ -502,8 +558,10 @@ const CatalogueNews *Catalogue::newsItem(const QString &id) const
 
 QStringList Catalogue::columnTags(const QString &column) const
 {
+    // A general first tab, then football (the sports screen's football page), then the
+    // sectioned sports.
     if (column == QLatin1String("sports"))
-        return {"足球", "篮球", "网球"};
+        return {"热点", "足球", "篮球", "网球"};
     if (column == QLatin1String("information") || column == QLatin1String("news"))
         return {"国内", "国际", "科技"};
     if (column == QLatin1String("joy"))
@@ -521,7 +579,7 @@ QStringList Catalogue::columnTags(const QString &column) const
 
 QStringList Catalogue::footballLeagues()
 {
-    return {"中超", "英超", "西甲"};
+    return {"中超", "英超", "西甲", "德甲", "意甲", "法甲", "欧冠"};
 }
 
 QString Catalogue::imageUrl(const QString &base, const QString &kind, const QString &id, int width, int height)
@@ -737,9 +795,10 @@ QJsonObject Catalogue::albumJson(const CatalogueAlbum &album, const QString &bas
     return QJsonObject{
         {"id", album.id},
         {"name", album.name},
-        {"videoType", classOfColumn(album.column)},
+        {"videoType", album.classId},
         {"imageLink", imageUrl(base, "album", album.id, 300, 170)},
-        {"normalImgLink", imageUrl(base, "album", album.id, 300, 170)},
+        {"normalImgLink", album.tallPicture ? imageUrl(base, "album", album.id + QStringLiteral("-c-"), 478, 634)
+                                            : imageUrl(base, "album", album.id, 300, 170)},
         {"androidImgLink", imageUrl(base, "album", album.id, 300, 170)},
         {"description", album.description},
     };
@@ -764,8 +823,12 @@ QString Catalogue::pictureTitle(const QString &kind, const QString &id) const
         return n ? n->title : QString();
     }
     if (kind == QLatin1String("album")) {
+        // An album's tall ("-c-") and wide ("-b-") pictures carry its name as well.
+        QString albumId = id;
+        if (albumId.endsWith(QLatin1String("-c-")) || albumId.endsWith(QLatin1String("-b-")))
+            albumId.chop(3);
         for (const CatalogueAlbum &album : albumList)
-            if (album.id == id)
+            if (album.id == albumId)
                 return album.name;
         return {};
     }

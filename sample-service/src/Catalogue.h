@@ -47,7 +47,8 @@ struct CatalogueChannel
 
 struct CatalogueNews
 {
-    QString id, column, tag, typeName, title, websiteEn, websiteZh;
+    // A sports clip: tag the sport, typeName the league (football only), sub the kind of clip.
+    QString id, column, tag, typeName, title, websiteEn, websiteZh, sub;
     int playCount = 0;
     int length = 0;
 };
@@ -55,6 +56,11 @@ struct CatalogueNews
 struct CatalogueAlbum
 {
     QString id, name, column, description;
+    // The album's category letter; most albums carry their column's, a few another one.
+    QString classId;
+    // Its list picture is the tall 478 × 634 one ("-c-"), of which the wide 478 × 312 ("-b-")
+    // is served too; otherwise a plain 300 × 170 picture.
+    bool tallPicture = false;
     QStringList videoIds;
 };
 

@@ -689,7 +689,7 @@ HttpReply SampleService::Private::compose(const ServerRequest &request)
     // Only values the catalogue knows as tags filter; others (a column's own name) pass.
     QSet<QString> known;
     for (const CatalogueNews &item : catalogue.news())
-        known << item.tag << item.typeName;
+        known << item.tag << item.typeName << item.sub;
     QStringList filters;
     for (const QString &key : {QStringLiteral("columnTag"), QStringLiteral("typeName"), QStringLiteral("tagName")})
         if (const QString value = request.param(key); !value.isEmpty() && known.contains(value))
@@ -699,7 +699,7 @@ HttpReply SampleService::Private::compose(const ServerRequest &request)
         if (item.column != column)
             continue;
         if (std::all_of(filters.begin(), filters.end(),
-                        [&](const QString &f) { return f == item.tag || f == item.typeName; }))
+                        [&](const QString &f) { return f == item.tag || f == item.typeName || f == item.sub; }))
             list.append(catalogue.newsJson(item, base()));
     }
     return tolva(list, request, 30, column);
@@ -824,6 +824,14 @@ HttpReply SampleService::Private::featureConfig(const ServerRequest &request)
         const QString name = column == QLatin1String("star") ? QStringLiteral("明星秀") : Catalogue::columnName(column);
         list.append(QJsonObject{{"name", column}, {"name_zh", name}, {"tagValue", tags}});
     }
+    // The topics screen's tab titles, in the order of the columns its tabs ask for (film, tv,
+    // anime, arts, documentary, older, childTech, wards).
+    if (wanted.isEmpty() || wanted == QLatin1String("all") || wanted == QLatin1String("topic")) {
+        QJsonArray topics;
+        for (const char *title : {"电影", "电视剧", "动漫", "综艺", "纪录片", "老年", "少儿", "获奖"})
+            topics.append(QJsonObject{{"value", QString::fromUtf8(title)}});
+        list.append(QJsonObject{{"name", "topic"}, {"name_zh", QStringLiteral("专题")}, {"tagValue", topics}});
+    }
     return tolva(list, request, 30);
 }
 
@@ -879,24 +887,29 @@ HttpReply SampleService::Private::featureDetail(const ServerRequest &request)
     const QString column = request.param(QStringLiteral("columnType"));
     const QString tag = request.param(QStringLiteral("tags"));
     if (column == QLatin1String("sports")) {
-        // Sports lists come in sections: one per league (football) or one for the sport.
-        QStringList sections;
-        if (tag == QStringLiteral("足球") || tag.isEmpty())
-            sections = Catalogue::footballLeagues();
-        else
-            sections = {tag};
-        QJsonArray list;
-        for (const QString &section : sections) {
-            QJsonArray items;
-            for (const CatalogueNews &item : catalogue.news())
-                if (item.column == QLatin1String("sports") && item.tag == section)
-                    items.append(catalogue.newsJson(item, base()));
-            if (!items.isEmpty())
-                // Group names come as "<sport>--<league>", as the sports list's labels expect.
-                list.append(QJsonObject{
-                    {"name_zh", tag.isEmpty() || tag == section ? section : tag + QStringLiteral("--") + section},
-                    {"news", items}});
+        // Sports lists come in groups named "<sport>--<kind>" (a football tag: one group per
+        // league), and "足球-<league>" in groups "足球--<league>--<kind>".
+        const QStringList parts = tag.split(u'-', Qt::SkipEmptyParts);
+        const QString sport = parts.value(0);
+        const QString league = parts.value(1);
+        QStringList order;
+        QHash<QString, QJsonArray> groups;
+        for (const CatalogueNews &item : catalogue.news()) {
+            if (item.column != QLatin1String("sports") || (!sport.isEmpty() && item.tag != sport) ||
+                (!league.isEmpty() && item.typeName != league))
+                continue;
+            QString name = item.tag + QStringLiteral("--");
+            if (!league.isEmpty())
+                name += item.typeName + QStringLiteral("--") + item.sub;
+            else
+                name += item.typeName.isEmpty() ? item.sub : item.typeName;
+            if (!groups.contains(name))
+                order.append(name);
+            groups[name].append(catalogue.newsJson(item, base()));
         }
+        QJsonArray list;
+        for (const QString &name : order)
+            list.append(QJsonObject{{"name_zh", name}, {"news", groups.value(name)}});
         return tolva(list, request, 30, column);
     }
     QList<const CatalogueVideo *> videos;

@@ -6,10 +6,10 @@
 #include "CustomControls.h"
 #include "DeviceProfile.h"
 #include "Images.h"
+#include "NewsListAddress.h"
 #include "NewsTableViewCell.h"
 #include "RemoteServerManager.h"
 #include "RequestQuery.h"
-#include "ServiceConstants.h"
 #include "VideoPlayViewController.h"
 
 #include <QUrl>
@@ -17,14 +17,6 @@
 namespace {
 
 const QString kSports = QStringLiteral("sports");
-
-// The compose lists live at a fixed path of the API server, not in the service table.
-QString composeUrl(const QString &column)
-{
-    QUrl url = RemoteServerManager::shareInstance().apiServer();
-    url.setPath(QString(ServiceConstants::composePathPrefix) + column + QStringLiteral(".json"));
-    return url.toString();
-}
 
 // Openers hand the tag over percent-escaped; the query builder escapes it once again itself.
 QString unescaped(const QString &tag)
@@ -98,7 +90,7 @@ void VideoPlayViewController::requestWithItemType(const QString &itemType, const
     if (!m_infoArr.isEmpty())
         return;
     m_infoSubType = itemType;
-    const QString url = RequestQuery(composeUrl(m_infoType))
+    const QString url = RequestQuery(composeListUrl(m_infoType))
                             .keyPair()
                             .add(QStringLiteral("columnType"), m_infoType)
                             .add(QStringLiteral("columnTag"), unescaped(itemType))
@@ -134,7 +126,7 @@ void VideoPlayViewController::requestLevelSportsWithTags(const QString &columnTa
 {
     if (!m_infoArr.isEmpty())
         return;
-    const QString url = RequestQuery(composeUrl(kSports))
+    const QString url = RequestQuery(composeListUrl(kSports))
                             .keyPair()
                             .add(QStringLiteral("columnType"), kSports)
                             .add(QStringLiteral("columnTag"), columnTag)
