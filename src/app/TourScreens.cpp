@@ -31,12 +31,8 @@
 #include "Scheduler.h"
 #include "SearchResultViewController.h"
 #include "SettingViewController.h"
-<<<<<<< ours
-#include "StarDetailViewController.h"
-    == == ==
-    =
 #include "SpecialViewController.h"
-        >>>>>>> theirs
+#include "StarDetailViewController.h"
 #include "TabBarShell.h"
 #include "TabPagerController.h"
 #include "TopViewController.h"
@@ -56,250 +52,249 @@
 #include <optional>
 #include <utility>
 
-                Q_DECLARE_LOGGING_CATEGORY(lcApp)
+Q_DECLARE_LOGGING_CATEGORY(lcApp)
 
-                    namespace
+namespace {
+
+// A screen pushed over a tab's root, without the tab bar, as the app pushes one.
+std::unique_ptr<ViewController>
+pushedOver(std::unique_ptr<ViewController> screen,
+           std::unique_ptr<ViewController> root = std::make_unique<CustomViewController>())
 {
+    auto nav = std::make_unique<CustomNavigationController>(std::move(root));
+    screen->hidesBottomBarWhenPushed = true;
+    nav->pushViewController(std::move(screen), false);
+    return nav;
+}
 
-    // A screen pushed over a tab's root, without the tab bar, as the app pushes one.
-    std::unique_ptr<ViewController> pushedOver(std::unique_ptr<ViewController> screen,
-                                               std::unique_ptr<ViewController> root =
-                                                   std::make_unique<CustomViewController>())
-    {
-        auto nav = std::make_unique<CustomNavigationController>(std::move(root));
-        screen->hidesBottomBarWhenPushed = true;
-        nav->pushViewController(std::move(screen), false);
-        return nav;
+// The tabs' delegate: the launched app's own, so the tabs follow the switches its launch
+// received; a tour without a launch has one of its own for the rest of the run.
+TabBarShell &shell()
+{
+    if (auto *app = dynamic_cast<TabBarShell *>(Application::shared().delegate()))
+        return *app;
+    static TabBarShell tourShell;
+    return tourShell;
+}
+
+// Takes the reply of a request the tour sends for the user, so that it reaches no screen.
+class TourReceiver : public QObject, public RemoteSearverDelegate
+{
+public:
+    void didReceiveResponse(const QJsonValue &, const QString &) override {}
+};
+
+// What the video screen records once a video has played, sent here so the tour's history
+// screens have rows without a video played to its end first.
+void recordHistory(const MovieListModel &video)
+{
+    RemoteServerManager &manager = RemoteServerManager::shareInstance();
+    const QString url = BehaviorRecord::requestUrl(
+        BehaviorRecord::kHistory,
+        BehaviorRecord{RecordJson::keyText(video.videoId), RecordJson::keyText(video.classId), QStringLiteral("1")});
+    TourReceiver receiver;
+    RemoteSearverDelegate *previous = manager.remoteDelegate();
+    manager.setRemoteDelegate(&receiver);
+    manager.syncGetRequestWithString(url, QStringLiteral("ADD_HISTORY_TYPE"));
+    manager.setRemoteDelegate(previous);
+}
+
+// The sample service's demo account, signed in the way the launch signs in a remembered
+// account, with two videos watched: the featured videos the home's launch received.
+bool signInDemoAccount()
+{
+    auto *app = dynamic_cast<AppDelegate *>(Application::shared().delegate());
+    if (!app) {
+        qCInfo(lcApp) << "tour: no launched app to sign in with";
+        return false;
     }
+    app->loginWithUserID(QStringLiteral("demo@tolva.test"), QStringLiteral("tolva123"), QStringLiteral("1"));
+    return AppManager::instance().isUserLogin;
+}
 
-    // The tabs' delegate: the launched app's own, so the tabs follow the switches its launch
-    // received; a tour without a launch has one of its own for the rest of the run.
-    TabBarShell &shell()
-    {
-        if (auto *app = dynamic_cast<TabBarShell *>(Application::shared().delegate()))
-            return *app;
-        static TabBarShell tourShell;
-        return tourShell;
-    }
+void signInDemoAccountWithHistory()
+{
+    if (!signInDemoAccount())
+        return;
+    const QList<MovieListModel> featured = AppManager::instance().cateListDict.values();
+    // Newest first on the server: the second one recorded heads the band.
+    for (int i = qMin<int>(2, featured.size()) - 1; i >= 0; --i)
+        recordHistory(featured.at(i));
+}
 
-    // Takes the reply of a request the tour sends for the user, so that it reaches no screen.
-    class TourReceiver : public QObject, public RemoteSearverDelegate
-    {
-    public:
-        void didReceiveResponse(const QJsonValue &, const QString &) override {}
-    };
+// The tour's time is virtual and does not move the back-end: a started player gets a bounded
+// real-time wait for its first picture and two seconds of playback, so the times have moved
+// and the picture is drawn.
+// Its notifications are posted, never sent from inside the call that started it.
+void waitForPlayback(MoviePlayer *backEnd)
+{
+    bool pictured = false;
+    QObject guard;
+    QObject::connect(backEnd, &MoviePlayer::playbackDidRestart, &guard, [&pictured] { pictured = true; });
+    QElapsedTimer real;
+    real.start();
+    while (!(pictured && backEnd->currentPlaybackTime() >= 2) && real.elapsed() < 8000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+}
 
-    // What the video screen records once a video has played, sent here so the tour's history
-    // screens have rows without a video played to its end first.
-    void recordHistory(const MovieListModel &video)
-    {
-        RemoteServerManager &manager = RemoteServerManager::shareInstance();
-        const QString url = BehaviorRecord::requestUrl(
-            BehaviorRecord::kHistory, BehaviorRecord{RecordJson::keyText(video.videoId),
-                                                     RecordJson::keyText(video.classId), QStringLiteral("1")});
-        TourReceiver receiver;
-        RemoteSearverDelegate *previous = manager.remoteDelegate();
-        manager.setRemoteDelegate(&receiver);
-        manager.syncGetRequestWithString(url, QStringLiteral("ADD_HISTORY_TYPE"));
-        manager.setRemoteDelegate(previous);
-    }
+// The movie player as the video screen holds it: its band under the status bar's strip over
+// the still picture, or full screen. The landscape stage turns the window while it is shown and
+// back when it goes, as the phone would be turned. Given a clip, it plays it full screen.
+class PlayerStage : public ViewController
+{
+public:
+    using Prepare = std::function<void(NimboMovieViewController &)>;
+    explicit PlayerStage(bool landscape, const QString &clip = {}, Prepare prepare = {},
+                         const QString &cateType = MovieType::kVod)
+        : m_landscape(landscape)
+        , m_clip(clip)
+        , m_prepare(std::move(prepare))
+        , m_cateType(cateType)
+    {}
 
-    // The sample service's demo account, signed in the way the launch signs in a remembered
-    // account, with two videos watched: the featured videos the home's launch received.
-    bool signInDemoAccount()
+    void viewDidLoad() override
     {
-        auto *app = dynamic_cast<AppDelegate *>(Application::shared().delegate());
-        if (!app) {
-            qCInfo(lcApp) << "tour: no launched app to sign in with";
-            return false;
-        }
-        app->loginWithUserID(QStringLiteral("demo@tolva.test"), QStringLiteral("tolva123"), QStringLiteral("1"));
-        return AppManager::instance().isUserLogin;
-    }
-
-    void signInDemoAccountWithHistory()
-    {
-        if (!signInDemoAccount())
-            return;
+        ui::setBackgroundColor(view(), Qt::white);
+        // The video screen's strip under the status bar.
+        auto *strip = new View(QRectF(0, 0, view()->width(), NimboMovieViewController::kPortraitTop), view());
+        ui::setBackgroundColor(strip, Qt::black);
+        m_player = std::make_unique<NimboMovieViewController>();
+        m_player->movieCateType = m_cateType;
         const QList<MovieListModel> featured = AppManager::instance().cateListDict.values();
-        // Newest first on the server: the second one recorded heads the band.
-        for (int i = qMin<int>(2, featured.size()) - 1; i >= 0; --i)
-            recordHistory(featured.at(i));
+        if (!featured.isEmpty())
+            m_player->movieVideoName = featured.constFirst().title.toString();
+        ui::addSubview(view(), m_player->view());
+        m_player->isPortrait = true;
+        m_player->resetControlFrame();
+        if (m_prepare)
+            m_prepare(*m_player);
+    }
+    void viewDidAppear(bool) override
+    {
+        if (m_landscape && window())
+            window()->rotateTo(Orientation::LandscapeRight);
+        if (!m_clip.isEmpty())
+            playClip();
+    }
+    void viewWillDisappear(bool) override
+    {
+        if (window())
+            window()->rotateTo(Orientation::Portrait);
+    }
+    void didRotateFromInterfaceOrientation(Orientation from) override
+    {
+        ViewController::didRotateFromInterfaceOrientation(from);
+        m_player->isPortrait = !window() || !isLandscape(window()->orientation());
+        m_player->resetControlFrame();
     }
 
-    // The tour's time is virtual and does not move the back-end: a started player gets a bounded
-    // real-time wait for its first picture and two seconds of playback, so the times have moved
-    // and the picture is drawn.
-    // Its notifications are posted, never sent from inside the call that started it.
-    void waitForPlayback(MoviePlayer * backEnd)
+private:
+    void playClip()
     {
-        bool pictured = false;
-        QObject guard;
-        QObject::connect(backEnd, &MoviePlayer::playbackDidRestart, &guard, [&pictured] { pictured = true; });
+        MoviePlayer *backEnd = m_player->moviePlayer();
+        backEnd->setContentUrl(m_clip);
+        backEnd->prepareToPlay();
+        backEnd->play();
+        waitForPlayback(backEnd);
+    }
+
+    bool m_landscape;
+    QString m_clip;
+    Prepare m_prepare;
+    QString m_cateType;
+    std::unique_ptr<NimboMovieViewController> m_player;
+};
+
+// A sample on-demand video pushed as a list opens it, over an empty root; `screen` is the video
+// screen, waiting for its first picture when `waitToPlay`.
+std::unique_ptr<CustomNavigationController> pushOnDemandVideo(const QString &ids, const QString &classId,
+                                                              const QString &title, bool waitToPlay,
+                                                              VideoPlayViewController **screen = nullptr)
+{
+    auto nav = std::make_unique<CustomNavigationController>(std::make_unique<CustomViewController>());
+    MovieListModel item;
+    item.ids = ids;
+    item.videoId = QStringLiteral("vd") + ids;
+    item.classId = classId;
+    if (!title.isEmpty())
+        item.title = title;
+    auto video = VideoPlayViewController::forListItem(item, nullptr);
+    video->hidesBottomBarWhenPushed = true;
+    VideoPlayViewController *pushed = video.get();
+    nav->pushViewController(std::move(video), false);
+    if (waitToPlay && pushed->view() && pushed->moviePlayer())
+        waitForPlayback(pushed->moviePlayer()->moviePlayer());
+    if (screen)
+        *screen = pushed;
+    return nav;
+}
+
+// A film of the sample catalogue with three pages of comments, pushed on its episodes tab; once
+// on screen its "详情·评论" tab is tapped and the details and first comment page are awaited
+// (a bounded real-time wait, as the tour's virtual time does not move the network). Then
+// `then` runs with the module.
+std::unique_ptr<CustomNavigationController>
+openVideoDetails(std::function<void(DetailsAndCommentsViewController *)> then)
+{
+    VideoPlayViewController *screen = nullptr;
+    auto nav = pushOnDemandVideo(QStringLiteral("100001"), QStringLiteral("M"), QString(), false, &screen);
+    if (!screen->view() || !screen->videoScrollView())
+        return nav;
+    Scheduler::after(0.05, screen, [screen, then = std::move(then)] {
+        TabPagerController *pager = screen->videoScrollView();
+        if (!pager || !ui::simulateTap(pager->tabViewAtIndex(0)))
+            return;
+        auto *module = qobject_cast<DetailsAndCommentsViewController *>(pager->viewControllerAtIndex(0));
         QElapsedTimer real;
         real.start();
-        while (!(pictured && backEnd->currentPlaybackTime() >= 2) && real.elapsed() < 8000)
+        while (module && !(module->videoDetailModel() && !module->commentArr().isEmpty()) && real.elapsed() < 8000)
             QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    }
+        if (module && then)
+            then(module);
+    });
+    return nav;
+}
 
-    // The movie player as the video screen holds it: its band under the status bar's strip over
-    // the still picture, or full screen. The landscape stage turns the window while it is shown and
-    // back when it goes, as the phone would be turned. Given a clip, it plays it full screen.
-    class PlayerStage : public ViewController
-    {
-    public:
-        using Prepare = std::function<void(NimboMovieViewController &)>;
-        explicit PlayerStage(bool landscape, const QString &clip = {}, Prepare prepare = {},
-                             const QString &cateType = MovieType::kVod)
-            : m_landscape(landscape)
-            , m_clip(clip)
-            , m_prepare(std::move(prepare))
-            , m_cateType(cateType)
-        {}
+// ---- the dongle set-up, as the Personal tab pushes it
 
-        void viewDidLoad() override
-        {
-            ui::setBackgroundColor(view(), Qt::white);
-            // The video screen's strip under the status bar.
-            auto *strip = new View(QRectF(0, 0, view()->width(), NimboMovieViewController::kPortraitTop), view());
-            ui::setBackgroundColor(strip, Qt::black);
-            m_player = std::make_unique<NimboMovieViewController>();
-            m_player->movieCateType = m_cateType;
-            const QList<MovieListModel> featured = AppManager::instance().cateListDict.values();
-            if (!featured.isEmpty())
-                m_player->movieVideoName = featured.constFirst().title.toString();
-            ui::addSubview(view(), m_player->view());
-            m_player->isPortrait = true;
-            m_player->resetControlFrame();
-            if (m_prepare)
-                m_prepare(*m_player);
+std::unique_ptr<ViewController> dongleSetup()
+{
+    return pushedOver(std::make_unique<DongleSetViewController>());
+}
+
+// The photo library's first album (the sample library the tour's phone holds) as the local media
+// browser hands it to the grid: its shown name and its photos' address texts. The library
+// answers on worker threads, so the answers get a bounded real-time wait.
+std::pair<QString, PhotoUrlList> firstPhotoAlbum()
+{
+    PhotoLibrary &library = PhotoLibrary::shared();
+    QObject receiver;
+    std::optional<QList<PhotoAlbum>> albums;
+    library.enumerateAlbums(
+        &receiver, [&albums](const QList<PhotoAlbum> &list) { albums = list; },
+        [&albums](const PhotoLibraryError &) { albums = QList<PhotoAlbum>(); });
+    QElapsedTimer real;
+    real.start();
+    while (!albums && real.elapsed() < 5000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    auto photos = std::make_shared<QStringList>();
+    if (!albums || albums->isEmpty())
+        return {QString(), photos};
+    const PhotoAlbum album = albums->constFirst();
+    bool listed = false;
+    library.enumerateAssets(album, &receiver, [&](const QList<PhotoAsset> &assets) {
+        for (const PhotoAsset &asset : assets) {
+            if (asset.type == PhotoAsset::Type::Photo)
+                photos->append(asset.url);
         }
-        void viewDidAppear(bool) override
-        {
-            if (m_landscape && window())
-                window()->rotateTo(Orientation::LandscapeRight);
-            if (!m_clip.isEmpty())
-                playClip();
-        }
-        void viewWillDisappear(bool) override
-        {
-            if (window())
-                window()->rotateTo(Orientation::Portrait);
-        }
-        void didRotateFromInterfaceOrientation(Orientation from) override
-        {
-            ViewController::didRotateFromInterfaceOrientation(from);
-            m_player->isPortrait = !window() || !isLandscape(window()->orientation());
-            m_player->resetControlFrame();
-        }
-
-    private:
-        void playClip()
-        {
-            MoviePlayer *backEnd = m_player->moviePlayer();
-            backEnd->setContentUrl(m_clip);
-            backEnd->prepareToPlay();
-            backEnd->play();
-            waitForPlayback(backEnd);
-        }
-
-        bool m_landscape;
-        QString m_clip;
-        Prepare m_prepare;
-        QString m_cateType;
-        std::unique_ptr<NimboMovieViewController> m_player;
-    };
-
-    // A sample on-demand video pushed as a list opens it, over an empty root; `screen` is the video
-    // screen, waiting for its first picture when `waitToPlay`.
-    std::unique_ptr<CustomNavigationController> pushOnDemandVideo(const QString &ids, const QString &classId,
-                                                                  const QString &title, bool waitToPlay,
-                                                                  VideoPlayViewController **screen = nullptr)
-    {
-        auto nav = std::make_unique<CustomNavigationController>(std::make_unique<CustomViewController>());
-        MovieListModel item;
-        item.ids = ids;
-        item.videoId = QStringLiteral("vd") + ids;
-        item.classId = classId;
-        if (!title.isEmpty())
-            item.title = title;
-        auto video = VideoPlayViewController::forListItem(item, nullptr);
-        video->hidesBottomBarWhenPushed = true;
-        VideoPlayViewController *pushed = video.get();
-        nav->pushViewController(std::move(video), false);
-        if (waitToPlay && pushed->view() && pushed->moviePlayer())
-            waitForPlayback(pushed->moviePlayer()->moviePlayer());
-        if (screen)
-            *screen = pushed;
-        return nav;
-    }
-
-    // A film of the sample catalogue with three pages of comments, pushed on its episodes tab; once
-    // on screen its "详情·评论" tab is tapped and the details and first comment page are awaited
-    // (a bounded real-time wait, as the tour's virtual time does not move the network). Then
-    // `then` runs with the module.
-    std::unique_ptr<CustomNavigationController> openVideoDetails(
-        std::function<void(DetailsAndCommentsViewController *)> then)
-    {
-        VideoPlayViewController *screen = nullptr;
-        auto nav = pushOnDemandVideo(QStringLiteral("100001"), QStringLiteral("M"), QString(), false, &screen);
-        if (!screen->view() || !screen->videoScrollView())
-            return nav;
-        Scheduler::after(0.05, screen, [screen, then = std::move(then)] {
-            TabPagerController *pager = screen->videoScrollView();
-            if (!pager || !ui::simulateTap(pager->tabViewAtIndex(0)))
-                return;
-            auto *module = qobject_cast<DetailsAndCommentsViewController *>(pager->viewControllerAtIndex(0));
-            QElapsedTimer real;
-            real.start();
-            while (module && !(module->videoDetailModel() && !module->commentArr().isEmpty()) && real.elapsed() < 8000)
-                QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-            if (module && then)
-                then(module);
-        });
-        return nav;
-    }
-
-    // ---- the dongle set-up, as the Personal tab pushes it
-
-    std::unique_ptr<ViewController> dongleSetup()
-    {
-        return pushedOver(std::make_unique<DongleSetViewController>());
-    }
-
-    // The photo library's first album (the sample library the tour's phone holds) as the local media
-    // browser hands it to the grid: its shown name and its photos' address texts. The library
-    // answers on worker threads, so the answers get a bounded real-time wait.
-    std::pair<QString, PhotoUrlList> firstPhotoAlbum()
-    {
-        PhotoLibrary &library = PhotoLibrary::shared();
-        QObject receiver;
-        std::optional<QList<PhotoAlbum>> albums;
-        library.enumerateAlbums(
-            &receiver, [&albums](const QList<PhotoAlbum> &list) { albums = list; },
-            [&albums](const PhotoLibraryError &) { albums = QList<PhotoAlbum>(); });
-        QElapsedTimer real;
-        real.start();
-        while (!albums && real.elapsed() < 5000)
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-        auto photos = std::make_shared<QStringList>();
-        if (!albums || albums->isEmpty())
-            return {QString(), photos};
-        const PhotoAlbum album = albums->constFirst();
-        bool listed = false;
-        library.enumerateAssets(album, &receiver, [&](const QList<PhotoAsset> &assets) {
-            for (const PhotoAsset &asset : assets) {
-                if (asset.type == PhotoAsset::Type::Photo)
-                    photos->append(asset.url);
-            }
-            listed = true;
-        });
-        while (!listed && real.elapsed() < 5000)
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-        const QString name =
-            album.name == QLatin1String(FolderPhotoLibrary::kCameraRoll) ? QStringLiteral("相机胶卷") : album.name;
-        return {name, photos};
-    }
+        listed = true;
+    });
+    while (!listed && real.elapsed() < 5000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    const QString name =
+        album.name == QLatin1String(FolderPhotoLibrary::kCameraRoll) ? QStringLiteral("相机胶卷") : album.name;
+    return {name, photos};
+}
 
 } // namespace
 
@@ -549,7 +544,6 @@ void registerTourScreens(Tour &tour)
         page->requestWithItemType(QStringLiteral("动作"), CategoryTemplateController::kCateMovieType);
         return nav;
     });
-<<<<<<< ours
     // A cartoon figure's films and a celebrity's detail, pushed as the children's and the star
     // columns push them: the sample catalogue's first adventure cartoon and its first actor.
     tour.registerScreen(QStringLiteral("cartoonMovies"), [] {
@@ -562,12 +556,10 @@ void registerTourScreens(Tour &tour)
     // finishes it into the filtered list.
     tour.registerScreen(QStringLiteral("columnFilm"),
                         [] { return pushedOver(std::make_unique<MovieViewController>(QStringLiteral("film"))); });
-=======
     // The topics screen and the news and sports columns, pushed over a tab root as the
     // category grid pushes them.
     tour.registerScreen(QStringLiteral("topics"), [] { return pushedOver(std::make_unique<SpecialViewController>()); });
     for (const QString &column : {QStringLiteral("information"), QStringLiteral("sports"), QStringLiteral("joy")})
         tour.registerScreen(QStringLiteral("news_") + column,
                             [column] { return pushedOver(std::make_unique<InformationViewController>(column)); });
->>>>>>> theirs
 }
