@@ -5,7 +5,6 @@
 #include "Images.h"
 #include "ProgressHUD.h"
 #include "Scheduler.h"
-#include "ScreenTest.h"
 #include "ViewTestHelpers.h"
 
 #include <QTest>
@@ -21,7 +20,7 @@ public:
     QList<QPair<int, int>> pressed;
 };
 
-class CustomControlsTest : public QObject, public ScreenTest
+class CustomControlsTest : public QObject
 {
     Q_OBJECT
 private slots:
@@ -39,6 +38,7 @@ private slots:
     void interestButton();
 
 private:
+    std::unique_ptr<TestClock> clock;
 };
 
 namespace {
@@ -49,12 +49,12 @@ const double kGone = CustomControls::kToastSeconds + ProgressHUD::kFadeSeconds +
 
 void CustomControlsTest::init()
 {
-    resetState();
+    clock = std::make_unique<TestClock>();
 }
 
 void CustomControlsTest::cleanup()
 {
-    tearDown();
+    clock.reset();
 }
 
 void CustomControlsTest::textToastSitsAboveCentreAndGoes_data()

@@ -9,7 +9,6 @@
 #include "LoginViewController.h"
 #include "NotificationCenter.h"
 #include "Scheduler.h"
-#include "ScreenTest.h"
 #include "SearchViewController.h"
 #include "ViewTestHelpers.h"
 
@@ -40,7 +39,7 @@ struct TabScreen
     QPointer<CustomViewController> screen;
 };
 
-class NaviBarTest : public QObject, public ScreenTest
+class NaviBarTest : public QObject
 {
     Q_OBJECT
 private slots:
@@ -59,16 +58,18 @@ private slots:
     void destroyedScreenDropsItsCallsAndObservers();
 
 private:
+    std::unique_ptr<TestClock> clock;
 };
 
 void NaviBarTest::init()
 {
-    resetState();
+    AppManager::instance().prepareData();
+    clock = std::make_unique<TestClock>();
 }
 
 void NaviBarTest::cleanup()
 {
-    tearDown();
+    clock.reset();
 }
 
 void NaviBarTest::barLayout_data()

@@ -12,7 +12,6 @@
 #include "RemoteServerManager.h"
 #include "SampleService.h"
 #include "Scheduler.h"
-#include "ScreenTest.h"
 #include "ViewTestHelpers.h"
 
 #include <QTest>
@@ -90,7 +89,7 @@ struct GridList : public QObject, public CollectionViewDataSource
 
 } // namespace
 
-class PagedListTest : public QObject, public ScreenTest
+class PagedListTest : public QObject
 {
     Q_OBJECT
 private slots:
@@ -112,30 +111,39 @@ private slots:
 
 private:
     QList<ServerRequest> waitFor(int count);
+    bool settle();
     // A list with its first page (of three) shown.
     std::unique_ptr<GridList> loadedList();
 
+    SampleService service;
     QString path;
+    std::unique_ptr<TestClock> clock;
     std::unique_ptr<View> over;
 };
 
 void PagedListTest::initTestCase()
 {
-    QVERIFY(startService());
+    QVERIFY(service.start());
+    manager().setApiServer(service.baseUrl());
     path = service.serviceUrl(u"video.q"_s).path();
-    collectToasts();
+    RemoteServerManager::setToastPresenter([](const QString &) {});
 }
 
 void PagedListTest::init()
 {
-    resetState();
+    clock = std::make_unique<TestClock>();
     over = std::make_unique<View>(QRectF(0, 0, 320, 480));
+    service.clearFaults();
+    service.clearRequestLog();
+    manager().setRemoteDelegate(nullptr);
 }
 
 void PagedListTest::cleanup()
 {
-    tearDown();
+    service.releaseHeld();
+    QTRY_COMPARE(manager().activeRequestCount(), 0);
     over.reset();
+    clock.reset();
 }
 
 QList<ServerRequest> PagedListTest::waitFor(int count)
@@ -144,12 +152,17 @@ QList<ServerRequest> PagedListTest::waitFor(int count)
     return service.requestsTo(path);
 }
 
+bool PagedListTest::settle()
+{
+    return QTest::qWaitFor([] { return manager().activeRequestCount() == 0; }, 10000);
+}
+
 std::unique_ptr<GridList> PagedListTest::loadedList()
 {
     auto list = std::make_unique<GridList>(over.get(), SampleService::threePageSearchWord());
     list->pages->load();
     waitFor(1);
-    (void)settle(); // a failure fails the test; the caller goes on with what there is
+    settle();
     return list;
 }
 
@@ -172,7 +185,7 @@ void PagedListTest::firstLoadShowsAtOnceAndOnce()
     QVERIFY(list.pages->isLoading());
 
     service.releaseHeld();
-    SETTLE();
+    QVERIFY(settle());
     // At once, without waiting for any delay.
     QCOMPARE(list.rows.size(), 30);
     QCOMPARE(list.redraws, 1);
@@ -211,7 +224,7 @@ void PagedListTest::pulls()
     if (down) { // over two pages, so a replacement shows
         list->pages->footer()->beginRefreshing();
         waitFor(2);
-        SETTLE();
+        QVERIFY(settle());
         ViewTest::advance(*clock, 0.55);
         QCOMPARE(list->rows.size(), 60);
     }
@@ -222,7 +235,7 @@ void PagedListTest::pulls()
     const ServerRequest sent = waitFor(sentBefore + 1).last();
     QCOMPARE(sent.param(u"pageNo"_s), QString::number(pageSent));
     QCOMPARE(manager().sentRequests().last().identity, down ? kRefresh : kMore);
-    SETTLE();
+    QVERIFY(settle());
     ViewTest::advance(*clock, endsAfter - 0.05);
     QCOMPARE(list->rows.size(), before);
     QVERIFY(control->isRefreshing());
@@ -237,7 +250,7 @@ void PagedListTest::pulls()
         const int sentNow = int(service.requestsTo(path).size());
         list->pages->footer()->beginRefreshing();
         waitFor(sentNow + 1);
-        SETTLE();
+        QVERIFY(settle());
         ViewTest::advance(*clock, 0.55);
     }
     QCOMPARE(list->rows.size(), kWordResults);
@@ -247,7 +260,7 @@ void PagedListTest::pulls()
     QVERIFY(list->pages->footer()->isRefreshing());
     ViewTest::advance(*clock, 0.1);
     QVERIFY(!list->pages->footer()->isRefreshing());
-    DRAIN();
+    QTest::qWait(20);
     QCOMPARE(service.requestsTo(path).size(), sentAll);
     QCOMPARE(list->pages->pageCount(), 3u);
 }
@@ -277,7 +290,7 @@ void PagedListTest::faultEndsItsStageAndSkipsNoPage()
         GridList list(over.get(), SampleService::threePageSearchWord());
         list.pages->load();
         waitFor(1);
-        SETTLE();
+        QVERIFY(settle());
         QVERIFY(!ViewTest::isBusy(over.get()));
         QCOMPARE(ViewTest::toastTexts(over.get()), QStringList{u"提示"_s});
         QVERIFY(list.rows.isEmpty());
@@ -287,7 +300,7 @@ void PagedListTest::faultEndsItsStageAndSkipsNoPage()
         const int sent = int(service.requestsTo(path).size());
         list.pages->load();
         QCOMPARE(waitFor(sent + 1).last().param(u"pageNo"_s), u"1"_s);
-        SETTLE();
+        QVERIFY(settle());
         QCOMPARE(list.rows.size(), 30);
         return;
     }
@@ -297,7 +310,7 @@ void PagedListTest::faultEndsItsStageAndSkipsNoPage()
     if (down) { // two pages show: a failed pull-down must leave the counter on page 2
         list->pages->footer()->beginRefreshing();
         waitFor(2);
-        SETTLE();
+        QVERIFY(settle());
         ViewTest::advance(*clock, 0.55);
         QCOMPARE(list->rows.size(), 60);
     }
@@ -307,7 +320,7 @@ void PagedListTest::faultEndsItsStageAndSkipsNoPage()
     const int sent = int(service.requestsTo(path).size());
     control->beginRefreshing();
     waitFor(sent + 1);
-    SETTLE();
+    QVERIFY(settle());
     QVERIFY(!control->isRefreshing());
     QCOMPARE(ViewTest::toastTexts(over.get()), QStringList{u"提示"_s});
     ViewTest::advance(*clock, 1);
@@ -320,7 +333,7 @@ void PagedListTest::faultEndsItsStageAndSkipsNoPage()
     const int sentAgain = int(service.requestsTo(path).size());
     list->pages->footer()->beginRefreshing();
     QCOMPARE(waitFor(sentAgain + 1).last().param(u"pageNo"_s), down ? u"3"_s : u"2"_s);
-    SETTLE();
+    QVERIFY(settle());
     ViewTest::advance(*clock, 0.55);
     QCOMPARE(list->rows.size(), down ? kWordResults : 60);
 }
@@ -346,7 +359,7 @@ void PagedListTest::pullUpDuringAPullDown()
     QTRY_COMPARE(manager().activeRequestCount(), 1);
     ViewTest::advance(*clock, 0.55); // page 2 is appended to the rows being replaced
     service.releaseHeld();
-    SETTLE();
+    QVERIFY(settle());
     ViewTest::advance(*clock, 0.55);
     QCOMPARE(list->rows.size(), 30);
     QCOMPARE(list->pages->pageCount(), 1u);
@@ -354,7 +367,7 @@ void PagedListTest::pullUpDuringAPullDown()
     const int sent = int(service.requestsTo(path).size());
     list->pages->footer()->beginRefreshing();
     QCOMPARE(waitFor(sent + 1).last().param(u"pageNo"_s), u"2"_s);
-    SETTLE();
+    QVERIFY(settle());
 }
 
 void PagedListTest::pullUpOvertakenByPullDownIsDropped()
@@ -366,7 +379,7 @@ void PagedListTest::pullUpOvertakenByPullDownIsDropped()
     list->pages->footer()->beginRefreshing();
     QCOMPARE(waitFor(2).last().param(u"pageNo"_s), u"2"_s);
     if (!arrivesLate) {
-        SETTLE();
+        QVERIFY(settle());
         ViewTest::advance(*clock, 0.2);
     }
     service.clearFaults();
@@ -377,7 +390,7 @@ void PagedListTest::pullUpOvertakenByPullDownIsDropped()
         ViewTest::advance(*clock, 0.55); // the pull-down's rows show
         service.releaseHeld();
     }
-    SETTLE();
+    QVERIFY(settle());
     ViewTest::advance(*clock, 0.55);
     QCOMPARE(list->rows.size(), 30);
     QVERIFY(!list->pages->header()->isRefreshing());
@@ -385,7 +398,7 @@ void PagedListTest::pullUpOvertakenByPullDownIsDropped()
     QCOMPARE(list->pages->pageCount(), 1u);
     list->pages->footer()->beginRefreshing();
     QCOMPARE(waitFor(4).last().param(u"pageNo"_s), u"2"_s);
-    SETTLE();
+    QVERIFY(settle());
 }
 
 void PagedListTest::replyForAnEarlierQueryIsDropped()
@@ -412,7 +425,7 @@ void PagedListTest::replyForAnEarlierQueryIsDropped()
     QVERIFY(!ViewTest::isBusy(over.get()));
 
     service.releaseHeld();
-    SETTLE();
+    QVERIFY(settle());
     ViewTest::advance(*clock, 1);
     QCOMPARE(list.rows.size(), count);
     QCOMPARE(list.firstTitle(), shown);
@@ -437,7 +450,7 @@ void PagedListTest::ownerReleasedWithAReplyInFlight()
     // The indicator of a list that is gone does not stay over the view that outlives it.
     QVERIFY(!ViewTest::isBusy(over.get()));
     service.releaseHeld();
-    SETTLE();
+    QVERIFY(settle());
     ViewTest::advance(*clock, 1);
     QVERIFY(!ViewTest::isBusy(over.get()));
 }

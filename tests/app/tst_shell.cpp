@@ -10,7 +10,6 @@
 #include "ParsonalViewController.h"
 #include "RecommendViewController.h"
 #include "Scheduler.h"
-#include "ScreenTest.h"
 #include "TabBarShell.h"
 #include "Window.h"
 
@@ -21,7 +20,7 @@ using Switches = std::optional<QMap<QString, QJsonValue>>;
 Q_DECLARE_METATYPE(Switches)
 Q_DECLARE_METATYPE(Orientation)
 
-class ShellTest : public QObject, public ScreenTest
+class ShellTest : public QObject
 {
     Q_OBJECT
 private slots:
@@ -39,6 +38,7 @@ private slots:
 
 private:
     std::unique_ptr<TabBarShell> shell;
+    std::unique_ptr<TestClock> clock;
 };
 
 namespace {
@@ -66,14 +66,16 @@ NavigationController *tab(TabBarController *tabs, int index)
 
 void ShellTest::init()
 {
-    resetState();
+    AppManager::instance().prepareData();
+    clock = std::make_unique<TestClock>();
     shell = std::make_unique<TabBarShell>();
 }
 
 void ShellTest::cleanup()
 {
     shell.reset();
-    tearDown();
+    clock.reset();
+    DeviceProfile::setCurrent(DeviceProfile::iPhone4Inch());
 }
 
 void ShellTest::tabsFollowTheLiveSwitch_data()

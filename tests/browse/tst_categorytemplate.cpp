@@ -13,7 +13,6 @@
 #include "SampleService.h"
 #include "Scheduler.h"
 #include "ScopedTheme.h"
-#include "ScreenTest.h"
 #include "ViewTestHelpers.h"
 
 #include <QJsonArray>
@@ -115,7 +114,7 @@ struct TagPage
 
 } // namespace
 
-class CategoryTemplateTest : public QObject, public ScreenTest
+class CategoryTemplateTest : public QObject
 {
     Q_OBJECT
 private slots:
@@ -138,34 +137,52 @@ private slots:
 
 private:
     QList<ServerRequest> waitFor(int count);
+    bool settle();
     // The first page, loaded and shown.
     bool load(TagPage &tag, const QString &word = u"动作"_s);
 
     ScopedTheme theme{AppTheme::theme()};
+    SampleService service;
     QString path;
+    std::unique_ptr<TestClock> clock;
 };
 
 void CategoryTemplateTest::initTestCase()
 {
-    QVERIFY(startService());
+    QVERIFY(service.start());
+    AppSettings::setServers(AppSettings::completedWith({}, service.baseUrl()));
+    manager().setApiServer(service.baseUrl());
     path = service.serviceUrl(u"edit.feature.detail"_s).path();
-    collectToasts();
+    RemoteServerManager::setToastPresenter([](const QString &) {});
 }
 
 void CategoryTemplateTest::init()
 {
-    resetState();
+    AppManager::instance().prepareData();
+    clock = std::make_unique<TestClock>();
+    service.clearFaults();
+    service.clearReplyBodies();
+    service.clearRequestLog();
+    manager().clearSentRequests();
+    manager().setRemoteDelegate(nullptr);
 }
 
 void CategoryTemplateTest::cleanup()
 {
-    tearDown();
+    service.releaseHeld();
+    QTRY_COMPARE(manager().activeRequestCount(), 0);
+    clock.reset();
 }
 
 QList<ServerRequest> CategoryTemplateTest::waitFor(int count)
 {
     [&] { QTRY_COMPARE(service.requestsTo(path).size(), count); }();
     return service.requestsTo(path);
+}
+
+bool CategoryTemplateTest::settle()
+{
+    return QTest::qWaitFor([] { return manager().activeRequestCount() == 0; }, 10000);
 }
 
 bool CategoryTemplateTest::load(TagPage &tag, const QString &word)
@@ -202,7 +219,7 @@ void CategoryTemplateTest::firstActivationAsksPageOneOnce()
     QCOMPARE(ViewTest::busyIndicators(tag.page->view()), 1);
 
     service.releaseHeld();
-    SETTLE();
+    QVERIFY(settle());
     ViewTest::advance(*clock, 0.1);
     QVERIFY(!ViewTest::isBusy(tag.page->view()));
     // The sample catalogue has six action films, on one page.
@@ -226,7 +243,7 @@ void CategoryTemplateTest::pullDownReplacesAfterItsDelay()
     QVERIFY(tag.page->footerControl());
     tag.page->footerControl()->beginRefreshing();
     waitFor(2);
-    SETTLE();
+    QVERIFY(settle());
     ViewTest::advance(*clock, 0.6);
     QCOMPARE(tag.page->cateArray().size(), 60);
 
@@ -237,7 +254,7 @@ void CategoryTemplateTest::pullDownReplacesAfterItsDelay()
     QCOMPARE(sent.param(u"tags"_s), u"动作"_s);
     QCOMPARE(manager().sentRequests().last().identity, u"C_CATEMOVIE_REFRESH_TYPE"_s);
     QVERIFY(!ViewTest::isBusy(tag.page->view()));
-    SETTLE();
+    QVERIFY(settle());
     ViewTest::advance(*clock, 0.45);
     QCOMPARE(tag.page->cateArray().size(), 60);
     QVERIFY(tag.page->headerControl()->isRefreshing());
@@ -262,7 +279,7 @@ void CategoryTemplateTest::pullUpAppendsTheNextPage()
         QCOMPARE(sent.param(u"pageNo"_s), QString::number(page));
         QCOMPARE(sent.queryPairs.at(3).second, u"%E5%8A%A8%E4%BD%9C"_s);
         QCOMPARE(manager().sentRequests().last().identity, u"C_CATEMOVIE_MORE_TYPE"_s);
-        SETTLE();
+        QVERIFY(settle());
         ViewTest::advance(*clock, 0.45);
         QCOMPARE(tag.page->cateArray().size(), 30 * (page - 1));
         ViewTest::advance(*clock, 0.1);
@@ -298,7 +315,7 @@ void CategoryTemplateTest::replyWithoutEnvelopeEmptiesTheList()
     service.setReplyBody(path, R"({"other":{"list":[{"title":"x"}]}})");
     tag.page->headerControl()->beginRefreshing();
     waitFor(2);
-    SETTLE();
+    QVERIFY(settle());
     ViewTest::advance(*clock, 0.6);
     QVERIFY(tag.page->cateArray().isEmpty());
     QVERIFY(!tag.page->headerControl()->isRefreshing());
@@ -347,7 +364,7 @@ void CategoryTemplateTest::header()
         QVERIFY(count->text().isEmpty());
     }
     service.releaseHeld();
-    SETTLE();
+    QVERIFY(settle());
     ViewTest::advance(*clock, 0.1);
 
     CollectionHeadReusableView *head = tag.header();
@@ -444,7 +461,7 @@ void CategoryTemplateTest::faults()
         service.setFault(path, httpFault);
         tag.page->requestWithItemType(u"动作"_s, CategoryTemplateController::kCateMovieType);
         QTRY_VERIFY(!service.requestsTo(path).isEmpty());
-        SETTLE();
+        QVERIFY(settle());
         ViewTest::advance(*clock, 0.6);
         QVERIFY(!ViewTest::isBusy(tag.page->view()));
         QVERIFY(tag.page->cateArray().isEmpty());
@@ -463,7 +480,7 @@ void CategoryTemplateTest::faults()
     // Page two is shown, so a failed pull-down has pages to go back to.
     tag.page->footerControl()->beginRefreshing();
     waitFor(2);
-    SETTLE();
+    QVERIFY(settle());
     ViewTest::advance(*clock, 0.6);
     QCOMPARE(tag.page->cateArray().size(), 60);
 
@@ -472,7 +489,7 @@ void CategoryTemplateTest::faults()
     control->beginRefreshing();
     // Qt's network layer may send a request again once when its connection drops.
     QTRY_VERIFY(service.requestsTo(path).size() >= 3);
-    SETTLE();
+    QVERIFY(settle());
     ViewTest::advance(*clock, 0.6);
     QVERIFY(!control->isRefreshing());
     QVERIFY(!tag.page->headerControl()->isRefreshing() && !tag.page->footerControl()->isRefreshing());
@@ -484,7 +501,7 @@ void CategoryTemplateTest::faults()
     const int asked = int(service.requestsTo(path).size());
     tag.page->footerControl()->beginRefreshing();
     QCOMPARE(waitFor(asked + 1).last().param(u"pageNo"_s), u"3"_s);
-    SETTLE();
+    QVERIFY(settle());
     ViewTest::advance(*clock, 0.6);
     QCOMPARE(tag.page->cateArray().size(), 90);
 }
@@ -508,7 +525,7 @@ void CategoryTemplateTest::crossingRepliesReachTheirOwnPages()
     QTRY_VERIFY(!tv->cateArray().isEmpty());
     QVERIFY(films.page->cateArray().isEmpty());
     service.releaseOneHeld([](const ServerRequest &r) { return r.param(u"columnType"_s) == u"film"_s; });
-    SETTLE();
+    QVERIFY(settle());
     ViewTest::advance(*clock, 0.1);
 
     QCOMPARE(films.page->cateArray().size(), 6);

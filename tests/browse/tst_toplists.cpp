@@ -15,7 +15,6 @@
 #include "SampleService.h"
 #include "Scheduler.h"
 #include "ScopedTheme.h"
-#include "ScreenTest.h"
 #include "TopViewController.h"
 #include "VideoPlayViewController.h"
 #include "ViewTestHelpers.h"
@@ -90,7 +89,7 @@ QByteArray listBody(int count)
 
 } // namespace
 
-class TopListsTest : public QObject, public ScreenTest
+class TopListsTest : public QObject
 {
     Q_OBJECT
 private slots:
@@ -115,6 +114,7 @@ private slots:
 
 private:
     TopViewController *open(bool waitForReplies = true);
+    void settle();
     bool tapTab(int index);
     bool pullDown(TopListController *page);
     // Scrolls the page's grid so the section's header is at the top.
@@ -124,35 +124,55 @@ private:
     QString topPath() const { return service.serviceUrl(u"top.cmmr"_s).path(); }
     TopHeadReusableView *header(TopListController *page, int section) const;
 
+    SampleService service;
+    std::unique_ptr<TestClock> clock;
+    std::unique_ptr<ViewTest::TestWindow> window;
+    std::unique_ptr<ScopedTheme> theme;
     std::unique_ptr<FakeMoviePlayers> players;
     QPointer<TopViewController> screen;
+    QStringList toasts;
 };
 
 void TopListsTest::initTestCase()
 {
-    QVERIFY(startService());
-    collectToasts();
+    QVERIFY(service.start());
+    AppSettings::setServers(AppSettings::completedWith({}, service.baseUrl()));
+    manager().setApiServer(service.baseUrl());
+    RemoteServerManager::setToastPresenter([this](const QString &text) { toasts << text; });
 }
 
 void TopListsTest::init()
 {
-    resetState();
-    useAppTheme();
-    AppManager::instance().urlDictionary.insert(u"top.cmmr"_s, service.serviceUrl(u"top.cmmr"_s).toString());
+    AppManager &app = AppManager::instance();
+    app.prepareData();
+    app.urlDictionary.insert(u"top.cmmr"_s, service.serviceUrl(u"top.cmmr"_s).toString());
+    service.clearFaults();
+    service.clearReplyBodies();
+    ImageLoader::resetShared();
+    clock = std::make_unique<TestClock>();
+    theme = std::make_unique<ScopedTheme>(ui::theme());
+    AppTheme::install();
     players = std::make_unique<FakeMoviePlayers>();
+    service.clearRequestLog();
+    manager().clearSentRequests();
+    toasts.clear();
 }
 
 void TopListsTest::cleanup()
 {
-    tearDown();
+    window.reset();
+    service.releaseHeld();
+    settle();
     players.reset();
+    theme.reset();
+    clock.reset();
 }
 
 // Pushed with the tab bar hidden over a tab root, as the category grid pushes it; unless told
 // not to wait, with the first tab's three lists in.
 TopViewController *TopListsTest::open(bool waitForReplies)
 {
-    openWindow();
+    window = std::make_unique<ViewTest::TestWindow>();
     auto nav = std::make_unique<CustomNavigationController>(std::make_unique<CustomViewController>());
     NavigationController *navigation = nav.get();
     (*window)->setRootViewController(std::move(nav));
@@ -161,10 +181,16 @@ TopViewController *TopListsTest::open(bool waitForReplies)
     screen = owned.get();
     navigation->pushViewController(std::move(owned), false);
     if (waitForReplies) {
-        (void)settle(); // a failure fails the test; the caller goes on with what there is
+        settle();
         clock->advance(0.5);
     }
     return screen;
+}
+
+void TopListsTest::settle()
+{
+    QTRY_VERIFY_WITH_TIMEOUT(manager().activeRequestCount() == 0, 15000);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 bool TopListsTest::tapTab(int index)
@@ -281,7 +307,7 @@ void TopListsTest::openingSendsThreeUnderOneIndicator()
 
     service.clearFault(topPath());
     service.releaseHeld(topPath());
-    SETTLE();
+    settle();
     QCOMPARE(ViewTest::busyIndicators(page->view()), 0);
     QCOMPARE(page->topDict.keys(), QList<int>({10, 11, 12}));
 }
@@ -291,7 +317,7 @@ void TopListsTest::eachTabAsksOnce()
     open();
     manager().clearSentRequests();
     QVERIFY(tapTab(2));
-    SETTLE();
+    settle();
     QCOMPARE(sentLists(), expectedLists(kFirstLoad, u"P"_s));
     QCOMPARE(screen->pageAtIndex(2)->topListType, u"P"_s);
     QCOMPARE(screen->pageAtIndex(2)->topCateType, u"视频点击量"_s);
@@ -299,7 +325,7 @@ void TopListsTest::eachTabAsksOnce()
     manager().clearSentRequests();
     QVERIFY(tapTab(0));
     QVERIFY(tapTab(2));
-    SETTLE();
+    settle();
     QCOMPARE(sentLists(), QStringList());
 }
 
@@ -318,7 +344,7 @@ void TopListsTest::sectionsShowTheirLists()
     open();
     if (tab != 0) {
         QVERIFY(tapTab(tab));
-        SETTLE();
+        settle();
     }
     TopListController *page = screen->pageAtIndex(tab);
     CollectionView *grid = page->collectionView();
@@ -384,7 +410,7 @@ void TopListsTest::shortAndEmptyLists()
     showSection(page, 0);
     service.setReplyBody(topPath(), body);
     QVERIFY(pullDown(page));
-    SETTLE();
+    settle();
     clock->advance(0.5);
     QVERIFY(!page->refreshHeader()->isRefreshing());
     for (int s = 0; s < 3; ++s)
@@ -475,7 +501,7 @@ void TopListsTest::repliesStayWithTheTabThatAsked()
     QVERIFY(tapTab(2));
     QTRY_COMPARE_WITH_TIMEOUT(manager().activeRequestCount(), 3, 5000);
     service.releaseHeld(topPath());
-    SETTLE();
+    settle();
     clock->advance(0.5);
 
     for (const int tab : {0, 2}) {
@@ -517,7 +543,7 @@ void TopListsTest::failuresLeaveNothingBusy()
     // A failed pull-down stops spinning; nothing waits for a reply that will not come.
     toasts.clear();
     QVERIFY(pullDown(page));
-    SETTLE();
+    settle();
     QVERIFY(!page->refreshHeader()->isRefreshing());
     QVERIFY(!page->isRefresh);
     QCOMPARE(toasts, toast);
@@ -526,9 +552,9 @@ void TopListsTest::failuresLeaveNothingBusy()
     service.clearFault(topPath());
     manager().clearSentRequests();
     QVERIFY(tapTab(1));
-    SETTLE();
+    settle();
     QVERIFY(tapTab(0));
-    SETTLE();
+    settle();
     QCOMPARE(sentLists(), expectedLists(kFirstLoad, u"W"_s) + expectedLists(kFirstLoad, u"N"_s));
     QCOMPARE(page->topDict.value(12).size(), 10);
     QCOMPARE(ViewTest::busyIndicators(page->view()), 0);

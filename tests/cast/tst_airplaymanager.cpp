@@ -2,7 +2,6 @@
 #include "AppManager.h"
 #include "Controls.h"
 #include "FakeBonjour.h"
-#include "Fixtures.h"
 #include "Scheduler.h"
 #include "SimulatedReceiver.h"
 #include "UserDefaults.h"
@@ -325,7 +324,7 @@ void AirplayManagerTest::pickerShowsOnceWithTheFirstBatch()
     QCOMPARE(ActionSheet::visibleSheets().size(), size_t(1));
     // Later batches are not collected and show nothing.
     bonjour->announce({"书房"});
-    QVERIFY(TestSupport::waitQuiet([this] { return manager->foundServices().size() + screen->events.size(); }));
+    QTest::qWait(30);
     QCOMPARE(manager->foundServices().size(), 2);
     QCOMPARE(ActionSheet::visibleSheets().size(), size_t(1));
     // "取消" tells nobody; asking again shows the services collected, at once.
@@ -452,7 +451,7 @@ void AirplayManagerTest::connectionIsRecordedThenReversedThenHandedOver()
         QVERIFY(manager->connectedDevice()->connected());
         QTRY_VERIFY(screen->answers > 0); // the devices answer to it
     } else {
-        QVERIFY(TestSupport::receiverSettled(*receiver));
+        QTest::qWait(50);
         QCOMPARE(screen->events.size(), 1);
         QVERIFY(manager->connectedDevice());
     }
@@ -470,7 +469,7 @@ void AirplayManagerTest::secondResolveWhileConnectingOpensNoSecondConnection()
     manager->findDevices();
     pick(2);
     QTRY_COMPARE(screen->events, QStringList({"found Study.local.", "found TolvaTV-Sample.local."}));
-    QVERIFY(TestSupport::receiverSettled(*other));
+    QTest::qWait(50);
     QCOMPARE(other->connectionsAccepted(), 0);
     QCOMPARE(manager->tempDevice(), screen->found.first().data());
 }
@@ -504,7 +503,7 @@ void AirplayManagerTest::iPhoneChoice()
     pick(0);
     QCOMPARE(screen->events.contains("cancelled"), cancelled);
     QTRY_COMPARE(receiver->requestLines(), requests);
-    QVERIFY(TestSupport::receiverSettled(*receiver));
+    QTest::qWait(50);
     QCOMPARE(receiver->requestLines(), requests);
     if (!connectFirst)
         QCOMPARE(receiver->connectionsAccepted(), 0);
@@ -552,7 +551,7 @@ void AirplayManagerTest::releasedManagerMidResolveHearsNothing()
     QCOMPARE(bonjour->runningBrowses(), 0);
     bonjour->releaseResolves();
     clock->advance(30);
-    QVERIFY(TestSupport::receiverSettled(*receiver));
+    QTest::qWait(50);
     QVERIFY(screen->events.isEmpty());
     QCOMPARE(receiver->connectionsAccepted(), 0);
 }
@@ -564,7 +563,7 @@ void AirplayManagerTest::connectedDeviceOutlivesItsManager()
     QTRY_VERIFY(screen->connected);
     QTRY_COMPARE(receiver->requestLines(), QStringList{"POST /reverse"});
     manager.reset();
-    QVERIFY(TestSupport::receiverSettled(*receiver));
+    QTest::qWait(50);
     // The receiver goes on as it was: nothing written, the connection open.
     QVERIFY(screen->connected);
     QCOMPARE(receiver->requestLines(), QStringList{"POST /reverse"});

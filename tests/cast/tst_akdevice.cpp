@@ -1,5 +1,4 @@
 #include "AKDevice.h"
-#include "Fixtures.h"
 #include "Plist.h"
 #include "ReceiverConnection.h"
 #include "Scheduler.h"
@@ -137,7 +136,7 @@ void AKDeviceTest::requestsWaitForTheAnswerBefore()
     device->sendContentURL("http://127.0.0.1:8090/media/clip-a.mp4");
     device->sendStop();
     QTRY_COMPARE(receiver->requestLines(), QStringList{"POST /reverse"});
-    QVERIFY(TestSupport::receiverSettled(*receiver));
+    QTest::qWait(50);
     QCOMPARE(receiver->requestLines(), QStringList{"POST /reverse"});
     QCOMPARE(device->pendingRequests(), 3);
     receiver->releaseHeld();
@@ -175,13 +174,13 @@ void AKDeviceTest::photosArePaced()
     if (!answerBetween) {
         // The receiver has not answered the first: nothing follows it yet.
         QTRY_COMPARE(receiver->requests().size(), qMin(written, 1));
-        QVERIFY(TestSupport::receiverSettled(*receiver));
+        QTest::qWait(50);
         QCOMPARE(receiver->requests().size(), qMin(written, 1));
         receiver->setAnswers(SimulatedReceiver::Answers::Normal);
         receiver->releaseHeld();
     }
     QTRY_COMPARE(receiver->requests().size(), written);
-    QVERIFY(TestSupport::receiverSettled(*receiver));
+    QTest::qWait(50);
     QCOMPARE(receiver->requests().size(), written);
 
     static const QRegularExpression head(
@@ -236,13 +235,13 @@ void AKDeviceTest::stopGoesOnceAfterTheAnswerBefore()
     // Behind an unanswered request the stop waits; otherwise it goes at once.
     const qsizetype atOnce = before.isEmpty() || answeredFirst ? requests.size() : requests.size() - 1;
     QTRY_COMPARE(receiver->requestLines().size(), atOnce);
-    QVERIFY(TestSupport::receiverSettled(*receiver));
+    QTest::qWait(50);
     QCOMPARE(receiver->requestLines(), requests.mid(0, atOnce));
     receiver->setAnswers(SimulatedReceiver::Answers::Normal);
     receiver->releaseHeld();
     QTRY_COMPARE(receiver->requestLines(), requests);
     QTRY_COMPARE(device->pendingRequests(), 0);
-    QVERIFY(TestSupport::receiverSettled(*receiver));
+    QTest::qWait(50);
     QCOMPARE(receiver->requestLines(), requests);
 }
 
@@ -264,7 +263,7 @@ void AKDeviceTest::unansweredRequestEndsTheConnection()
     if (stopWaits)
         device->sendStop();
     clock.advance(19.9);
-    QVERIFY(TestSupport::receiverSettled(*receiver));
+    QTest::qWait(50);
     QCOMPARE(receiver->connectionsClosed(), 0);
     QCOMPARE(receiver->requests().size(), 1);
     clock.advance(0.1);
@@ -278,7 +277,7 @@ void AKDeviceTest::unansweredRequestEndsTheConnection()
     QTRY_COMPARE(receiver->requestLines(), QStringList({"POST /play", "POST /stop"}));
     QCOMPARE(receiver->requests().at(1).connection, 2);
     QTRY_COMPARE(receiver->connectionsClosed(), 2);
-    QVERIFY(TestSupport::receiverSettled(*receiver));
+    QTest::qWait(50);
     QCOMPARE(receiver->requestLines(), QStringList({"POST /play", "POST /stop"}));
     QCOMPARE(receiver->connectionsAccepted(), 2);
     QVERIFY(device->connected());

@@ -14,7 +14,6 @@
 #include "RemoteServerManager.h"
 #include "SampleService.h"
 #include "Scheduler.h"
-#include "ScreenTest.h"
 #include "SimulatedDongle.h"
 #include "UserDefaults.h"
 #include "ViewTestHelpers.h"
@@ -47,7 +46,7 @@ bool samePicture(const QPixmap &a, const QString &name)
 
 } // namespace
 
-class ControlViewTest : public QObject, public ScreenTest
+class ControlViewTest : public QObject
 {
     Q_OBJECT
 private slots:
@@ -93,27 +92,38 @@ private:
     QList<QByteArray> sent() const;
     // Waits until a marker query has arrived, then returns what came before it.
     QList<QByteArray> sentBeforeMarker();
+    void settle();
     NavigationController *nav() const { return qobject_cast<NavigationController *>((*window)->rootViewController()); }
     QList<ServerRequest> records() const
     {
         return service.requestsTo(service.serviceUrl(u"behavior.addBehavioral"_s).path());
     }
 
+    SampleService service;
     std::unique_ptr<SimulatedDongle> dongle;
     quint16 reportPort = 0;
     RecordingSystemSound *sounds = nullptr;
+    std::unique_ptr<TestClock> clock;
+    std::unique_ptr<ViewTest::TestWindow> window;
     QPointer<Control> control;
 };
 
 void ControlViewTest::initTestCase()
 {
-    QVERIFY(startService());
+    QVERIFY(service.start());
+    AppSettings::setServers(AppSettings::completedWith({}, service.baseUrl()));
+    RemoteServerManager::shareInstance().setApiServer(service.baseUrl());
     service.addUser(kUser, u"secret1"_s);
 }
 
 void ControlViewTest::init()
 {
-    resetState();
+    AppManager &app = AppManager::instance();
+    app.prepareData();
+    app.isUserLogin = false;
+    app.accessToken = QString();
+    app.ipString = QString();
+    app.isShake = false;
     // Nothing to learn from the guide in most tests: it has been shown.
     UserDefaults::standard().setBool(Control::kTeachEverShow, true);
     dongle = std::make_unique<SimulatedDongle>();
@@ -127,20 +137,31 @@ void ControlViewTest::init()
     SystemSound::install(std::move(recording));
     // Tests that want the dongle's own answers turn them on.
     dongle->setAnswersQueries(false);
+    clock = std::make_unique<TestClock>();
+    service.clearRequestLog();
+    service.clearReplyBodies();
 }
 
 void ControlViewTest::cleanup()
 {
-    tearDown();
+    window.reset();
+    settle();
+    clock.reset();
     dongle.reset();
     SystemSound::install(nullptr);
     sounds = nullptr;
     AppSettings::setRunDongle({}, 0, 0);
 }
 
+void ControlViewTest::settle()
+{
+    QTRY_VERIFY_WITH_TIMEOUT(RemoteServerManager::shareInstance().activeRequestCount() == 0, 15000);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
 Control *ControlViewTest::open(const QVariantMap &videoDict, bool waitForQuery)
 {
-    openWindow();
+    window = std::make_unique<ViewTest::TestWindow>();
     (*window)->setRootViewController(
         std::make_unique<CustomNavigationController>(std::make_unique<CustomViewController>()));
     auto screen = std::make_unique<Control>();
@@ -609,7 +630,7 @@ void ControlViewTest::collectAndRecommend()
     QTRY_VERIFY((bar = ui::viewWithTag(control->view(), Control::kPlayBarTag)));
     TAKE_VIEW(Button, key, bar, tag);
     TAP(key);
-    SETTLE();
+    settle();
     const QList<ServerRequest> sent = records();
     QCOMPARE(sent.size(), 1);
     const ServerRequest &request = sent.first();
@@ -652,7 +673,7 @@ void ControlViewTest::optionsWithoutAVideoSendNothing()
     // The episodes key too: a marker request shows nothing else went before it.
     BehaviorRecord::send(control, BehaviorRecord::kHistory, BehaviorRecord{kVideo, u"film"_s, u"1"_s},
                          BehaviorRecord::kHistoryIdentity);
-    SETTLE();
+    settle();
     QCOMPARE(records().size(), 1);
     QCOMPARE(records().first().param(u"behaviorType"_s), BehaviorRecord::kHistory);
     QVERIFY(ViewTest::toastTexts(control->view()).isEmpty());

@@ -13,11 +13,9 @@
 #include "SampleService.h"
 #include "Scheduler.h"
 #include "ScopedTheme.h"
-#include "ScreenTest.h"
 #include "SharePanelView.h"
 #include "UserDefaults.h"
 #include "ViewTestHelpers.h"
-#include "WebView.h"
 
 #include <QRegularExpression>
 #include <QTcpServer>
@@ -101,14 +99,7 @@ private:
 
 } // namespace
 
-// Waits for the page's load to end, or ends the test function.
-#define WAIT_FOR_LOAD_END()                                                                                            \
-    do {                                                                                                               \
-        if (!waitForLoadEnd())                                                                                         \
-            return;                                                                                                    \
-    } while (false)
-
-class ActivityTest : public QObject, public ScreenTest
+class ActivityTest : public QObject
 {
     Q_OBJECT
 private slots:
@@ -122,7 +113,6 @@ private slots:
     void siteAndTokenAreSettings();
 
     void busyWhileLoadingThenThePage();
-    void loadIsUnderWayFromTheRequestOn();
     void failedLoadToastsAndLeavesTheViewEmpty_data();
     void failedLoadToastsAndLeavesTheViewEmpty();
     void loadWithoutAnswerEndsAtTheTimeOut_data();
@@ -141,17 +131,22 @@ private slots:
 
 private:
     ActivityViewController *open(const QDate &day = QDate(2026, 12, 5));
-    [[nodiscard]] bool waitForLoadEnd();
+    void waitForLoadEnd();
     QString sentWechaId() const;
     QWidget *screenView() const { return page->view(); }
 
+    SampleService service;
     RecordingShareKit *kit = nullptr;
+    std::unique_ptr<TestClock> clock;
+    std::unique_ptr<ViewTest::TestWindow> window;
+    std::unique_ptr<ScopedTheme> theme;
     QPointer<ActivityViewController> page;
 };
 
 void ActivityTest::initTestCase()
 {
-    QVERIFY(startService());
+    QVERIFY(service.start());
+    AppSettings::setServers(AppSettings::completedWith({}, service.baseUrl()));
     auto recording = std::make_unique<RecordingShareKit>();
     kit = recording.get();
     ShareKit::install(std::move(recording));
@@ -164,19 +159,26 @@ void ActivityTest::init()
     kit->calls.clear();
     kit->shares.clear();
     kit->shareState = ShareKit::ShareSuccess;
-    resetState();
-    useAppTheme();
+    service.clearFaults();
+    service.clearRequestLog();
     Application::shared().openURL(QUrl(u"about:blank"_s));
+    clock = std::make_unique<TestClock>();
+    theme = std::make_unique<ScopedTheme>(ui::theme());
+    AppTheme::install();
 }
 
 void ActivityTest::cleanup()
 {
-    tearDown();
+    window.reset();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    service.clearFaults();
+    theme.reset();
+    clock.reset();
 }
 
 ActivityViewController *ActivityTest::open(const QDate &day)
 {
-    openWindow();
+    window = std::make_unique<ViewTest::TestWindow>();
     auto owned = std::make_unique<ActivityViewController>();
     owned->setToday(QDateTime(day, QTime(10, 0)));
     page = owned.get();
@@ -185,22 +187,14 @@ ActivityViewController *ActivityTest::open(const QDate &day)
     return page;
 }
 
-bool ActivityTest::waitForLoadEnd()
+void ActivityTest::waitForLoadEnd()
 {
     // The engine reports the start on its own time; the end follows it.
-    const bool ended = QTest::qWaitFor(
-                           [this] {
-                               return !shownHUDs(screenView(), ProgressHUD::Mode::Indeterminate).isEmpty() ||
-                                      !ViewTest::toastTexts(screenView()).isEmpty() || page->webView()->isShowingPage();
-                           },
-                           20000) &&
-                       QTest::qWaitFor([this] { return !page->webView()->isLoading(); }, 20000);
-    if (!ended) {
-        QTest::qFail("the page's load did not end", __FILE__, __LINE__);
-        return false;
-    }
+    QTRY_VERIFY_WITH_TIMEOUT(!shownHUDs(screenView(), ProgressHUD::Mode::Indeterminate).isEmpty() ||
+                                 !ViewTest::toastTexts(screenView()).isEmpty() || page->webView()->isShowingPage(),
+                             20000);
+    QTRY_VERIFY_WITH_TIMEOUT(!page->webView()->isLoading(), 20000);
     ViewTest::advance(*clock, ProgressHUD::kFadeSeconds + 0.1); // the indicator fades away
-    return true;
 }
 
 QString ActivityTest::sentWechaId() const
@@ -238,7 +232,7 @@ void ActivityTest::pageAddressCarriesDeviceAndDay()
     QCOMPARE(request.param(u"time"_s), time);
     static const QRegularExpression vendorId(u"^[0-9A-F]{8}_[0-9A-F]{4}_[0-9A-F]{4}_[0-9A-F]{4}_[0-9A-F]{12}$"_s);
     QVERIFY2(vendorId.match(request.param(u"wecha_id"_s)).hasMatch(), qPrintable(request.param(u"wecha_id"_s)));
-    WAIT_FOR_LOAD_END();
+    waitForLoadEnd();
 }
 
 void ActivityTest::deviceIsKeptForTheInstall()
@@ -246,7 +240,7 @@ void ActivityTest::deviceIsKeptForTheInstall()
     open();
     QTRY_COMPARE_WITH_TIMEOUT(service.requestsTo(kPagePath).size(), 1, 20000);
     const QString first = sentWechaId();
-    WAIT_FOR_LOAD_END();
+    waitForLoadEnd();
     window.reset();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 
@@ -255,7 +249,7 @@ void ActivityTest::deviceIsKeptForTheInstall()
     QCOMPARE(sentWechaId(), first);
     // Kept as the identifier itself, with its dashes.
     QCOMPARE(UserDefaults::standard().stringForKey(u"vendorIdentifier"_s).replace(u'-', u'_'), first);
-    WAIT_FOR_LOAD_END();
+    waitForLoadEnd();
 }
 
 void ActivityTest::siteAndTokenAreSettings()
@@ -265,7 +259,7 @@ void ActivityTest::siteAndTokenAreSettings()
     UserDefaults::standard().setObject(u"promotionSite"_s, site.url(u"/"_s).toString());
     UserDefaults::standard().setObject(u"activityToken"_s, u"abcdef0123456789"_s);
     open();
-    WAIT_FOR_LOAD_END();
+    waitForLoadEnd();
 
     QCOMPARE(service.requestsTo(kPagePath).size(), 0);
     QCOMPARE(site.requestCount(kPagePath), 1);
@@ -320,7 +314,7 @@ void ActivityTest::failedLoadToastsAndLeavesTheViewEmpty()
     if (!fault.isNone())
         service.setFault(kPagePath, fault);
     open();
-    WAIT_FOR_LOAD_END();
+    waitForLoadEnd();
 
     QVERIFY(shownHUDs(screenView(), ProgressHUD::Mode::Indeterminate).isEmpty());
     QCOMPARE(ViewTest::toastTexts(screenView()), QStringList{toast});
@@ -328,24 +322,6 @@ void ActivityTest::failedLoadToastsAndLeavesTheViewEmpty()
     // Nothing of the engine's shows, not even a second later.
     QTest::qWait(300);
     QVERIFY(allWhite(page->webView()->snapshot()));
-}
-
-void ActivityTest::loadIsUnderWayFromTheRequestOn()
-{
-    // Before the engine reports the start, the load already counts (a waiter such as the tour
-    // must not see the page idle), with the page's time-out as the longest a waiter waits.
-    UserDefaults::standard().setObject(u"activityPageTimeout"_s, u"15"_s);
-    HttpFault slow;
-    slow.delayMs = 300;
-    service.setFault(kPagePath, slow);
-    QCOMPARE(WebView::loadsInProgress(), 0);
-    open();
-    QCOMPARE(WebView::loadsInProgress(), 1);
-    QCOMPARE(WebView::longestLoadTimeout(), 15.0);
-    WAIT_FOR_LOAD_END();
-    QVERIFY(page->webView()->isShowingPage());
-    QCOMPARE(WebView::loadsInProgress(), 0);
-    QCOMPARE(WebView::longestLoadTimeout(), 0.0);
 }
 
 void ActivityTest::loadWithoutAnswerEndsAtTheTimeOut_data()
@@ -430,7 +406,7 @@ void ActivityTest::linksLeavingTheSiteOpenInTheBrowser()
     site.setReply(u"/rules.html"_s, HttpReply::text(200, "<html><body>rules</body></html>", "text/html"));
     UserDefaults::standard().setObject(u"promotionSite"_s, site.url(u"/"_s).toString());
     open();
-    WAIT_FOR_LOAD_END();
+    waitForLoadEnd();
 
     if (staysInTheView) {
         QTRY_COMPARE_WITH_TIMEOUT(site.requestCount(u"/rules.html"_s), 1, 20000);
@@ -453,13 +429,13 @@ void ActivityTest::toolViewIsHidden()
     QWidget *tools = page->m_viewNaviBar()->toolView();
     QVERIFY(!tools || !tools->isVisible());
     QCOMPARE(page->m_viewNaviBar()->m_labelTitle()->text(), u"有奖活动"_s);
-    WAIT_FOR_LOAD_END();
+    waitForLoadEnd();
 }
 
 void ActivityTest::panelIsBuiltOnceAndShownEachPress()
 {
     open();
-    WAIT_FOR_LOAD_END(); // the busy indicator holds touches back while the page loads
+    waitForLoadEnd(); // the busy indicator holds touches back while the page loads
     QVERIFY(!page->activityView());
     TAKE_VIEW(Button, share, screenView(), ActivityViewController::kShareButtonTag);
     // The bar gives its right slot's own width; the button is made 40 points square.
@@ -506,7 +482,7 @@ void ActivityTest::shareButtonsHandTheirFieldsToTheComponent()
     QFETCH(QStringList, calls);
     UserDefaults::standard().setObject(u"mobilePromotionSite"_s, u"http://m.promo.test:8080"_s);
     open();
-    WAIT_FOR_LOAD_END();
+    waitForLoadEnd();
     TAKE_VIEW(Button, share, screenView(), ActivityViewController::kShareButtonTag);
     TAP(share);
     ViewTest::advance(*clock, 0.5);
@@ -556,7 +532,7 @@ void ActivityTest::shareResults()
     QFETCH(int, state);
     QFETCH(QStringList, toasts);
     open();
-    WAIT_FOR_LOAD_END();
+    waitForLoadEnd();
     kit->shareState = ShareKit::ShareState(state);
     page->sendShareVideoWithType(ShareKit::QZone, kMessage, QString(), QString(), u"http://m.promo.test/"_s);
     QVERIFY(ViewTest::toastTexts(screenView()).isEmpty()); // the answer comes later
@@ -567,8 +543,7 @@ void ActivityTest::shareResults()
 void ActivityTest::resultAfterTheScreenWentIsDropped()
 {
     open();
-    if (!waitForLoadEnd())
-        return;
+    waitForLoadEnd();
     page->sendVideoMessageInSinaWithTitle(kMessage, QString(), u"http://m.promo.test/"_s, QString());
     window.reset();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

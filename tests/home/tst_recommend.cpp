@@ -21,7 +21,9 @@
 #include "RecommendViewController.h"
 #include "RemoteServerManager.h"
 #include "RequestQuery.h"
-#include "ScreenTest.h"
+#include "SampleService.h"
+#include "Scheduler.h"
+#include "ScopedTheme.h"
 #include "SearchViewController.h"
 #include "Text.h"
 #include "UserDefaults.h"
@@ -54,6 +56,15 @@ RemoteServerManager &manager()
     return RemoteServerManager::shareInstance();
 }
 
+// "METHOD IDENTITY" of every request the app sent, in the order it sent them.
+QStringList sent()
+{
+    QStringList lines;
+    for (const auto &request : manager().sentRequests())
+        lines << QString::fromLatin1(request.method) + u' ' + request.identity;
+    return lines;
+}
+
 QString titleOf(const MovieListModel &item)
 {
     return RecordJson::keyText(item.title);
@@ -67,7 +78,7 @@ QRectF inContent(QWidget *view)
 
 } // namespace
 
-class RecommendTest : public QObject, public ScreenTest
+class RecommendTest : public QObject
 {
     Q_OBJECT
 private slots:
@@ -111,6 +122,7 @@ private slots:
 
 private:
     RecommendViewController *openHome(const DeviceProfile &profile = DeviceProfile::iPhone4Inch());
+    void settle();
     void signIn(const QString &token = {});
     void chooseTag(int position);
     void appear();
@@ -119,20 +131,29 @@ private:
     QString tagUrl(int position) const;
     QString servicePath(const char *name) const { return service.serviceUrl(QString::fromLatin1(name)).path(); }
 
+    SampleService service;
+    std::unique_ptr<TestClock> clock;
+    std::unique_ptr<ViewTest::TestWindow> window;
+    std::unique_ptr<ScopedTheme> theme;
     QPointer<RecommendViewController> home;
 };
 
 void RecommendTest::initTestCase()
 {
-    QVERIFY(startService());
+    QVERIFY(service.start());
+    AppSettings::setServers(AppSettings::completedWith({}, service.baseUrl()));
+    manager().setApiServer(service.baseUrl());
     service.addUser(kUser, u"secret1"_s);
 }
 
 void RecommendTest::init()
 {
-    resetState();
-    useAppTheme();
     AppManager &app = AppManager::instance();
+    app.prepareData();
+    app.isUserLogin = false;
+    app.accessToken = QString();
+    app.isCustomItemChange = false;
+    app.isHistoryChange = false;
     for (const char *name : {"behavior.behavioral", "recmd.itu.mix"})
         app.urlDictionary.insert(QString::fromLatin1(name), service.serviceUrl(QString::fromLatin1(name)).toString());
     app.tagsArray = kTags;
@@ -141,12 +162,26 @@ void RecommendTest::init()
     UserDefaults::standard().removeObjectForKey(u"shopPage"_s);
     QFile::remove(TagFiles::chosenPath());
     QFile::remove(TagFiles::othersPath());
+
+    service.clearFaults();
+    service.clearReplyBodies();
     service.setBehaviors(kUser, u"history"_s, {});
+    ImageLoader::resetShared();
+    clock = std::make_unique<TestClock>();
+    theme = std::make_unique<ScopedTheme>(ui::theme());
+    AppTheme::install();
+    service.clearRequestLog();
+    manager().clearSentRequests();
 }
 
 void RecommendTest::cleanup()
 {
-    tearDown();
+    window.reset();
+    settle();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    theme.reset();
+    clock.reset();
+    DeviceProfile::setCurrent(DeviceProfile::iPhone4Inch());
 }
 
 QString RecommendTest::tagUrl(int position) const
@@ -156,13 +191,20 @@ QString RecommendTest::tagUrl(int position) const
 
 RecommendViewController *RecommendTest::openHome(const DeviceProfile &profile)
 {
-    openWindow(profile);
+    window = std::make_unique<ViewTest::TestWindow>(profile);
     auto owned = std::make_unique<RecommendViewController>();
     home = owned.get();
     (*window)->setRootViewController(std::make_unique<CustomNavigationController>(std::move(owned)));
-    (void)settle(); // a failure fails the test; the caller goes on with what there is
+    settle();
     clock->advance(0.5);
     return home;
+}
+
+// Every reply in and every removed view gone.
+void RecommendTest::settle()
+{
+    QTRY_VERIFY_WITH_TIMEOUT(manager().activeRequestCount() == 0, 15000);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 void RecommendTest::signIn(const QString &token)
@@ -192,8 +234,7 @@ void RecommendTest::appear()
 {
     nav()->pushViewController(std::make_unique<ViewController>(), false);
     nav()->popViewController(false);
-    if (!settle())
-        return;
+    settle();
     clock->advance(0.5);
 }
 
@@ -236,7 +277,7 @@ void RecommendTest::requestsAtLoad()
     if (tags)
         chooseTag(2);
     openHome();
-    QCOMPARE(sentIdentities(), expected);
+    QCOMPARE(sent(), expected);
 
     // The exact queries, as the service received them.
     const auto query = [&](const QString &path) {
@@ -354,15 +395,15 @@ void RecommendTest::requestsAtAppearance()
     app.isCustomItemChange = customChange;
     app.isHistoryChange = historyChange;
     appear();
-    QCOMPARE(sentIdentities(), expected);
+    QCOMPARE(sent(), expected);
     QVERIFY(!app.isCustomItemChange);
     QCOMPARE(app.isHistoryChange, historyFlagAfter);
 
     // Each flag asks once.
     manager().clearSentRequests();
     appear();
-    QCOMPARE(sentIdentities().contains(u"POST HOME_CUSTOM_ITEM_TYPE"_s), false);
-    QCOMPARE(sentIdentities().contains(u"POST HOME_WATCH_HISTORY_TYPE"_s), false);
+    QCOMPARE(sent().contains(u"POST HOME_CUSTOM_ITEM_TYPE"_s), false);
+    QCOMPARE(sent().contains(u"POST HOME_WATCH_HISTORY_TYPE"_s), false);
 }
 
 void RecommendTest::replyReachesTheHomeThatAsked()
@@ -378,14 +419,14 @@ void RecommendTest::replyReachesTheHomeThatAsked()
     HttpFault held;
     held.noAnswer = true;
     service.setFault(kPosterPath, held);
-    openWindow();
+    window = std::make_unique<ViewTest::TestWindow>();
     auto owned = std::make_unique<RecommendViewController>();
     home = owned.get();
     (*window)->setRootViewController(std::make_unique<CustomNavigationController>(std::move(owned)));
     QTRY_COMPARE(service.requestsTo(kPosterPath).size(), 1);
     manager().setRemoteDelegate(&other);
     service.releaseHeld(kPosterPath);
-    SETTLE();
+    settle();
     auto *banner =
         qobject_cast<PosterScrollView *>(ui::viewWithTag(home->rScrollView(), RecommendViewController::kPosterTag));
     QVERIFY(banner);
@@ -526,7 +567,7 @@ void RecommendTest::emptyRepliesRemoveTheirModules()
     AppManager::instance().isCustomItemChange = true;
     appear();
     QVERIFY(!home->customView());
-    QVERIFY(!sentIdentities().contains(u"POST HOME_CUSTOM_ITEM_TYPE"_s));
+    QVERIFY(!sent().contains(u"POST HOME_CUSTOM_ITEM_TYPE"_s));
     QCOMPARE(inContent(home->collectionView()).y(), 160.0 + 373);
 }
 
@@ -606,7 +647,7 @@ void RecommendTest::pullDownSendsNothing()
     QVERIFY(header->isRefreshing());
     clock->advance(0.2);
     QVERIFY(!header->isRefreshing());
-    QVERIFY(sentIdentities().isEmpty());
+    QVERIFY(sent().isEmpty());
     for (const ServerRequest &request : service.requestLog())
         QVERIFY2(request.path.startsWith(u"/img/"_s), qPrintable(request.path));
 }
@@ -834,7 +875,7 @@ void RecommendTest::guideChoiceIsStored()
     manager().clearSentRequests();
     for (int tag : taps)
         TAP(ui::viewWithTag(guide, tag));
-    SETTLE();
+    settle();
 
     const auto titles = [](const QList<TouchViewModel> &tags) {
         QStringList out;
@@ -847,7 +888,7 @@ void RecommendTest::guideChoiceIsStored()
     if (!chosen.isEmpty())
         QCOMPARE(TagFiles::read(TagFiles::chosenPath()).first().urlString, tagUrl(2));
     // The module follows from the next custom request, not from the choice.
-    QVERIFY(sentIdentities().isEmpty());
+    QVERIFY(sent().isEmpty());
     QVERIFY(!home->customView());
 }
 
@@ -858,7 +899,7 @@ void RecommendTest::sectionsBeforeTheReply()
     HttpFault held;
     held.noAnswer = true;
     service.setFault(kSectionsPath, held);
-    openWindow();
+    window = std::make_unique<ViewTest::TestWindow>();
     auto owned = std::make_unique<RecommendViewController>();
     home = owned.get();
     (*window)->setRootViewController(std::make_unique<CustomNavigationController>(std::move(owned)));
@@ -890,7 +931,7 @@ void RecommendTest::sectionsBeforeTheReply()
     clock->advance(0.5);
     QCOMPARE(nav()->count(), 1);
     service.releaseHeld(kSectionsPath);
-    SETTLE();
+    settle();
 }
 
 void RecommendTest::sectionsAfterTheReply_data()

@@ -17,7 +17,6 @@
 #include "SampleService.h"
 #include "Scheduler.h"
 #include "ScopedTheme.h"
-#include "ScreenTest.h"
 #include "VideoPlayViewController.h"
 #include "ViewTestHelpers.h"
 
@@ -134,7 +133,7 @@ public:
 
 Q_DECLARE_METATYPE(OnAir::Kind)
 
-class OnAirTest : public QObject, public ScreenTest
+class OnAirTest : public QObject
 {
     Q_OBJECT
 private slots:
@@ -173,29 +172,44 @@ private slots:
 private:
     void kinds();
     QList<ServerRequest> waitFor(const QString &path, int count);
+    bool settle();
     bool loaded(OnAir &onAir);
 
     ScopedTheme theme{AppTheme::theme()};
+    SampleService service;
     QString hotPath, catePath, channelEpgPath;
+    std::unique_ptr<TestClock> clock;
 };
 
 void OnAirTest::initTestCase()
 {
-    QVERIFY(startService());
+    QVERIFY(service.start());
+    AppSettings::setServers(AppSettings::completedWith({}, service.baseUrl()));
+    manager().setApiServer(service.baseUrl());
     hotPath = service.serviceUrl(u"epg.currentHotEpg"_s).path();
     catePath = service.serviceUrl(u"epg.liveCate"_s).path();
     channelEpgPath = service.serviceUrl(u"epg.myChannelEpg"_s).path();
-    collectToasts();
+    RemoteServerManager::setToastPresenter([](const QString &) {});
 }
 
 void OnAirTest::init()
 {
-    resetState();
+    AppManager &app = AppManager::instance();
+    app.prepareData();
+    app.isUserLogin = false;
+    app.isPlayVideoChange = false;
+    clock = std::make_unique<TestClock>();
+    service.clearFaults();
+    service.clearReplyBodies();
+    service.clearRequestLog();
+    manager().setRemoteDelegate(nullptr);
 }
 
 void OnAirTest::cleanup()
 {
-    tearDown();
+    service.releaseHeld();
+    QTRY_COMPARE(manager().activeRequestCount(), 0);
+    clock.reset();
 }
 
 void OnAirTest::kinds()
@@ -209,6 +223,11 @@ QList<ServerRequest> OnAirTest::waitFor(const QString &path, int count)
 {
     [&] { QTRY_COMPARE(service.requestsTo(path).size(), count); }();
     return service.requestsTo(path);
+}
+
+bool OnAirTest::settle()
+{
+    return QTest::qWaitFor([] { return manager().activeRequestCount() == 0; }, 10000);
 }
 
 bool OnAirTest::loaded(OnAir &onAir)
@@ -240,7 +259,7 @@ void OnAirTest::firstPageOnce()
     QCOMPARE(ViewTest::busyIndicators(onAir.view), 1);
     service.clearFaults();
     service.releaseHeld();
-    SETTLE();
+    QVERIFY(settle());
     ViewTest::advance(*clock, 0.5);
     QCOMPARE(ViewTest::busyIndicators(onAir.view), 0);
     // The first page shows at once: ten programmes on air, one broadcast each.
@@ -251,7 +270,7 @@ void OnAirTest::firstPageOnce()
     // Asked again while rows show: nothing goes out and nothing spins.
     onAir.requestFirstPage();
     QCOMPARE(ViewTest::busyIndicators(onAir.view), 0);
-    DRAIN();
+    QTest::qWait(50);
     QCOMPARE(service.requestsTo(hotPath).size(), 1);
 }
 
@@ -263,7 +282,7 @@ void OnAirTest::pullUpThroughThePages()
     for (const auto &[page, before, after] : {std::tuple{2, 10, 20}, {3, 20, 22}}) {
         onAir.footer()->beginRefreshing();
         QCOMPARE(waitFor(hotPath, page).last().param(u"pageNo"_s), QString::number(page));
-        SETTLE();
+        QVERIFY(settle());
         ViewTest::advance(*clock, 0.25);
         QCOMPARE(onAir.rows().size(), before);
         QVERIFY(onAir.footer()->isRefreshing());
@@ -278,7 +297,7 @@ void OnAirTest::pullUpThroughThePages()
     QVERIFY(onAir.footer()->isRefreshing());
     ViewTest::advance(*clock, 0.1);
     QVERIFY(!onAir.footer()->isRefreshing());
-    DRAIN();
+    QTest::qWait(50);
     QCOMPARE(service.requestsTo(hotPath).size(), 3);
 }
 
@@ -290,7 +309,7 @@ void OnAirTest::pullDownStartsAgain()
     for (int page = 2; page <= 3; ++page) {
         onAir.footer()->beginRefreshing();
         waitFor(hotPath, page);
-        SETTLE();
+        QVERIFY(settle());
         ViewTest::advance(*clock, 0.35);
     }
     QCOMPARE(onAir.rows().size(), 22);
@@ -298,7 +317,7 @@ void OnAirTest::pullDownStartsAgain()
     service.setReplyBody(hotPath, hotReply({programme(u"新节目"_s, {broadcast(u"305"_s, 10)})}, 3));
     onAir.header()->beginRefreshing();
     QCOMPARE(waitFor(hotPath, 4).last().param(u"pageNo"_s), u"1"_s);
-    SETTLE();
+    QVERIFY(settle());
     ViewTest::advance(*clock, 0.25);
     QCOMPARE(onAir.rows().size(), 22);
     ViewTest::advance(*clock, 0.1);
@@ -307,7 +326,7 @@ void OnAirTest::pullDownStartsAgain()
     QVERIFY(!onAir.header()->isRefreshing());
     onAir.footer()->beginRefreshing();
     QCOMPARE(waitFor(hotPath, 5).last().param(u"pageNo"_s), u"2"_s);
-    SETTLE();
+    QVERIFY(settle());
 }
 
 void OnAirTest::pullUpOvertakenByPullDownIsDropped()
@@ -326,7 +345,7 @@ void OnAirTest::pullUpOvertakenByPullDownIsDropped()
     QCOMPARE(waitFor(hotPath, 3).last().param(u"pageNo"_s), u"1"_s);
     QTRY_COMPARE(manager().activeRequestCount(), 1);
     service.releaseHeld();
-    SETTLE();
+    QVERIFY(settle());
     ViewTest::advance(*clock, 0.35);
     QCOMPARE(onAir.rows().size(), 1);
     QCOMPARE(onAir.firstTitle(), u"新节目"_s);
@@ -334,7 +353,7 @@ void OnAirTest::pullUpOvertakenByPullDownIsDropped()
     QVERIFY(!onAir.footer()->isRefreshing());
     onAir.footer()->beginRefreshing();
     QCOMPARE(waitFor(hotPath, 4).last().param(u"pageNo"_s), u"2"_s);
-    SETTLE();
+    QVERIFY(settle());
 }
 
 void OnAirTest::failedRequests_data()
@@ -367,7 +386,7 @@ void OnAirTest::failedRequests()
     QVERIFY(loaded(onAir));
     onAir.footer()->beginRefreshing(); // page 2
     waitFor(hotPath, 2);
-    SETTLE();
+    QVERIFY(settle());
     ViewTest::advance(*clock, 0.35);
     QCOMPARE(onAir.rows().size(), 20);
 
@@ -375,7 +394,7 @@ void OnAirTest::failedRequests()
     RefreshControl *control = stage == u"more"_s ? onAir.footer() : onAir.header();
     control->beginRefreshing();
     QCOMPARE(waitFor(hotPath, 3).last().param(u"pageNo"_s), stage == u"more"_s ? u"3"_s : u"1"_s);
-    SETTLE();
+    QVERIFY(settle());
     ViewTest::advance(*clock, 0.35);
     QVERIFY(!control->isRefreshing());
     QCOMPARE(ViewTest::busyIndicators(onAir.view), 0);
@@ -385,7 +404,7 @@ void OnAirTest::failedRequests()
     service.clearFaults();
     onAir.footer()->beginRefreshing();
     QCOMPARE(waitFor(hotPath, 4).last().param(u"pageNo"_s), u"3"_s);
-    SETTLE();
+    QVERIFY(settle());
     ViewTest::advance(*clock, 0.35);
     QCOMPARE(onAir.rows().size(), 22);
 }
@@ -472,7 +491,7 @@ void OnAirTest::panelRowWithoutBroadcastIsEmpty()
     service.setReplyBody(hotPath, hotReply({programme(u"无台"_s, {})}, 1));
     onAir.header()->beginRefreshing();
     waitFor(hotPath, 2);
-    SETTLE();
+    QVERIFY(settle());
     ViewTest::advance(*clock, 0.35);
     TableViewCell *reused = onAir.table()->cellForRow(IndexPath::forRow(0, 0));
     QCOMPARE(reused, cell.data());
@@ -500,7 +519,7 @@ void OnAirTest::panelTapPlaysThatChannel()
     QPointer<VideoPlayViewController> video = screen.get();
     qobject_cast<NavigationController *>(window->rootViewController())->pushViewController(std::move(screen), false);
     ViewTest::advance(*clock, 0.5);
-    SETTLE();
+    QVERIFY(settle());
 
     OnAir onAir(OnAir::Panel);
     PickRecorder recorder;
@@ -516,7 +535,7 @@ void OnAirTest::panelTapPlaysThatChannel()
     service.clearRequestLog();
     video->movieSelectHotLiveWithChannelId(recorder.picks.first());
     QCOMPARE(waitFor(channelEpgPath, 1).first().param(u"channelIds"_s), u"303"_s);
-    SETTLE();
+    QVERIFY(settle());
     QCOMPARE(fakes.last()->calls,
              (QStringList{u"setContentUrl "_s + service.baseUrl().toString() + u"/media/live/303.m3u8"_s,
                           u"prepareToPlay"_s, u"play"_s}));
@@ -542,13 +561,13 @@ void OnAirTest::listAsksBothAtCreation()
     QVERIFY(onAir.rows().isEmpty());
     QCOMPARE(onAir.list->liveChannelArr.size(), 6);
     service.releaseHeld(hotPath);
-    SETTLE();
+    QVERIFY(settle());
     QCOMPARE(onAir.rows().size(), 10);
     QCOMPARE(onAir.table()->rectForRow(IndexPath::forRow(0, 0)).height(), 138.0);
 
     // The channels are loaded once.
     onAir.list->requestChannelWithIdentity(LiveRecommendView::kChannelType);
-    DRAIN();
+    QTest::qWait(50);
     QCOMPARE(service.requestsTo(catePath).size(), 1);
 }
 
@@ -638,7 +657,7 @@ void OnAirTest::listBroadcastButtons()
     service.setReplyBody(hotPath, hotReply({programme(u"无台"_s, {}), programme(u"一台"_s, {three.at(2)})}));
     onAir.header()->beginRefreshing();
     waitFor(hotPath, 2);
-    SETTLE();
+    QVERIFY(settle());
     ViewTest::advance(*clock, 0.35);
     auto *empty = static_cast<RecommendTableCell *>(onAir.table()->cellForRow(IndexPath::forRow(0, 0)));
     auto *one = static_cast<RecommendTableCell *>(onAir.table()->cellForRow(IndexPath::forRow(1, 0)));
@@ -675,12 +694,12 @@ void OnAirTest::listCardOpensTheLiveScreen()
     window->setRootViewController(std::move(stack));
     window->activateWindow();
     waitFor(catePath, 1);
-    SETTLE();
+    QVERIFY(settle());
 
     TAP(ui::viewWithTag<Button>(ui::viewWithTag(tab->view(), LiveViewController::kTopBarTag), 11));
     waitFor(hotPath, 1);
     waitFor(catePath, 2);
-    SETTLE();
+    QVERIFY(settle());
     ViewTest::advance(*clock, 0.5);
     LiveRecommendView *list = tab->recommendDic.value(LiveViewController::kRecommendKey);
     QVERIFY(list);
@@ -703,7 +722,7 @@ void OnAirTest::listCardOpensTheLiveScreen()
     QVERIFY(video->liveUrlArr().isEmpty());
     // The channel plays once its addresses come.
     QCOMPARE(waitFor(channelEpgPath, 1).first().param(u"channelIds"_s), u"305"_s);
-    SETTLE();
+    QVERIFY(settle());
     QTRY_VERIFY(fakes.last() && fakes.last()->calls.contains(u"setContentUrl "_s + service.baseUrl().toString() +
                                                              u"/media/live/305.m3u8"_s));
 }

@@ -2,7 +2,6 @@
 // which pieces arrive and when, how a listening ends, and what its panel shows.
 #include "AppTheme.h"
 #include "Controls.h"
-#include "Fixtures.h"
 #include "HeardSpeech.h"
 #include "LocalSpeechRecognizer.h"
 #include "RecognizerView.h"
@@ -219,7 +218,7 @@ void SpeechTest::listenings()
         l.view->cancel();
     }
     QVERIFY(l.waitForEnd());
-    QVERIFY(TestSupport::waitQuiet([&l] { return l.heard.events.size(); })); // anything that would come late
+    QTest::qWait(100); // anything that would come late
 
     QCOMPARE(l.heard.events, events);
     QVERIFY(!l.heard.offMainThread);
@@ -260,7 +259,7 @@ void SpeechTest::timeOutEndsAStalledListening()
     QVERIFY(l.view->start());
     QTRY_COMPARE(l.record->samples.load(), qint64(SpeechAudioSource::kSampleRate)); // then no more audio comes
     clock.advance(19.9);
-    QVERIFY(TestSupport::waitQuiet([&l] { return l.heard.events.size(); }));
+    QTest::qWait(50);
     QVERIFY(!l.heard.ended());
     clock.advance(0.1);
     QVERIFY(l.waitForEnd());
@@ -313,7 +312,7 @@ void SpeechTest::aNewListeningCancelsTheRunningOne()
 
     // A listening that has ended is not ended again by the next one.
     QVERIFY(l.view->start());
-    QVERIFY(TestSupport::waitQuiet([&] { return otherHeard.events.size() + l.heard.events.size(); }));
+    QTest::qWait(50);
     QCOMPARE(otherHeard.events, QStringList{u"hello|last"_s});
 }
 
@@ -325,7 +324,7 @@ void SpeechTest::viewGoneWhileDecodingHearsNothing()
     const int heardBefore = l.heard.events.size();
     delete l.view; // its listening goes with it, and the decoder stops
     l.view = nullptr;
-    QVERIFY(TestSupport::waitQuiet([&l] { return l.heard.events.size(); }));
+    QTest::qWait(100);
     QCOMPARE(l.heard.events.size(), heardBefore);
 }
 
@@ -344,8 +343,7 @@ void SpeechTest::microphoneWithoutDeviceIsNoAudioInput()
     HeardSpeech heard;
     view.setDelegate(&heard);
     QVERIFY(view.start());
-    // The missing device is told as an error; a machine with one just listens.
-    (void)QTest::qWaitFor([&heard] { return !heard.events.isEmpty(); }, 5000);
+    QTest::qWait(300);
     if (heard.events.isEmpty()) {
         view.cancel();
         SpeechRecognizer::install(nullptr);

@@ -10,7 +10,6 @@
 #include "RemoteServerManager.h"
 #include "SampleService.h"
 #include "Scheduler.h"
-#include "ScreenTest.h"
 #include "SoftKeyboard.h"
 #include "Touch.h"
 #include "ViewTestHelpers.h"
@@ -52,7 +51,7 @@ QJsonObject comment(const QString &content, const QString &time = u"2015-03-02 1
 
 } // namespace
 
-class DetailsCommentsTest : public QObject, public ScreenTest
+class DetailsCommentsTest : public QObject
 {
     Q_OBJECT
 private slots:
@@ -99,6 +98,7 @@ private:
     DetailsAndCommentsViewController *openModule();
     void selectTab(const QString &videoId, const QString &type = u"tv"_s);
     void pull(RefreshControl *footer);
+    void settle();
     bool openEditor();
     QList<int> pagesAsked() const;
     QString commentPath() const { return service.serviceUrl(u"video.comment"_s).path(); }
@@ -106,34 +106,55 @@ private:
     QString addCommentPath() const { return service.serviceUrl(u"video.addComment"_s).path(); }
     TableViewCell *row(int r) const;
 
+    SampleService service;
+    std::unique_ptr<TestClock> clock;
+    std::unique_ptr<ViewTest::TestWindow> window;
     std::unique_ptr<Screen> screen;
     QPointer<DetailsAndCommentsViewController> module;
 };
 
 void DetailsCommentsTest::initTestCase()
 {
-    QVERIFY(startService());
+    QVERIFY(service.start());
+    AppSettings::setServers(AppSettings::completedWith({}, service.baseUrl()));
+    RemoteServerManager::shareInstance().setApiServer(service.baseUrl());
     service.addUser(kUser, u"secret1"_s);
 }
 
 void DetailsCommentsTest::init()
 {
-    resetState();
-    AppManager::instance().isScreenPortrait = false;
+    AppManager &app = AppManager::instance();
+    app.prepareData();
+    app.isUserLogin = false;
+    app.isUserComment = false;
+    app.isScreenPortrait = false;
+    app.accessToken = QString();
+    clock = std::make_unique<TestClock>();
     screen = std::make_unique<Screen>();
+    service.clearFaults();
+    service.clearReplyBodies();
+    service.clearRequestLog();
 }
 
 void DetailsCommentsTest::cleanup()
 {
-    tearDown();
+    window.reset();
+    settle();
     screen.reset();
+    clock.reset();
+}
+
+void DetailsCommentsTest::settle()
+{
+    QTRY_VERIFY_WITH_TIMEOUT(RemoteServerManager::shareInstance().activeRequestCount() == 0, 15000);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 DetailsAndCommentsViewController *DetailsCommentsTest::openModule()
 {
     DeviceProfile phone = DeviceProfile::iPhone4Inch();
     phone.keyboardHeight = 216;
-    openWindow(phone);
+    window = std::make_unique<ViewTest::TestWindow>(phone);
     auto page = std::make_unique<DetailsAndCommentsViewController>(300);
     page->setDetailAndCommentsDelegate(screen.get());
     module = page.get();
@@ -147,14 +168,14 @@ void DetailsCommentsTest::selectTab(const QString &videoId, const QString &type)
 {
     module->requestDetailsWithType(type, videoId, u"DETAIL_TYPE"_s);
     module->requestUserCommentsWithType(type, videoId, u"USER_COMMENT_TYPE"_s);
-    SETTLE();
+    settle();
     clock->advance(0.1);
 }
 
 void DetailsCommentsTest::pull(RefreshControl *footer)
 {
     footer->beginRefreshing();
-    SETTLE();
+    settle();
 }
 
 QList<int> DetailsCommentsTest::pagesAsked() const
@@ -291,7 +312,7 @@ void DetailsCommentsTest::pageQueryInOrder()
     service.setReplyBody(commentPath(), commentPage(ten, 5));
     openModule();
     MovieCommentView panel(QRectF(0, 0, 320, 300), u"tv"_s, u"123"_s);
-    SETTLE();
+    settle();
     pull(panel.footerControl());
     clock->advance(0.5);
     pull(panel.footerControl());
@@ -314,7 +335,7 @@ void DetailsCommentsTest::withoutCommentsTwoRowsAndPanelToast()
     QCOMPARE(module->tableView()->numberOfRows(0), 2);
 
     MovieCommentView panel(QRectF(0, 0, 320, 300), u"tv"_s, kOnePage, module->view());
-    SETTLE();
+    settle();
     QCOMPARE(panel.tableView()->numberOfRows(0), 0);
     QCOMPARE(ViewTest::toastTexts(&panel), QStringList{u"还没有人发表评论哦"_s});
 }
@@ -349,7 +370,7 @@ void DetailsCommentsTest::rowHeightRule()
     QCOMPARE(ui::frame(content), QRectF(61, 25, 320 - 73, qRound(expected - 25)));
 
     MovieCommentView panel(QRectF(0, 0, 320, 300), u"tv"_s, kOnePage, module->view());
-    SETTLE();
+    settle();
     QCOMPARE(panel.commmentCellHeightWithIndex(IndexPath::forRow(0, 0)), expected);
 }
 
@@ -423,7 +444,7 @@ void DetailsCommentsTest::pagingBoundedByTotalPage()
     if (panel) {
         comments = std::make_unique<MovieCommentView>(QRectF(0, 0, 320, 300), u"tv"_s, kThreePages, module->view());
         footer = comments->footerControl();
-        SETTLE();
+        settle();
     } else {
         selectTab(kThreePages);
         footer = module->footerControl();
@@ -509,10 +530,10 @@ void DetailsCommentsTest::panelAsksFirstPageOnlyWhileEmpty()
 {
     openModule();
     MovieCommentView panel(QRectF(0, 0, 320, 300), u"tv"_s, kOnePage, module->view());
-    SETTLE();
+    settle();
     QCOMPARE(panel.commentArr().size(), 3);
     panel.requestUserCommentsWithType(u"tv"_s, kOnePage, u"USER_COMMENT_TYPE"_s);
-    SETTLE();
+    settle();
     QCOMPARE(pagesAsked(), QList<int>{1});
 }
 
@@ -522,7 +543,7 @@ void DetailsCommentsTest::entryRowWaitsForDetails()
 {
     openModule();
     module->requestUserCommentsWithType(u"tv"_s, kOnePage, u"USER_COMMENT_TYPE"_s);
-    SETTLE();
+    settle();
     TAKE_VIEW(Button, entry, row(1), 21);
     TAKE_VIEW(Label, title, row(1), 20);
     QVERIFY(entry->isHidden());
@@ -552,7 +573,7 @@ void DetailsCommentsTest::signedOutAsksForLogin()
     QVERIFY(AppManager::instance().isUserComment);
     QVERIFY(!AppManager::instance().isScreenPortrait);
     QVERIFY(!module->editCommentView());
-    SETTLE();
+    settle();
     QVERIFY(service.requestLog().isEmpty());
 }
 
@@ -586,7 +607,7 @@ void DetailsCommentsTest::emptyTextIsRefused()
     QCOMPARE(ViewTest::toastTexts((*window).get()), QStringList{u"请输入评论内容"_s});
     QVERIFY(SoftKeyboard::isFirstResponder(bar->textView()));
     QVERIFY(module->editCommentView());
-    SETTLE();
+    settle();
     QVERIFY(service.requestsTo(addCommentPath()).isEmpty());
 }
 
@@ -618,9 +639,9 @@ void DetailsCommentsTest::publishOutcome()
     QTest::keyClick(bar->textView(), Qt::Key_Return);
     QVERIFY(!AppManager::instance().isScreenPortrait);
     QTRY_VERIFY_WITH_TIMEOUT(!service.requestsTo(addCommentPath()).isEmpty(), 15000);
-    SETTLE();
+    settle();
     clock->advance(0.5);
-    SETTLE();
+    settle();
 
     const ServerRequest sent = service.requestsTo(addCommentPath()).first();
     QCOMPARE(sent.param(u"content"_s), text);
@@ -671,7 +692,7 @@ void DetailsCommentsTest::overlayTapDropsTheText()
     QVERIFY(!module->editCommentView());
     QVERIFY(!bar->parentWidget());
     QVERIFY(bar->textView()->text().isEmpty());
-    SETTLE();
+    settle();
     QVERIFY(service.requestsTo(addCommentPath()).isEmpty());
 
     // Opened again: a fresh overlay, the same bar, back on the keyboard.

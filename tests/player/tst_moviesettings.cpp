@@ -11,7 +11,6 @@
 #include "RemoteServerManager.h"
 #include "SampleService.h"
 #include "Scheduler.h"
-#include "ScreenTest.h"
 #include "ScrollView.h"
 #include "ToolUtil.h"
 #include "ViewTestHelpers.h"
@@ -129,9 +128,11 @@ void mouse(QWidget *root, QEvent::Type type, const QPointF &point)
 
 } // namespace
 
-class MovieSettingsTest : public QObject, public ScreenTest
+class MovieSettingsTest : public QObject
 {
     Q_OBJECT
+
+    SampleService service;
 
 private slots:
     void initTestCase();
@@ -161,13 +162,15 @@ private slots:
 
 void MovieSettingsTest::initTestCase()
 {
-    QVERIFY(startService());
+    QVERIFY(service.start());
+    AppSettings::setServers(AppSettings::completedWith({}, service.baseUrl()));
+    RemoteServerManager::shareInstance().setApiServer(service.baseUrl());
 }
 
 void MovieSettingsTest::init()
 {
-    // The stages keep their own clock and window.
     AppManager::instance().prepareData();
+    AppManager::instance().isPlayVideoChange = false;
     MoviePlayer::setApplicationVolume(0.5);
     service.clearReplyBodies();
     service.clearRequestLog();

@@ -12,7 +12,6 @@
 #include "RemoteServerManager.h"
 #include "SampleService.h"
 #include "Scheduler.h"
-#include "ScreenTest.h"
 #include "ServiceConstants.h"
 #include "VideoPlayViewController.h"
 #include "ViewTestHelpers.h"
@@ -58,7 +57,7 @@ MoviePlayUrlListModel entry(const QString &high, const QString &address = {})
 
 } // namespace
 
-class PlayAddressTest : public QObject, public ScreenTest
+class PlayAddressTest : public QObject
 {
     Q_OBJECT
 private slots:
@@ -84,6 +83,7 @@ private slots:
 
 private:
     CastingScreen *open(bool withIds = true, const QString &classId = u"T"_s, const QString &videoId = {});
+    void settle();
     QList<MoviePlayDetailModel> episodes();
     QString playPath() const { return QString(ServiceConstants::playApiPath); }
     QList<ServerRequest> records() const
@@ -93,14 +93,19 @@ private:
     FakeMoviePlayer *backEnd() const { return fakes->last(); }
     QStringList addressesSet() const;
 
+    SampleService service;
     QString tv;
     std::unique_ptr<FakeMoviePlayers> fakes;
+    std::unique_ptr<TestClock> clock;
+    std::unique_ptr<ViewTest::TestWindow> window;
     QPointer<CastingScreen> video;
 };
 
 void PlayAddressTest::initTestCase()
 {
-    QVERIFY(startService());
+    QVERIFY(service.start());
+    AppSettings::setServers(AppSettings::completedWith({}, service.baseUrl()));
+    RemoteServerManager::shareInstance().setApiServer(service.baseUrl());
     service.addUser(kUser, u"secret1"_s);
     tv = service.sampleVideoId(u"tv"_s);
     QVERIFY(!tv.isEmpty());
@@ -108,19 +113,37 @@ void PlayAddressTest::initTestCase()
 
 void PlayAddressTest::init()
 {
-    resetState();
+    AppManager &app = AppManager::instance();
+    app.prepareData();
+    app.isUserLogin = false;
+    app.accessToken = QString();
+    app.isBeamoPlay = false;
+    app.isUserComment = false;
     fakes = std::make_unique<FakeMoviePlayers>();
+    clock = std::make_unique<TestClock>();
+    service.clearFaults();
+    service.clearReplyBodies();
 }
 
 void PlayAddressTest::cleanup()
 {
-    tearDown();
+    service.releaseHeld();
+    window.reset();
+    settle();
+    clock.reset();
     fakes.reset();
+    service.clearRequestLog();
+}
+
+void PlayAddressTest::settle()
+{
+    QTRY_VERIFY_WITH_TIMEOUT(RemoteServerManager::shareInstance().activeRequestCount() == 0, 15000);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 CastingScreen *PlayAddressTest::open(bool withIds, const QString &classId, const QString &videoId)
 {
-    openWindow();
+    window = std::make_unique<ViewTest::TestWindow>();
     Application::shared().setKeyWindow(window->get());
     auto screen = std::make_unique<CastingScreen>();
     if (withIds) {
@@ -136,7 +159,7 @@ CastingScreen *PlayAddressTest::open(bool withIds, const QString &classId, const
         // The episodes module starts the first episode by itself; the tests begin after that.
         if (!QTest::qWaitFor([this] { return backEnd()->state == State::Playing; }, 15000))
             QTest::qFail("the first episode never played", __FILE__, __LINE__);
-        (void)settle(); // a failure fails the test; the caller goes on with what there is
+        settle();
         service.clearRequestLog();
         backEnd()->calls.clear();
     }
@@ -199,7 +222,7 @@ void PlayAddressTest::signedRequest()
     service.clearRequestLog();
     const WallClock::Fixed fixed(QDateTime(QDate(2015, 3, 1), QTime(12, 30, 45)));
     video->moviePlaySourceData(list.at(0));
-    SETTLE();
+    settle();
     const QList<ServerRequest> sent = service.requestsTo(playPath());
     QCOMPARE(sent.size(), 1);
     QStringList keys;
@@ -281,7 +304,7 @@ void PlayAddressTest::replyShapes()
     AppManager::instance().isBeamoPlay = true;
     service.setReplyBody(playPath(), body);
     video->moviePlaySourceData(list.at(0));
-    SETTLE();
+    settle();
     QCOMPARE(service.requestsTo(playPath()).size(), 1);
     if (plays.isEmpty()) {
         QCOMPARE(ViewTest::toastTexts(Application::shared().keyWindow()), QStringList{u"没有可用的播放源"_s});
@@ -319,8 +342,8 @@ void PlayAddressTest::chosenEntryPlaysAndRecords()
     // A screen of the given mode with the on-demand ids, so only the mode decides.
     if (mode == MovieType::kNews) {
         window.reset();
-        SETTLE();
-        openWindow();
+        settle();
+        window = std::make_unique<ViewTest::TestWindow>();
         Application::shared().setKeyWindow(window->get());
         auto news = std::make_unique<VideoPlayViewController>(MovieType::kNews, u"information"_s, u"tag"_s);
         news->setPlayIds(tv);
@@ -330,13 +353,13 @@ void PlayAddressTest::chosenEntryPlaysAndRecords()
         qobject_cast<NavigationController *>((*window)->rootViewController())
             ->pushViewController(std::move(news), false);
         clock->advance(0.5);
-        SETTLE();
+        settle();
         service.clearRequestLog();
         backEnd()->calls.clear();
         screen->movieToPlayWithData(entry(u"标清"_s, u"http://127.0.0.1:9/news/1.mp4"_s));
         QCOMPARE(backEnd()->calls, (QStringList{"stop", "setContentUrl ", "setContentUrl http://127.0.0.1:9/news/1.mp4",
                                                 "prepareToPlay", "play"}));
-        SETTLE();
+        settle();
         QCOMPARE(records().size(), 0);
         return;
     }
@@ -346,7 +369,7 @@ void PlayAddressTest::chosenEntryPlaysAndRecords()
                                             "prepareToPlay", "play"}));
     QCOMPARE(backEnd()->state, State::Playing);
     video->movieToPlayWithData(entry(u"标清"_s, u"http://127.0.0.1:9/media/e2.m3u8"_s));
-    SETTLE();
+    settle();
     const QList<ServerRequest> sent = records();
     QCOMPARE(sent.size(), 2 * recordsPerEntry);
     for (const ServerRequest &record : sent) {
@@ -375,7 +398,7 @@ void PlayAddressTest::lateReplyOfEarlierEpisodeIsDropped()
     const QString playing = backEnd()->url;
     QVERIFY(playing.contains(u"episode=2"_s));
     service.releaseHeld(playPath());
-    SETTLE();
+    settle();
     QCOMPARE(backEnd()->url, playing);
     QCOMPARE(addressesSet(), QStringList{playing});
 }
@@ -400,12 +423,12 @@ void PlayAddressTest::nothingSent()
     video->isPlayVodOrEpgChange = rebuilt;
     service.clearRequestLog();
     video->moviePlaySourceData(list.at(0));
-    SETTLE();
+    settle();
     QVERIFY(service.requestsTo(playPath()).isEmpty());
     QVERIFY(!video->isPlayVodOrEpgChange);
     if (rebuilt) { // only the first report after the rebuild is skipped
         video->moviePlaySourceData(list.at(0));
-        SETTLE();
+        settle();
         QCOMPARE(service.requestsTo(playPath()).size(), 1);
     }
 }
@@ -449,7 +472,7 @@ void PlayAddressTest::playerPicksResolveThroughTheScreen()
     QVERIFY(sourceData);
     sourceData->moviePlaySourceData(list.at(0));
     QTRY_VERIFY(backEnd()->url.contains(u"episode=1"_s));
-    SETTLE();
+    settle();
     const QList<ServerRequest> sent = service.requestsTo(playPath());
     QCOMPARE(sent.size(), 2);
     QCOMPARE(sent.at(0).param(u"linkUrl"_s), RecordJson::keyText(list.at(1).link));
@@ -474,7 +497,7 @@ void PlayAddressTest::episodePanelPickPlaysIt()
     QCOMPARE(player->movieSeriesIndex, 1);
     QTRY_VERIFY(backEnd()->url.contains(u"episode=2"_s));
     QCOMPARE(backEnd()->state, State::Playing);
-    SETTLE();
+    settle();
     const QList<ServerRequest> sent = service.requestsTo(playPath());
     QCOMPARE(sent.size(), 1);
     QCOMPARE(sent.first().param(u"linkUrl"_s), RecordJson::keyText(list.at(1).link));
@@ -493,7 +516,7 @@ void PlayAddressTest::castFlagKeepsThePhoneQuiet()
     AppManager::instance().isBeamoPlay = true;
     service.clearRequestLog();
     video->moviePlaySourceData(list.at(0));
-    SETTLE();
+    settle();
     QCOMPARE(video->airPlays, 1);
     QVERIFY(!AppManager::instance().isBeamoPlay);
     QVERIFY(backEnd()->calls.isEmpty());
@@ -517,7 +540,7 @@ void PlayAddressTest::filmCastButtonPlaysNothingOnThePhone()
     QVERIFY(row && row->beamoBtn());
     QVERIFY(ViewTest::tap(row->beamoBtn(), __FILE__, __LINE__));
     QTRY_COMPARE(video->airPlays, 1);
-    SETTLE();
+    settle();
     QVERIFY(!AppManager::instance().isBeamoPlay);
     QVERIFY(backEnd()->calls.isEmpty());
     const QList<ServerRequest> plays = service.requestsTo(playPath());

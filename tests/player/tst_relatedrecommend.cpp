@@ -15,7 +15,6 @@
 #include "RemoteServerManager.h"
 #include "SampleService.h"
 #include "Scheduler.h"
-#include "ScreenTest.h"
 #include "ServiceConstants.h"
 #include "VideoPlayViewController.h"
 #include "ViewTestHelpers.h"
@@ -52,7 +51,7 @@ QByteArray relatedBody(int count)
 
 } // namespace
 
-class RelatedRecommendTest : public QObject, public ScreenTest
+class RelatedRecommendTest : public QObject
 {
     Q_OBJECT
 private slots:
@@ -88,6 +87,9 @@ private:
     QString path() const { return service.serviceUrl(u"recmd.iti"_s).path(); }
     QList<ServerRequest> sent() const { return service.requestsTo(path()); }
 
+    SampleService service;
+    std::unique_ptr<TestClock> clock;
+    std::unique_ptr<ViewTest::TestWindow> window;
     std::unique_ptr<Receiver> receiver;
     QPointer<RelatedRecommendViewController> module;
     QPointer<MovieRelateRecommendView> panel;
@@ -95,24 +97,33 @@ private:
 
 void RelatedRecommendTest::initTestCase()
 {
-    QVERIFY(startService());
+    QVERIFY(service.start());
+    AppSettings::setServers(AppSettings::completedWith({}, service.baseUrl()));
+    RemoteServerManager::shareInstance().setApiServer(service.baseUrl());
 }
 
 void RelatedRecommendTest::init()
 {
-    resetState();
+    AppManager::instance().prepareData();
+    clock = std::make_unique<TestClock>();
     receiver = std::make_unique<Receiver>();
+    service.clearFaults();
+    service.clearReplyBodies();
+    service.clearRequestLog();
 }
 
 void RelatedRecommendTest::cleanup()
 {
-    tearDown();
+    window.reset();
+    QTRY_VERIFY_WITH_TIMEOUT(RemoteServerManager::shareInstance().activeRequestCount() == 0, 15000);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     receiver.reset();
+    clock.reset();
 }
 
 void RelatedRecommendTest::open(const QString &form, const QString &type, const QString &videoId)
 {
-    openWindow();
+    window = std::make_unique<ViewTest::TestWindow>();
     if (form == kModule) {
         auto page = std::make_unique<RelatedRecommendViewController>(289);
         page->setRelatedRecommendDelegate(receiver.get());
@@ -355,7 +366,7 @@ void RelatedRecommendTest::failedPullDownEndsTheHeader()
 void RelatedRecommendTest::moduleTapRebuildsTheScreenForThatVideo()
 {
     FakeMoviePlayers fakes;
-    openWindow();
+    window = std::make_unique<ViewTest::TestWindow>();
     (*window)->setRootViewController(
         std::make_unique<CustomNavigationController>(std::make_unique<CustomViewController>()));
     MovieListModel item;

@@ -15,7 +15,6 @@
 #include "RemoteServerManager.h"
 #include "SampleService.h"
 #include "Scheduler.h"
-#include "ScreenTest.h"
 #include "ServiceConstants.h"
 #include "StarInfoViewController.h"
 #include "VideoPlayViewController.h"
@@ -82,7 +81,7 @@ QStringList keysOf(const ServerRequest &request)
 
 } // namespace
 
-class StarInfoTest : public QObject, public ScreenTest
+class StarInfoTest : public QObject
 {
     Q_OBJECT
 private slots:
@@ -124,30 +123,42 @@ private:
     QList<int> selectedPeople() const;
     QString chosenName() const;
 
+    SampleService service;
+    std::unique_ptr<TestClock> clock;
+    std::unique_ptr<ViewTest::TestWindow> window;
     std::unique_ptr<Screen> screen;
     QPointer<StarInfoViewController> module;
 };
 
 void StarInfoTest::initTestCase()
 {
-    QVERIFY(startService());
+    QVERIFY(service.start());
+    AppSettings::setServers(AppSettings::completedWith({}, service.baseUrl()));
+    RemoteServerManager::shareInstance().setApiServer(service.baseUrl());
 }
 
 void StarInfoTest::init()
 {
-    resetState();
+    AppManager::instance().prepareData();
+    clock = std::make_unique<TestClock>();
     screen = std::make_unique<Screen>();
+    service.clearFaults();
+    service.clearReplyBodies();
+    service.clearRequestLog();
 }
 
 void StarInfoTest::cleanup()
 {
-    tearDown();
+    window.reset();
+    QTRY_VERIFY_WITH_TIMEOUT(RemoteServerManager::shareInstance().activeRequestCount() == 0, 15000);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     screen.reset();
+    clock.reset();
 }
 
 StarInfoViewController *StarInfoTest::open(const QString &mode)
 {
-    openWindow();
+    window = std::make_unique<ViewTest::TestWindow>();
     auto page = std::make_unique<StarInfoViewController>(289, mode);
     page->setMovieStarInfoDelegate(screen.get());
     module = page.get();
@@ -515,7 +526,7 @@ void StarInfoTest::personOutsideTheListDoesNothing()
 void StarInfoTest::liveScreenTurnsToAPersonsWork()
 {
     FakeMoviePlayers fakes;
-    openWindow();
+    window = std::make_unique<ViewTest::TestWindow>();
     (*window)->setRootViewController(
         std::make_unique<CustomNavigationController>(std::make_unique<CustomViewController>()));
     auto live = std::make_unique<VideoPlayViewController>(MovieType::kLive);

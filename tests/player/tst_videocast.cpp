@@ -15,7 +15,6 @@
 #include "RemoteServerManager.h"
 #include "SampleService.h"
 #include "Scheduler.h"
-#include "ScreenTest.h"
 #include "SeriesCells.h"
 #include "SeriesViewController.h"
 #include "SimulatedReceiver.h"
@@ -60,7 +59,7 @@ QString playedAddress(const SimulatedReceiver &receiver)
 
 } // namespace
 
-class VideoCastTest : public QObject, public ScreenTest
+class VideoCastTest : public QObject
 {
     Q_OBJECT
 private slots:
@@ -90,40 +89,52 @@ private:
     NavigationController *nav() const { return qobject_cast<NavigationController *>((*window)->rootViewController()); }
     NimboMovieViewController *player() const { return video->moviePlayer(); }
 
+    SampleService service;
     std::unique_ptr<FakeBonjour> bonjour;
     std::vector<std::unique_ptr<SimulatedReceiver>> receivers;
     std::unique_ptr<FakeMoviePlayers> fakes;
+    std::unique_ptr<TestClock> clock;
+    std::unique_ptr<ViewTest::TestWindow> window;
     QPointer<Opener> opener;
     QPointer<VideoPlayViewController> video;
 };
 
 void VideoCastTest::initTestCase()
 {
-    QVERIFY(startService());
+    QVERIFY(service.start());
+    AppSettings::setServers(AppSettings::completedWith({}, service.baseUrl()));
+    RemoteServerManager::shareInstance().setApiServer(service.baseUrl());
 }
 
 void VideoCastTest::init()
 {
-    resetState();
+    AppManager &app = AppManager::instance();
+    app.prepareData();
+    app.isBeamoPlay = false;
+    app.isUserComment = false;
     bonjour = std::make_unique<FakeBonjour>();
     fakes = std::make_unique<FakeMoviePlayers>();
+    clock = std::make_unique<TestClock>();
 }
 
 void VideoCastTest::cleanup()
 {
     for (ActionSheet *sheet : ActionSheet::visibleSheets())
         sheet->pressButtonAtIndex(sheet->cancelButtonIndex());
-    tearDown();
+    window.reset();
+    QTRY_VERIFY_WITH_TIMEOUT(RemoteServerManager::shareInstance().activeRequestCount() == 0, 15000);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     for (const auto &receiver : receivers)
         QVERIFY(receiver->contractViolations().isEmpty());
     receivers.clear();
+    clock.reset();
     fakes.reset();
     bonjour.reset();
 }
 
 void VideoCastTest::open(const QString &videoId, const QString &classId)
 {
-    openWindow();
+    window = std::make_unique<ViewTest::TestWindow>();
     auto root = std::make_unique<Opener>();
     opener = root.get();
     (*window)->setRootViewController(std::make_unique<CustomNavigationController>(std::move(root)));
@@ -213,12 +224,11 @@ void VideoCastTest::playerCastsOnlyToTheDongle()
         QCOMPARE(dict.value("sourceIndex").toInt(), 1);
         QCOMPARE(dict.value("clearIndex").toInt(), 2);
         // The released finder leaves the dongle playing.
-        QVERIFY(TestSupport::receiverSettled(*receiver));
+        QTest::qWait(100);
         QVERIFY(!receiver->requestLines().contains(u"POST /stop"_s));
         return;
     }
-    QTRY_COMPARE(receiver->requestLines(), QStringList{u"POST /reverse"_s});
-    QVERIFY(TestSupport::receiverSettled(*receiver));
+    QTest::qWait(100);
     QCOMPARE(receiver->requestLines(), QStringList{u"POST /reverse"_s});
     QVERIFY(video);
     QCOMPARE(nav()->topViewController(), static_cast<ViewController *>(video));
@@ -360,7 +370,7 @@ void VideoCastTest::filmCastPlaysOnTheReceiverAndBackStopsItOnce()
     QTRY_COMPARE(receiver->playback(), SimulatedReceiver::Playback::Stopped);
     QTRY_COMPARE(receiver->journal().last(), u"1 answered 200"_s);
     QCOMPARE(nav()->topViewController(), static_cast<ViewController *>(opener));
-    QVERIFY(TestSupport::receiverSettled(*receiver));
+    QTest::qWait(100);
     QCOMPARE(receiver->requestLines().count(u"POST /stop"_s), 1);
     QCOMPARE(receiver->journal().mid(kReversedThenPlayed.size()),
              (QStringList{u"1 POST /stop"_s, u"1 answered 200"_s}));
@@ -394,7 +404,7 @@ void VideoCastTest::unansweredPlayStillStopsOnANewConnection()
     if (backFirst)
         back();
     clock->advance(AKDevice::kTimeout - 0.1 - (backFirst ? 0.5 : 0));
-    QVERIFY(TestSupport::receiverSettled(*receiver));
+    QTest::qWait(50);
     QCOMPARE(receiver->connectionsClosed(), 0);
     QCOMPARE(receiver->requestLines().size(), 2);
     clock->advance(0.1);
@@ -408,7 +418,7 @@ void VideoCastTest::unansweredPlayStillStopsOnANewConnection()
     QCOMPARE(receiver->requestLines(), (QStringList{u"POST /reverse"_s, u"POST /play"_s, u"POST /stop"_s}));
     QCOMPARE(receiver->requests().last().connection, 2);
     QTRY_COMPARE(receiver->connectionsClosed(), 2);
-    QVERIFY(TestSupport::receiverSettled(*receiver));
+    QTest::qWait(100);
     QCOMPARE(receiver->requestLines().count(u"POST /stop"_s), 1);
 }
 

@@ -11,7 +11,6 @@
 #include "RemoteServerManager.h"
 #include "SampleService.h"
 #include "Scheduler.h"
-#include "ScreenTest.h"
 #include "ServiceConstants.h"
 #include "VideoPlayViewController.h"
 #include "ViewTestHelpers.h"
@@ -28,7 +27,7 @@ const QString kSports = u"/api/v1/compose/sports.json"_s;
 
 } // namespace
 
-class VideoNewsTest : public QObject, public ScreenTest
+class VideoNewsTest : public QObject
 {
     Q_OBJECT
 private slots:
@@ -49,6 +48,7 @@ private slots:
 
 private:
     VideoPlayViewController *openNews(const QString &column, const QString &tag, int row = 0, bool withRecord = false);
+    void settle();
     FakeMoviePlayer *backEnd() const { return fakes->last(); }
     QList<ServerRequest> plays() const { return service.requestsTo(QString(ServiceConstants::playApiPath)); }
     NewsTableViewCell *cellAt(int row) const
@@ -60,25 +60,45 @@ private:
         return ui::viewWithTag<Label>(cell->contentView(), NewsTableViewCell::kTitleTag);
     }
 
+    SampleService service;
     std::unique_ptr<FakeMoviePlayers> fakes;
+    std::unique_ptr<TestClock> clock;
+    std::unique_ptr<ViewTest::TestWindow> window;
     QPointer<VideoPlayViewController> video;
 };
 
 void VideoNewsTest::initTestCase()
 {
-    QVERIFY(startService());
+    QVERIFY(service.start());
+    AppSettings::setServers(AppSettings::completedWith({}, service.baseUrl()));
+    RemoteServerManager::shareInstance().setApiServer(service.baseUrl());
 }
 
 void VideoNewsTest::init()
 {
-    resetState();
+    AppManager &app = AppManager::instance();
+    app.prepareData();
+    app.accessToken = QString();
+    app.isBeamoPlay = false;
     fakes = std::make_unique<FakeMoviePlayers>();
+    clock = std::make_unique<TestClock>();
+    service.clearRequestLog();
 }
 
 void VideoNewsTest::cleanup()
 {
-    tearDown();
+    window.reset();
+    settle();
+    clock.reset();
     fakes.reset();
+}
+
+void VideoNewsTest::settle()
+{
+    clock->advance(0.1);
+    QTRY_VERIFY_WITH_TIMEOUT(RemoteServerManager::shareInstance().activeRequestCount() == 0, 15000);
+    clock->advance(0.5);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 // As the catalogue's lists open a clip: column, tag, the clip's address, its row and record;
@@ -94,10 +114,13 @@ VideoPlayViewController *VideoNewsTest::openNews(const QString &column, const QS
         record.url = u"http://127.0.0.1:9/first"_s;
         screen->setNewsShareModel(record);
     }
+    window = std::make_unique<ViewTest::TestWindow>();
+    (*window)->setRootViewController(
+        std::make_unique<CustomNavigationController>(std::make_unique<CustomViewController>()));
     video = screen.get();
-    pushInWindow(std::move(screen), true);
+    qobject_cast<NavigationController *>((*window)->rootViewController())->pushViewController(std::move(screen), true);
     clock->advance(0.5);
-    (void)settle(); // a failure fails the test; the caller goes on with what there is
+    settle();
     return video;
 }
 
@@ -204,7 +227,7 @@ void VideoNewsTest::clipEndPlaysTheNextRow()
     openNews(u"information"_s, u"国内"_s, 5, true);
     service.clearRequestLog();
     backEnd()->raiseFinish(MoviePlayer::FinishReason::PlaybackEnded);
-    SETTLE();
+    settle();
     QCOMPARE(video->selectInfoCount(), 6);
     const InformationListModel &next = video->infoArr().at(6);
     QCOMPARE(plays().size(), 1);
@@ -225,13 +248,13 @@ void VideoNewsTest::nothingAfterTheLastRow()
     openNews(u"information"_s, u"国内"_s, 11, true);
     service.clearRequestLog();
     backEnd()->raiseFinish(MoviePlayer::FinishReason::PlaybackEnded);
-    SETTLE();
+    settle();
     QVERIFY(plays().isEmpty());
     QCOMPARE(video->selectInfoCount(), 11);
     // A row beyond the list the server gave neither advances nor reads out of range.
     video->setSelectInfoCount(40);
     video->currentMoviePlayDidFinish();
-    SETTLE();
+    settle();
     QVERIFY(plays().isEmpty());
 }
 
@@ -241,7 +264,7 @@ void VideoNewsTest::rowTapSendsItsSite()
     service.clearRequestLog();
     NewsTableViewCell *cell = cellAt(2);
     QVERIFY(ViewTest::tap(cell, __FILE__, __LINE__));
-    SETTLE();
+    settle();
     QCOMPARE(video->selectInfoCount(), 2);
     const InformationListModel &tapped = video->infoArr().at(2);
     QCOMPARE(plays().size(), 1);
@@ -257,11 +280,14 @@ void VideoNewsTest::failedListHidesTheBusyIndicator()
 {
     RemoteServerManager::shareInstance().setApiServer(QUrl(u"http://127.0.0.1:9"_s));
     auto screen = std::make_unique<VideoPlayViewController>(MovieType::kNews, u"information"_s, u"国内"_s);
+    window = std::make_unique<ViewTest::TestWindow>();
+    (*window)->setRootViewController(
+        std::make_unique<CustomNavigationController>(std::make_unique<CustomViewController>()));
     video = screen.get();
-    pushInWindow(std::move(screen), false);
+    qobject_cast<NavigationController *>((*window)->rootViewController())->pushViewController(std::move(screen), false);
     QVERIFY(video->tableView());
     QCOMPARE(ViewTest::busyIndicators(video->tableView()), 1);
-    SETTLE();
+    settle();
     RemoteServerManager::shareInstance().setApiServer(service.baseUrl());
     QCOMPARE(ViewTest::busyIndicators(video->tableView()), 0);
     QVERIFY(video->infoArr().isEmpty());

@@ -15,7 +15,6 @@
 #include "RemoteServerManager.h"
 #include "SampleService.h"
 #include "Scheduler.h"
-#include "ScreenTest.h"
 #include "ToolUtil.h"
 #include "VideoPlayViewController.h"
 #include "ViewTestHelpers.h"
@@ -54,7 +53,7 @@ QImage pictureOf(const QString &name)
 
 } // namespace
 
-class VideoPlayTest : public QObject, public ScreenTest
+class VideoPlayTest : public QObject
 {
     Q_OBJECT
 private slots:
@@ -94,36 +93,59 @@ private slots:
 private:
     // Pushes the screen on a stack whose root is the opener; the screen stays the caller's to read.
     VideoPlayViewController *open(std::unique_ptr<VideoPlayViewController> video, bool adopting = true);
+    void settle();
     void signIn();
     NavigationController *nav() const { return qobject_cast<NavigationController *>((*window)->rootViewController()); }
     FakeMoviePlayer *backEnd() const { return fakes->last(); }
     QList<ServerRequest> records() const { return service.requestsTo(path("behavior.addBehavioral")); }
     QString path(const char *name) const { return service.serviceUrl(QString::fromLatin1(name)).path(); }
 
+    SampleService service;
     std::unique_ptr<FakeMoviePlayers> fakes;
+    std::unique_ptr<TestClock> clock;
+    std::unique_ptr<ViewTest::TestWindow> window;
     QPointer<Opener> opener;
     QPointer<VideoPlayViewController> video;
 };
 
 void VideoPlayTest::initTestCase()
 {
-    QVERIFY(startService());
+    QVERIFY(service.start());
+    AppSettings::setServers(AppSettings::completedWith({}, service.baseUrl()));
+    RemoteServerManager::shareInstance().setApiServer(service.baseUrl());
     service.addUser(kUser, u"secret1"_s);
 }
 
 void VideoPlayTest::init()
 {
-    resetState();
     AppManager &app = AppManager::instance();
+    app.prepareData();
+    app.isUserLogin = false;
+    app.accessToken = QString();
+    app.isHistoryChange = false;
+    app.isMoviePlay = false;
+    app.isUserComment = false;
     app.isBeamoPlay = true;
     app.starNameArray = QStringList{u"演员"_s};
     fakes = std::make_unique<FakeMoviePlayers>();
+    clock = std::make_unique<TestClock>();
+    service.clearFaults();
+    service.clearReplyBodies();
+    service.clearRequestLog();
 }
 
 void VideoPlayTest::cleanup()
 {
-    tearDown();
+    window.reset();
+    settle();
+    clock.reset();
     fakes.reset();
+}
+
+void VideoPlayTest::settle()
+{
+    QTRY_VERIFY_WITH_TIMEOUT(RemoteServerManager::shareInstance().activeRequestCount() == 0, 15000);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 void VideoPlayTest::signIn()
@@ -134,7 +156,7 @@ void VideoPlayTest::signIn()
 
 VideoPlayViewController *VideoPlayTest::open(std::unique_ptr<VideoPlayViewController> screen, bool adopting)
 {
-    openWindow();
+    window = std::make_unique<ViewTest::TestWindow>();
     auto root = std::make_unique<Opener>();
     opener = root.get();
     (*window)->setRootViewController(std::make_unique<CustomNavigationController>(std::move(root)));
@@ -225,7 +247,7 @@ void VideoPlayTest::liveWithAddressesPlaysAtOnce()
     QCOMPARE(backEnd()->calls, (QStringList{"setContentUrl " + kAddress, "prepareToPlay", "play"}));
     QCOMPARE(backEnd()->state, State::Playing);
     QCOMPARE(video->moviePlayer()->movieLiveSourceArr, addresses);
-    SETTLE();
+    settle();
     QVERIFY(service.requestsTo(path("epg.myChannelEpg")).isEmpty());
 }
 
@@ -236,7 +258,7 @@ void VideoPlayTest::liveWithoutAddressesAsksForThem()
     screen->setCurrentEpgIndex(0);
     screen->setPlayChannleIds(kChannel);
     open(std::move(screen));
-    SETTLE();
+    settle();
     const QList<ServerRequest> asked = service.requestsTo(path("epg.myChannelEpg"));
     QCOMPARE(asked.size(), 1);
     QCOMPARE(asked.first().param(u"channelIds"_s), kChannel);
@@ -334,7 +356,7 @@ void VideoPlayTest::signedOutOpensLoginAndKeepsPlaying()
     QVERIFY(video->moviePlayer());
     QVERIFY(playing);
     QCOMPARE(playing->state, State::Playing);
-    SETTLE();
+    settle();
     QVERIFY(records().isEmpty());
 }
 
@@ -373,7 +395,7 @@ void VideoPlayTest::signedInSendsTheRecord()
     open(std::move(screen));
     TAKE_VIEW(Button, button, video->view(), tag);
     TAP(button);
-    SETTLE();
+    settle();
     QVERIFY(!video->presentedViewController());
     const QList<ServerRequest> sent = records();
     QCOMPARE(sent.size(), 1);
@@ -400,7 +422,7 @@ void VideoPlayTest::newsButtonsDoNothing()
         TAP(button);
     }
     video->addPlayMovieToHistory();
-    SETTLE();
+    settle();
     QVERIFY(!video->presentedViewController());
     QVERIFY(records().isEmpty());
 }
@@ -432,7 +454,7 @@ void VideoPlayTest::historyRecord()
     screen->setPlayClassIds(u"M"_s);
     open(std::move(screen));
     video->addPlayMovieToHistory();
-    SETTLE();
+    settle();
     QCOMPARE(records().size(), sentCount);
     if (sentCount)
         QCOMPARE(records().first().param(u"behaviorType"_s), u"history"_s);
@@ -450,7 +472,7 @@ void VideoPlayTest::replyWithoutStatusShowsNothing()
     open(std::move(screen));
     TAKE_VIEW(Button, button, video->view(), VideoPlayViewController::kCollectTag);
     TAP(button);
-    SETTLE();
+    settle();
     QCOMPARE(records().size(), 1);
     QVERIFY(ViewTest::toastTexts(video->view()).isEmpty());
 }
@@ -531,7 +553,7 @@ void VideoPlayTest::handOver()
     const QVariantMap videoDict{{"videoId", kVideo}, {"videoType", "film"}, {"seriesIndex", 2}};
     video->showAirPlayControlViewWithData(videoDict);
     clock->advance(0.5);
-    SETTLE();
+    settle();
     QVERIFY(!video); // popped without animation, and gone
     auto *control = qobject_cast<ControlViewController *>(nav()->topViewController());
     QCOMPARE(bool(control), adopting);

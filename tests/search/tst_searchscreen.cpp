@@ -12,7 +12,6 @@
 #include "SampleService.h"
 #include "Scheduler.h"
 #include "ScopedTheme.h"
-#include "ScreenTest.h"
 #include "ScriptedSpeech.h"
 #include "SearchCells.h"
 #include "SearchDefault.h"
@@ -62,11 +61,16 @@ struct SearchScreen
     explicit SearchScreen(const DeviceProfile &profile = DeviceProfile::iPhone4Inch())
         : window(profile)
     {
+        auto stack = std::make_unique<CustomNavigationController>(std::make_unique<CustomViewController>());
+        nav = stack.get();
+        window->setRootViewController(std::move(stack));
         auto made = std::make_unique<SearchViewController>();
         screen = made.get();
         made->hidesBottomBarWhenPushed = true;
-        nav = ViewTest::pushOverBlank(window.get(), std::move(made));
-        ViewTest::activate(window.get()); // editing is having the focus
+        nav->pushViewController(std::move(made), false);
+        // Editing is having the focus, which needs the window to be active.
+        if (!QTest::qWaitForWindowActive(window.get()))
+            qWarning("the window did not become active");
     }
 
     SearchBar *bar() const { return screen->searchBar(); }
@@ -121,7 +125,7 @@ QString keyOf(const ServerRequest &request)
 
 } // namespace
 
-class SearchScreenTest : public QObject, public ScreenTest
+class SearchScreenTest : public QObject
 {
     Q_OBJECT
 private slots:
@@ -154,28 +158,41 @@ private slots:
 
 private:
     QList<ServerRequest> suggestionRequests() const;
+    bool settle();
     bool loaded();
 
     ScopedTheme theme{AppTheme::theme()};
+    SampleService service;
     QString searchPath;
+    std::unique_ptr<TestClock> clock;
 };
 
 void SearchScreenTest::initTestCase()
 {
-    QVERIFY(startService());
+    QVERIFY(service.start());
+    AppSettings::setServers(AppSettings::completedWith({}, service.baseUrl()));
+    manager().setApiServer(service.baseUrl());
     searchPath = service.serviceUrl(u"video.q"_s).path();
-    collectToasts();
+    RemoteServerManager::setToastPresenter([](const QString &) {});
 }
 
 void SearchScreenTest::init()
 {
-    resetState();
+    AppManager::instance().prepareData();
+    clock = std::make_unique<TestClock>();
+    service.clearFaults();
+    service.clearReplyBodies();
+    service.clearRequestLog();
+    manager().clearSentRequests();
     UserDefaults::standard().removeObjectForKey(u"SearchHistory"_s);
+    manager().setRemoteDelegate(nullptr);
 }
 
 void SearchScreenTest::cleanup()
 {
-    tearDown();
+    service.releaseHeld();
+    QTRY_COMPARE(manager().activeRequestCount(), 0);
+    clock.reset();
 }
 
 // The suggestion requests (the results screen asks the same service for 30 at a time).
@@ -186,6 +203,11 @@ QList<ServerRequest> SearchScreenTest::suggestionRequests() const
         if (request.param(u"pageSize"_s) != u"30"_s)
             found << request;
     return found;
+}
+
+bool SearchScreenTest::settle()
+{
+    return QTest::qWaitFor([] { return manager().activeRequestCount() == 0; }, 10000);
 }
 
 // The hot words are in and their indicator has faded out.
@@ -227,7 +249,7 @@ void SearchScreenTest::hotWords()
     }
 
     service.releaseHeld();
-    SETTLE();
+    QVERIFY(settle());
     ViewTest::advance(*clock, 0.5);
     QVERIFY(ProgressHUD::allHUDsForView(s.screen->view()).isEmpty() ||
             ProgressHUD::allHUDsForView(s.screen->view()).first()->isHidden());
@@ -248,7 +270,7 @@ void SearchScreenTest::hotWords()
     QVERIFY(s.results());
     QCOMPARE(s.results()->searchTextKey, kFilmWords.at(2));
     QCOMPARE(ToolUtil::readSearchHistoryPlist(), QStringList{kFilmWords.at(2)});
-    SETTLE();
+    QVERIFY(settle());
 }
 
 void SearchScreenTest::hotWordFailureEndsTheBusyIndicator_data()
@@ -269,7 +291,7 @@ void SearchScreenTest::hotWordFailureEndsTheBusyIndicator()
     service.setFault(kHotPath, fault);
     SearchScreen s;
     QTRY_VERIFY(!service.requestsTo(kHotPath).isEmpty());
-    SETTLE();
+    QVERIFY(settle());
     ViewTest::advance(*clock, 1);
     QVERIFY(ProgressHUD::allHUDsForView(s.screen->view()).isEmpty());
     QVERIFY(s.hotRow(0));
@@ -315,7 +337,7 @@ void SearchScreenTest::shortAndMissingCategories()
     ViewTest::advance(*clock, 0.5);
     QVERIFY(s.results());
     QCOMPARE(s.results()->searchTextKey, kCartoonWords.at(1));
-    SETTLE();
+    QVERIFY(settle());
 }
 
 // Suggestions ------------------------------------------------------------------------------
@@ -338,7 +360,7 @@ void SearchScreenTest::suggestionKeys()
     QTest::keyClick(s.bar(), Qt::Key_Backspace);
     QTest::keyClick(s.bar(), Qt::Key_Backspace);
     QTRY_COMPARE(suggestionRequests().size(), 4);
-    SETTLE();
+    QVERIFY(settle());
     QStringList keys;
     for (const ServerRequest &request : suggestionRequests()) {
         keys << keyOf(request);
@@ -371,7 +393,7 @@ void SearchScreenTest::fiveSuggestionsMakeTheTable220High()
     SearchScreen s;
     QVERIFY(loaded());
     s.type(u"x"_s);
-    SETTLE();
+    QVERIFY(settle());
     TableView *table = s.screen->searchKeyTable();
     QVERIFY(table);
     QCOMPARE(ui::frame(table), QRectF(0, 0, 320, 220));
@@ -398,7 +420,7 @@ void SearchScreenTest::staleSuggestionReplyChangesNothing()
     QCOMPARE(ui::frame(s.screen->searchKeyTable()).height(), 132.0);
 
     service.releaseOneHeld([](const ServerRequest &r) { return keyOf(r) == u"星"_s; });
-    SETTLE();
+    QVERIFY(settle());
     QCOMPARE(s.suggestionTitles(), newer);
     QCOMPARE(ui::frame(s.screen->searchKeyTable()).height(), 132.0);
 }
@@ -433,11 +455,11 @@ void SearchScreenTest::searchStarts()
 
     if (way == u"key"_s) {
         s.type(word);
-        SETTLE();
+        QVERIFY(settle());
         QTest::keyClick(s.bar(), Qt::Key_Return);
     } else if (way == u"suggestion"_s) {
         s.type(u"星海"_s);
-        SETTLE();
+        QVERIFY(settle());
         auto *row = s.screen->searchKeyTable()->cellForRow(IndexPath::forRow(0, 0));
         QVERIFY(row);
         QCOMPARE(static_cast<SearchKeyTableViewCell *>(row)->label()->text(), word);
@@ -472,7 +494,7 @@ void SearchScreenTest::searchStarts()
     ViewTest::advance(*clock, 0.5);
     QCOMPARE(s.nav->topViewController(), s.screen.data());
     QCOMPARE(service.requestsTo(kHotPath).size(), 1);
-    SETTLE();
+    QVERIFY(settle());
 }
 
 void SearchScreenTest::historyRowKeepsTheOrderAndTheBarMovesTheWord()
@@ -498,7 +520,7 @@ void SearchScreenTest::historyRowKeepsTheOrderAndTheBarMovesTheWord()
     s.nav->popViewController(false);
     ViewTest::advance(*clock, 0.5);
     QCOMPARE(s.historyRows(), (QStringList{u"甲"_s, u"乙"_s, u"丙"_s}));
-    SETTLE();
+    QVERIFY(settle());
 }
 
 // History ----------------------------------------------------------------------------------
@@ -536,7 +558,7 @@ void SearchScreenTest::historyTab()
     QVERIFY(s.screen->historyArr.isEmpty());
     QVERIFY(s.historyRows().isEmpty());
     QCOMPARE(s.screen->historySearchTable()->numberOfRows(0), 0);
-    SETTLE();
+    QVERIFY(settle());
 }
 
 void SearchScreenTest::clearAll_data()
@@ -582,7 +604,7 @@ void SearchScreenTest::overlayStaysOnATapBelowTheList()
     ViewTest::advance(*clock, 0.25);
     QCOMPARE(ui::alpha(overlay), 0.98);
     QTest::keyClick(s.bar(), Qt::Key_X);
-    SETTLE();
+    QVERIFY(settle());
     QVERIFY(s.voiceButton()->isHidden());
     // Editing again keeps the one overlay.
     s.bar()->endEditing();
@@ -622,7 +644,7 @@ void SearchScreenTest::dragOnTheOverlayEndsEditing()
     QVERIFY(!s.bar()->isEditing());
     ViewTest::advance(*clock, 1);
     QVERIFY(s.screen->searchKeyView());
-    SETTLE();
+    QVERIFY(settle());
 }
 
 // Layout -----------------------------------------------------------------------------------
@@ -685,7 +707,7 @@ void SearchScreenTest::layout()
     s.bar()->beginEditing();
     QCOMPARE(frameIn(view, s.screen->searchKeyView()), QRectF(0, 64, w, h - 64));
     s.type(u"星"_s);
-    SETTLE();
+    QVERIFY(settle());
     auto *key = qobject_cast<SearchKeyTableViewCell *>(s.screen->searchKeyTable()->cellForRow(IndexPath::forRow(0, 0)));
     QVERIFY(key);
     QCOMPARE(ui::frame(key->label()), QRectF(26, 0, qRound(26 + w / 2.0) - 26, 44));

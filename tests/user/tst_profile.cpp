@@ -21,7 +21,6 @@
 #include "RequestQuery.h"
 #include "SampleService.h"
 #include "Scheduler.h"
-#include "ScreenTest.h"
 #include "SecretStore.h"
 #include "ServiceConstants.h"
 #include "TestSupport.h"
@@ -68,6 +67,22 @@ QString esc(const QString &value)
     return Text::escapeComponent(value);
 }
 
+// The toasts showing over a view, as "text" or, with a mark, "✓ text" and "✕ text".
+QStringList toastsOver(QWidget *view)
+{
+    const QImage success = Images::named(u"CheckmarkSuccess.png"_s).toImage();
+    QStringList texts;
+    for (ProgressHUD *hud : ProgressHUD::allHUDsForView(view)) {
+        if (!hud->isShown() || hud->mode() == ProgressHUD::Mode::Indeterminate)
+            continue;
+        QString mark;
+        if (auto *image = qobject_cast<ImageView *>(hud->customView()))
+            mark = image->image().toImage() == success ? u"✓ "_s : u"✕ "_s;
+        texts << mark + hud->labelText();
+    }
+    return texts;
+}
+
 QImage solid(const QColor &colour, const QSize &size)
 {
     QImage image(size, QImage::Format_RGB32);
@@ -79,7 +94,7 @@ QImage solid(const QColor &colour, const QSize &size)
 
 } // namespace
 
-class ProfileTest : public QObject, public ScreenTest
+class ProfileTest : public QObject
 {
     Q_OBJECT
 private slots:
@@ -136,30 +151,48 @@ private:
     }
     bool uploadHudShown() const { return profile && profile->HUD() && profile->HUD()->isShown(); }
 
+    SampleService service;
     QTemporaryDir pictures;
+    std::unique_ptr<TestClock> clock;
+    std::unique_ptr<ViewTest::TestWindow> window;
     QPointer<NavigationController> nav;
     QPointer<IntroViewController> profile;
     std::unique_ptr<IntroRecorder> recorder;
+    QStringList layerToasts;
 };
 
 void ProfileTest::initTestCase()
 {
-    QVERIFY(startService());
+    QVERIFY(service.start());
     QVERIFY(pictures.isValid());
     AppPaths::setPictures(pictures.path());
     ImagePickerController::setUseNativeDialog(false);
     QVERIFY(solid(Qt::red, {300, 180}).save(pictures.filePath(u"first.png"_s)));
     QVERIFY(solid(Qt::blue, {90, 150}).save(pictures.filePath(u"second.jpg"_s)));
-    collectToasts();
+    AppSettings::setServers(AppSettings::completedWith({}, service.baseUrl()));
+    RemoteServerManager::shareInstance().setApiServer(service.baseUrl());
+    RemoteServerManager::setToastPresenter([this](const QString &text) { layerToasts << text; });
 }
 
 void ProfileTest::init()
 {
     service.addUser(kUser, kPassword, u"小明"_s, kEmail);
-    resetState();
-    forgetSignIn(true);
+    AppManager &app = AppManager::instance();
+    app.prepareData();
+    app.isUserLogin = false;
+    app.isThirdLogin = false;
+    app.accessToken = QString();
+    app.userLoginModel.reset();
+    for (const QString &key : {u"AutoLoginID"_s, u"userEmailRem"_s, u"userPassRem"_s})
+        UserDefaults::standard().removeObjectForKey(key);
+    SecretStore().remove(AppDelegate::kRememberedPasswordKey);
     QDir(AppPaths::documents()).removeRecursively();
+    service.clearFaults();
+    service.clearReplyBodies();
     recorder = std::make_unique<IntroRecorder>();
+    clock = std::make_unique<TestClock>();
+    layerToasts.clear();
+    service.clearRequestLog();
 }
 
 void ProfileTest::cleanup()
@@ -168,7 +201,8 @@ void ProfileTest::cleanup()
     // Lets an upload still on its worker finish before the next test.
     QThreadPool::globalInstance()->waitForDone(15000);
     QCoreApplication::processEvents();
-    tearDown();
+    clock.reset();
+    service.releaseHeld();
 }
 
 UserMessageModel ProfileTest::signIn(const QString &password)
@@ -195,7 +229,7 @@ UserMessageModel ProfileTest::signIn(const QString &password)
 
 IntroViewController *ProfileTest::open(const UserMessageModel &model)
 {
-    openWindow();
+    window = std::make_unique<ViewTest::TestWindow>();
     auto navigation = std::make_unique<CustomNavigationController>(std::make_unique<ParsonalViewController>());
     nav = navigation.get();
     (*window)->setRootViewController(std::move(navigation));
@@ -392,7 +426,7 @@ void ProfileTest::socialAccountOnlySignsOut()
 
     TAKE_VIEW(Button, logout, profile->view(), IntroViewController::kLogoutTag);
     TAP(logout);
-    QTRY_COMPARE(ViewTest::markedToastTexts(profile->view()), QStringList{u"✓ 退出登录成功"_s});
+    QTRY_COMPARE(toastsOver(profile->view()), QStringList{u"✓ 退出登录成功"_s});
     QVERIFY(AppManager::instance().isThirdLogin);
     ViewTest::advance(*clock, 3.5);
     QCOMPARE(recorder->logouts, 1);
@@ -450,8 +484,8 @@ void ProfileTest::dialogs()
     confirmAlert(first, second);
 
     if (!toast.isEmpty()) {
-        QCOMPARE(ViewTest::markedToastTexts(profile->view()), QStringList{toast});
-        DRAIN();
+        QCOMPARE(toastsOver(profile->view()), QStringList{toast});
+        QTest::qWait(50);
         QCOMPARE(writes(), QStringList());
         return;
     }
@@ -462,7 +496,7 @@ void ProfileTest::dialogs()
     QCOMPARE(QString::fromLatin1(change.rawQuery), query);
     QVERIFY(change.body.isEmpty());
     // Then the sign-in again with the key of the record's code, and the rows of the new record.
-    QTRY_COMPARE(ViewTest::markedToastTexts(profile->view()), QStringList{u"✓ 修改成功"_s});
+    QTRY_COMPARE(toastsOver(profile->view()), QStringList{u"✓ 修改成功"_s});
     const QList<ServerRequest> relogin = service.requestsTo(loginPath());
     QCOMPARE(relogin.size(), 1);
     QCOMPARE(QString::fromLatin1(relogin.first().body),
@@ -487,7 +521,7 @@ void ProfileTest::reloginWithoutDollarSendsTheWholeCode()
     AppManager::instance().isThirdLogin = true;
     open(model);
     profile->requestChangeNickNameWithName(u"阿明"_s);
-    QTRY_COMPARE(ViewTest::markedToastTexts(profile->view()), QStringList{u"✓ 修改成功"_s});
+    QTRY_COMPARE(toastsOver(profile->view()), QStringList{u"✓ 修改成功"_s});
     QCOMPARE(service.requestsTo(loginPath()).first().param(u"userpwd"_s), kPassword);
     QVERIFY(AppManager::instance().isThirdLogin);
 }
@@ -499,7 +533,7 @@ void ProfileTest::refusedReloginShowsFailure()
     open(model);
     tapRow(0, 0);
     confirmAlert(u"阿明"_s);
-    QTRY_COMPARE(ViewTest::markedToastTexts(profile->view()), QStringList{u"✕ 修改失败,请稍后再试"_s});
+    QTRY_COMPARE(toastsOver(profile->view()), QStringList{u"✕ 修改失败,请稍后再试"_s});
     QVERIFY(!ViewTest::isBusy(profile->view()));
     QVERIFY(recorder->userIds.isEmpty());
     QCOMPARE(cell(0, 0)->messageLbl()->text(), u"小明"_s);
@@ -529,9 +563,9 @@ void ProfileTest::refusedChangeShowsTheMessage()
     AppManager::instance().accessToken = token;
     tapRow(section, section);
     confirmAlert(first, second);
-    QTRY_COMPARE(ViewTest::markedToastTexts(profile->view()), QStringList{u"✕ "_s + message});
+    QTRY_COMPARE(toastsOver(profile->view()), QStringList{u"✕ "_s + message});
     QVERIFY(!ViewTest::isBusy(profile->view()));
-    DRAIN();
+    QTest::qWait(50);
     QVERIFY(service.requestsTo(loginPath()).isEmpty());
     QVERIFY(recorder->userIds.isEmpty());
 }
@@ -559,7 +593,7 @@ void ProfileTest::passwordChangeReplacesTheRememberedPassword()
     open(signIn());
     tapRow(1, 1);
     confirmAlert(kPassword, u"next-pw"_s);
-    QTRY_COMPARE(ViewTest::markedToastTexts(profile->view()), QStringList{u"✓ 修改成功"_s});
+    QTRY_COMPARE(toastsOver(profile->view()), QStringList{u"✓ 修改成功"_s});
     const SecretStore::Result stored = secrets.get(AppDelegate::kRememberedPasswordKey);
     if (remembered.isEmpty())
         QCOMPARE(stored.error, SecretStore::Error::NotFound);
@@ -600,7 +634,7 @@ void ProfileTest::transportFailureHidesTheBusyHUD()
         confirmAlert(u"阿明"_s);
     }
     QTRY_VERIFY(!service.requestsTo(path).isEmpty());
-    QTRY_COMPARE(toasts, QStringList{u"网络连接已断开,请检查设置"_s});
+    QTRY_COMPARE(layerToasts, QStringList{u"网络连接已断开,请检查设置"_s});
     QTRY_VERIFY(!ViewTest::isBusy(profile->view()));
     ViewTest::advance(*clock, 4);
     QCOMPARE(nav->topViewController(), profile.data());
@@ -672,7 +706,7 @@ void ProfileTest::avatarIsPickedSavedAndUploaded()
     QVERIFY(hud->isShown());
     QVERIFY(service.requestsTo(loginPath()).isEmpty());
     ViewTest::advance(*clock, 0.2);
-    QTRY_COMPARE(ViewTest::markedToastTexts(profile->view()), QStringList{u"✓ 修改成功"_s});
+    QTRY_COMPARE(toastsOver(profile->view()), QStringList{u"✓ 修改成功"_s});
     QCOMPARE(service.requestsTo(loginPath()).size(), 1);
     QCOMPARE(recorder->userIds, QStringList{kUser});
     ViewTest::advance(*clock, 0.5);
@@ -702,7 +736,7 @@ void ProfileTest::refusedUploadSignsNotInAgain()
     QTRY_COMPARE_WITH_TIMEOUT(profile->HUD()->labelText(), u"上传失败"_s, 10000);
     ViewTest::advance(*clock, 3.5);
     QVERIFY(!uploadHudShown());
-    DRAIN();
+    QTest::qWait(50);
     QVERIFY(service.requestsTo(loginPath()).isEmpty());
     QVERIFY(recorder->userIds.isEmpty());
 }
@@ -718,7 +752,7 @@ void ProfileTest::cancelledPickChangesNothing()
     QVERIFY(profile->uploadImagePath().isEmpty());
     QVERIFY(QDir(AppPaths::documents()).entryList(QDir::Files).isEmpty());
     QVERIFY(!uploadHudShown());
-    DRAIN();
+    QTest::qWait(50);
     QCOMPARE(writes(), QStringList());
 }
 
@@ -762,7 +796,7 @@ void ProfileTest::unsafeUserIdStaysInsideDocuments()
                 .body.contains("filename=\"" + Text::md5(QByteArray("../x")).toUtf8() + ".jpg\""));
     ViewTest::advance(*clock, 3.5);
     // No such account: the sign-in again fails.
-    QTRY_COMPARE(ViewTest::markedToastTexts(profile->view()), QStringList{u"✕ 修改失败,请稍后再试"_s});
+    QTRY_COMPARE(toastsOver(profile->view()), QStringList{u"✕ 修改失败,请稍后再试"_s});
 }
 
 // Sign-out ---------------------------------------------------------------------------------------
@@ -779,7 +813,7 @@ void ProfileTest::signOutPopsAfterThreeSeconds()
     QVERIFY(ViewTest::isBusy(profile->view()));
 
     const QString path = service.serviceUrl(u"behavior.loginOut"_s).path();
-    QTRY_COMPARE(ViewTest::markedToastTexts(profile->view()), QStringList{u"✓ 退出登录成功"_s});
+    QTRY_COMPARE(toastsOver(profile->view()), QStringList{u"✓ 退出登录成功"_s});
     const ServerRequest request = service.requestsTo(path).first();
     QCOMPARE(request.method, QByteArray("POST"));
     QCOMPARE(QString::fromLatin1(request.rawQuery), kKeyPair + u"&token=tok%2Ben%2F1%3D%26x"_s);
@@ -807,7 +841,7 @@ void ProfileTest::refusedSignOutStays()
     AppManager::instance().accessToken = u"nope"_s;
     TAKE_VIEW(Button, logout, profile->view(), IntroViewController::kLogoutTag);
     TAP(logout);
-    QTRY_COMPARE(ViewTest::markedToastTexts(profile->view()), QStringList{u"✕ 用户未登录或登录已过期，请重新登录"_s});
+    QTRY_COMPARE(toastsOver(profile->view()), QStringList{u"✕ 用户未登录或登录已过期，请重新登录"_s});
     ViewTest::advance(*clock, 4);
     QCOMPARE(nav->topViewController(), profile.data());
     QCOMPARE(AppManager::instance().accessToken, u"nope"_s);
@@ -840,11 +874,11 @@ void ProfileTest::successTextRules()
     if (action == u"nickname"_s) {
         tapRow(0, 0);
         confirmAlert(u"阿明"_s);
-        QTRY_COMPARE(ViewTest::markedToastTexts(profile->view()), QStringList{shown});
+        QTRY_COMPARE(toastsOver(profile->view()), QStringList{shown});
     } else if (action == u"logout"_s) {
         TAKE_VIEW(Button, logout, profile->view(), IntroViewController::kLogoutTag);
         TAP(logout);
-        QTRY_COMPARE(ViewTest::markedToastTexts(profile->view()), QStringList{shown});
+        QTRY_COMPARE(toastsOver(profile->view()), QStringList{shown});
     } else {
         pickAvatar(1, u"first.png"_s);
         ViewTest::advance(*clock, 0.05);

@@ -17,7 +17,6 @@
 #include "RemoteServerManager.h"
 #include "SampleService.h"
 #include "Scheduler.h"
-#include "ScreenTest.h"
 #include "ServiceConstants.h"
 #include "SettingViewController.h"
 #include "TestSupport.h"
@@ -46,7 +45,7 @@ bool shows(ImageView *view, const QString &picture)
 
 } // namespace
 
-class SettingsTest : public QObject, public ScreenTest
+class SettingsTest : public QObject
 {
     Q_OBJECT
 private slots:
@@ -97,34 +96,49 @@ private:
     bool alertShown() const { return !AlertView::visibleAlerts().empty(); }
     void typeDescription(FeedBackViewController *form, const QString &text);
 
+    SampleService service;
+    std::unique_ptr<TestClock> clock;
+    std::unique_ptr<ViewTest::TestWindow> window;
     QPointer<NavigationController> nav;
 };
 
 void SettingsTest::initTestCase()
 {
-    QVERIFY(startService());
-    collectToasts();
+    QVERIFY(service.start());
+    AppSettings::setServers(AppSettings::completedWith({}, service.baseUrl()));
+    RemoteServerManager::shareInstance().setApiServer(service.baseUrl());
+    RemoteServerManager::setToastPresenter([](const QString &) {});
     service.addUser(kUser, kPassword);
 }
 
 void SettingsTest::init()
 {
-    resetState();
+    AppManager &app = AppManager::instance();
+    app.prepareData();
+    app.isUserLogin = false;
+    app.accessToken = QString();
     QCoreApplication::setApplicationVersion(u"1.2.3"_s);
     service.setStoreVersion(u"1.2.3"_s);
+    service.clearFaults();
+    service.clearReplyBodies();
+    clock = std::make_unique<TestClock>();
+    service.clearRequestLog();
 }
 
 void SettingsTest::cleanup()
 {
     for (AlertView *alert : AlertView::visibleAlerts())
         alert->dismiss();
-    tearDown();
+    window.reset();
+    service.releaseHeld();
+    clock.reset();
+    DeviceProfile::setCurrent(DeviceProfile::iPhone4Inch());
 }
 
 template<class Screen>
 Screen *SettingsTest::open(const DeviceProfile &device)
 {
-    openWindow(device);
+    window = std::make_unique<ViewTest::TestWindow>(device);
     auto navigation = std::make_unique<CustomNavigationController>(std::make_unique<ParsonalViewController>());
     nav = navigation.get();
     (*window)->setRootViewController(std::move(navigation));

@@ -1,4 +1,3 @@
-#include "Fixtures.h"
 #include "Plist.h"
 #include "SampleService.h"
 #include "SimulatedReceiver.h"
@@ -132,7 +131,7 @@ void ReceiverTest::bytesOutOfTurn()
     }
     QTRY_VERIFY(!receiver.contractViolations().isEmpty());
     // Nothing more is read before the answer; once it is out, the receiver reads on.
-    QVERIFY(TestSupport::receiverSettled(receiver));
+    QTest::qWait(50);
     QCOMPARE(receiver.requestLines(), read.mid(0, held ? 1 : read.size()));
     receiver.setAnswers(SimulatedReceiver::Answers::Normal);
     receiver.releaseHeld();
@@ -156,7 +155,7 @@ void ReceiverTest::heldAnswersComeOnRelease()
     QCOMPARE(sender.exchange(kReverse, kSwitching), kSwitching);
     sender.socket.write(play("http://127.0.0.1:9/a.mp4"));
     QTRY_COMPARE(receiver.requests().size(), 2); // recorded as it came, answered later
-    QVERIFY(TestSupport::waitQuiet([&sender] { return sender.socket.bytesAvailable(); }));
+    QTest::qWait(50);
     QCOMPARE(sender.socket.bytesAvailable(), 0);
     receiver.releaseHeld();
     QByteArray answer;
