@@ -1,9 +1,11 @@
+#include "ActivityViewController.h"
 #include "AlertView.h"
 #include "AppDelegate.h"
 #include "AppManager.h"
 #include "AppPaths.h"
 #include "AppSettings.h"
 #include "Bonjour.h"
+#include "CustomNavigationController.h"
 #include "DemoTour.h"
 #include "DongleControlPage.h"
 #include "RecommendViewController.h"
@@ -41,6 +43,7 @@ private slots:
     void unknownScreenStopsTheTour();
     void chooseTapsTheRowOfTheOpenPicker();
     void wifiStepSetsThePhonesNetwork();
+    void stepEndsWhenThePageItAskedForHasLoaded();
 };
 
 void UiTourTest::scriptLinesBecomeSteps()
@@ -302,6 +305,35 @@ void UiTourTest::wifiStepSetsThePhonesNetwork()
     QCOMPARE(joined(), QString("家里的网"));
     QVERIFY2(tour.run(*Tour::parse("wifi", nullptr), *window.get(), out.path(), &error), qPrintable(error));
     QCOMPARE(joined(), QString());
+}
+
+void UiTourTest::stepEndsWhenThePageItAskedForHasLoaded()
+{
+    // The engine reports a load's start on its own time (its first start takes a while); the
+    // step that asked for the page still ends only once the page is there, and so, once the
+    // busy indicator has faded, a tap finds the page free.
+    SampleService service;
+    QVERIFY(service.start());
+    AppSettings::setServers(AppSettings::completedWith({}, service.baseUrl()));
+    HttpFault slow;
+    slow.delayMs = 1500;
+    service.setFault(QStringLiteral("/index.php"), slow);
+    QPointer<ActivityViewController> page;
+    Tour tour;
+    tour.registerScreen(QStringLiteral("prize"), [&page] {
+        auto screen = std::make_unique<ActivityViewController>();
+        page = screen.get();
+        return std::make_unique<CustomNavigationController>(std::move(screen));
+    });
+    ViewTest::TestWindow window;
+    QTemporaryDir out;
+    QString error;
+    QVERIFY2(tour.run(*Tour::parse("open prize\nwait 0.5\ntap 801", nullptr), *window.get(), out.path(), &error),
+             qPrintable(error));
+    QVERIFY(page);
+    QVERIFY(page->webView()->isShowingPage());
+    QCOMPARE(WebView::loadsInProgress(), 0);
+    QCOMPARE(service.requestsTo(QStringLiteral("/index.php")).size(), 1);
 }
 
 QTEST_MAIN(UiTourTest)

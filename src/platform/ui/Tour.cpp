@@ -281,9 +281,14 @@ bool Tour::run(const std::vector<Step> &steps, Window &window, const QString &ou
                 LocalMediaLibrary::shared().pendingCount() > 0) &&
                real.elapsed() < 3000)
             QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-        // Web pages load in real time, and the engine paints a little after the finish.
+        // Web pages load in real time, counted from the tap that asked for one (the engine's
+        // first start included) to the page's finish, for as long as the page's own time-out
+        // at the most; the engine paints a little after the finish.
         if (WebView::loadsInProgress() > 0) {
-            while (WebView::loadsInProgress() > 0 && real.elapsed() < 15000)
+            QElapsedTimer loading;
+            loading.start();
+            const qint64 bound = qint64(WebView::longestLoadTimeout() * 1000);
+            while (WebView::loadsInProgress() > 0 && loading.elapsed() < bound)
                 QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
             QElapsedTimer painting;
             painting.start();

@@ -12,10 +12,11 @@
 
 namespace {
 
-int &loadCount()
+// The views whose load is under way, from the request on.
+QList<WebView *> &loading()
 {
-    static int count = 0;
-    return count;
+    static QList<WebView *> views;
+    return views;
 }
 
 // The network layer's "the navigation was cancelled": a newer one took its place, or the
@@ -142,6 +143,10 @@ public:
                     QMetaObject::invokeMethod(
                         owner,
                         [owner, page] {
+                            // A request cancelled before its start ends nothing, but is no
+                            // longer under way.
+                            if (!owner->m_loading && !page->isLoading())
+                                loading().removeOne(owner);
                             if (owner->m_loading && !page->isLoading())
                                 owner->loadEnded(owner->m_engine->showingPage,
                                                  {WebError::Domain::Internal, kAborted, QStringLiteral("cancelled")});
@@ -175,8 +180,7 @@ WebView::WebView(const QRectF &frame, QWidget *parent)
 
 WebView::~WebView()
 {
-    if (m_loading)
-        --loadCount();
+    loading().removeOne(this);
     Scheduler::cancel(m_timeout);
 }
 
@@ -189,6 +193,10 @@ void WebView::ensureEngine()
 void WebView::loadRequest(const QUrl &url)
 {
     ensureEngine();
+    // Under way from the request on: the engine reports the start later (its first start takes
+    // a while), and a waiter must not see the page idle in between.
+    if (!loading().contains(this))
+        loading().append(this);
     m_engine->view->load(url);
 }
 
@@ -196,9 +204,9 @@ void WebView::stopLoading()
 {
     if (!m_engine)
         return;
+    loading().removeOne(this);
     if (m_loading) {
         m_loading = false;
-        --loadCount();
         Scheduler::cancel(m_timeout);
     }
     m_engine->view->stop();
@@ -221,7 +229,15 @@ QImage WebView::snapshot()
 
 int WebView::loadsInProgress()
 {
-    return loadCount();
+    return int(loading().size());
+}
+
+double WebView::longestLoadTimeout()
+{
+    double longest = 0;
+    for (const WebView *view : std::as_const(loading()))
+        longest = std::max(longest, view->m_loadTimeout > 0 ? view->m_loadTimeout : kDefaultLoadTimeout);
+    return longest;
 }
 
 void WebView::resizeEvent(QResizeEvent *event)
@@ -242,7 +258,8 @@ void WebView::loadStarted()
     if (m_loading)
         return;
     m_loading = true;
-    ++loadCount();
+    if (!loading().contains(this))
+        loading().append(this);
     m_engine->view->show();
     if (m_loadTimeout > 0) {
         m_timeout = Scheduler::after(m_loadTimeout, this, [this] {
@@ -264,9 +281,9 @@ void WebView::loadEnded(bool ok, const WebError &error)
     const bool timedOut = error.domain == WebError::Domain::TimedOut;
     if (!m_loading && !timedOut)
         return;
+    loading().removeOne(this);
     if (m_loading) {
         m_loading = false;
-        --loadCount();
         Scheduler::cancel(m_timeout);
         m_timeout = 0;
     }

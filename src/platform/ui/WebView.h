@@ -93,8 +93,10 @@ public:
     // load finishes may still be blank.
     QImage snapshot();
 
-    // Loads in progress in the whole app, for the tour's waits.
+    // Loads in progress in the whole app, each from its request on (before the engine reports
+    // its start), for the tour's waits; and the longest time-out among them, in seconds.
     static int loadsInProgress();
+    static double longestLoadTimeout();
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
