@@ -300,7 +300,8 @@ void FigureFilmsStarDetailTest::detailSendsProfileThenPage()
     QCOMPARE(related.queryPairs.at(5).second, escaped);
     QCOMPARE(ViewTest::busyIndicators(screen.view()), 1);
     QCOMPARE(screen.star->m_viewNaviBar()->m_labelTitle()->text(), name);
-    QVERIFY(!screen.star->m_viewNaviBar()->toolView());
+    // A removed view is deleted on the next turn of the event loop.
+    QTRY_VERIFY(!screen.star->m_viewNaviBar()->toolView());
     service.releaseHeld();
 }
 
@@ -457,7 +458,7 @@ void FigureFilmsStarDetailTest::detailBackFromTheVideoSendsNothing()
     QVERIFY(service.requestsTo(profilePath).isEmpty() && service.requestsTo(relatedPath).isEmpty());
     QCOMPARE(screen->rows().size(), rows);
     // The bar stays without tool buttons at every appearance.
-    QVERIFY(!screen->star->m_viewNaviBar()->toolView());
+    QTRY_VERIFY(!screen->star->m_viewNaviBar()->toolView());
 }
 
 // Both screens -------------------------------------------------------------------------------
