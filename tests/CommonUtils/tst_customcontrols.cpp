@@ -5,6 +5,7 @@
 #include "Images.h"
 #include "ProgressHUD.h"
 #include "Scheduler.h"
+#include "ScreenTest.h"
 #include "ViewTestHelpers.h"
 
 #include <QTest>
@@ -20,7 +21,7 @@ public:
     QList<QPair<int, int>> pressed;
 };
 
-class CustomControlsTest : public QObject
+class CustomControlsTest : public QObject, public ScreenTest
 {
     Q_OBJECT
 private slots:
@@ -38,7 +39,6 @@ private slots:
     void interestButton();
 
 private:
-    std::unique_ptr<TestClock> clock;
 };
 
 namespace {
@@ -49,12 +49,12 @@ const double kGone = CustomControls::kToastSeconds + ProgressHUD::kFadeSeconds +
 
 void CustomControlsTest::init()
 {
-    clock = std::make_unique<TestClock>();
+    resetState();
 }
 
 void CustomControlsTest::cleanup()
 {
-    clock.reset();
+    tearDown();
 }
 
 void CustomControlsTest::textToastSitsAboveCentreAndGoes_data()

@@ -9,6 +9,7 @@
 #include "LoginViewController.h"
 #include "NotificationCenter.h"
 #include "Scheduler.h"
+#include "ScreenTest.h"
 #include "SearchViewController.h"
 #include "ViewTestHelpers.h"
 
@@ -39,7 +40,7 @@ struct TabScreen
     QPointer<CustomViewController> screen;
 };
 
-class NaviBarTest : public QObject
+class NaviBarTest : public QObject, public ScreenTest
 {
     Q_OBJECT
 private slots:
@@ -58,18 +59,16 @@ private slots:
     void destroyedScreenDropsItsCallsAndObservers();
 
 private:
-    std::unique_ptr<TestClock> clock;
 };
 
 void NaviBarTest::init()
 {
-    AppManager::instance().prepareData();
-    clock = std::make_unique<TestClock>();
+    resetState();
 }
 
 void NaviBarTest::cleanup()
 {
-    clock.reset();
+    tearDown();
 }
 
 void NaviBarTest::barLayout_data()

@@ -12,6 +12,7 @@
 #include "RemoteServerManager.h"
 #include "SampleService.h"
 #include "Scheduler.h"
+#include "ScreenTest.h"
 #include "ViewTestHelpers.h"
 
 #include <QTest>
@@ -89,7 +90,7 @@ struct GridList : public QObject, public CollectionViewDataSource
 
 } // namespace
 
-class PagedListTest : public QObject
+class PagedListTest : public QObject, public ScreenTest
 {
     Q_OBJECT
 private slots:
@@ -111,39 +112,30 @@ private slots:
 
 private:
     QList<ServerRequest> waitFor(int count);
-    bool settle();
     // A list with its first page (of three) shown.
     std::unique_ptr<GridList> loadedList();
 
-    SampleService service;
     QString path;
-    std::unique_ptr<TestClock> clock;
     std::unique_ptr<View> over;
 };
 
 void PagedListTest::initTestCase()
 {
-    QVERIFY(service.start());
-    manager().setApiServer(service.baseUrl());
+    QVERIFY(startService());
     path = service.serviceUrl(u"video.q"_s).path();
-    RemoteServerManager::setToastPresenter([](const QString &) {});
+    collectToasts();
 }
 
 void PagedListTest::init()
 {
-    clock = std::make_unique<TestClock>();
+    resetState();
     over = std::make_unique<View>(QRectF(0, 0, 320, 480));
-    service.clearFaults();
-    service.clearRequestLog();
-    manager().setRemoteDelegate(nullptr);
 }
 
 void PagedListTest::cleanup()
 {
-    service.releaseHeld();
-    QTRY_COMPARE(manager().activeRequestCount(), 0);
+    tearDown();
     over.reset();
-    clock.reset();
 }
 
 QList<ServerRequest> PagedListTest::waitFor(int count)
@@ -152,17 +144,12 @@ QList<ServerRequest> PagedListTest::waitFor(int count)
     return service.requestsTo(path);
 }
 
-bool PagedListTest::settle()
-{
-    return QTest::qWaitFor([] { return manager().activeRequestCount() == 0; }, 10000);
-}
-
 std::unique_ptr<GridList> PagedListTest::loadedList()
 {
     auto list = std::make_unique<GridList>(over.get(), SampleService::threePageSearchWord());
     list->pages->load();
     waitFor(1);
-    settle();
+    (void)settle(); // a failure fails the test; the caller goes on with what there is
     return list;
 }
 
@@ -185,7 +172,7 @@ void PagedListTest::firstLoadShowsAtOnceAndOnce()
     QVERIFY(list.pages->isLoading());
 
     service.releaseHeld();
-    QVERIFY(settle());
+    SETTLE();
     // At once, without waiting for any delay.
     QCOMPARE(list.rows.size(), 30);
     QCOMPARE(list.redraws, 1);
@@ -224,7 +211,7 @@ void PagedListTest::pulls()
     if (down) { // over two pages, so a replacement shows
         list->pages->footer()->beginRefreshing();
         waitFor(2);
-        QVERIFY(settle());
+        SETTLE();
         ViewTest::advance(*clock, 0.55);
         QCOMPARE(list->rows.size(), 60);
     }
@@ -235,7 +222,7 @@ void PagedListTest::pulls()
     const ServerRequest sent = waitFor(sentBefore + 1).last();
     QCOMPARE(sent.param(u"pageNo"_s), QString::number(pageSent));
     QCOMPARE(manager().sentRequests().last().identity, down ? kRefresh : kMore);
-    QVERIFY(settle());
+    SETTLE();
     ViewTest::advance(*clock, endsAfter - 0.05);
     QCOMPARE(list->rows.size(), before);
     QVERIFY(control->isRefreshing());
@@ -250,7 +237,7 @@ void PagedListTest::pulls()
         const int sentNow = int(service.requestsTo(path).size());
         list->pages->footer()->beginRefreshing();
         waitFor(sentNow + 1);
-        QVERIFY(settle());
+        SETTLE();
         ViewTest::advance(*clock, 0.55);
     }
     QCOMPARE(list->rows.size(), kWordResults);
@@ -260,7 +247,7 @@ void PagedListTest::pulls()
     QVERIFY(list->pages->footer()->isRefreshing());
     ViewTest::advance(*clock, 0.1);
     QVERIFY(!list->pages->footer()->isRefreshing());
-    QTest::qWait(20);
+    DRAIN();
     QCOMPARE(service.requestsTo(path).size(), sentAll);
     QCOMPARE(list->pages->pageCount(), 3u);
 }
@@ -290,7 +277,7 @@ void PagedListTest::faultEndsItsStageAndSkipsNoPage()
         GridList list(over.get(), SampleService::threePageSearchWord());
         list.pages->load();
         waitFor(1);
-        QVERIFY(settle());
+        SETTLE();
         QVERIFY(!ViewTest::isBusy(over.get()));
         QCOMPARE(ViewTest::toastTexts(over.get()), QStringList{u"提示"_s});
         QVERIFY(list.rows.isEmpty());
@@ -300,7 +287,7 @@ void PagedListTest::faultEndsItsStageAndSkipsNoPage()
         const int sent = int(service.requestsTo(path).size());
         list.pages->load();
         QCOMPARE(waitFor(sent + 1).last().param(u"pageNo"_s), u"1"_s);
-        QVERIFY(settle());
+        SETTLE();
         QCOMPARE(list.rows.size(), 30);
         return;
     }
@@ -310,7 +297,7 @@ void PagedListTest::faultEndsItsStageAndSkipsNoPage()
     if (down) { // two pages show: a failed pull-down must leave the counter on page 2
         list->pages->footer()->beginRefreshing();
         waitFor(2);
-        QVERIFY(settle());
+        SETTLE();
         ViewTest::advance(*clock, 0.55);
         QCOMPARE(list->rows.size(), 60);
     }
@@ -320,7 +307,7 @@ void PagedListTest::faultEndsItsStageAndSkipsNoPage()
     const int sent = int(service.requestsTo(path).size());
     control->beginRefreshing();
     waitFor(sent + 1);
-    QVERIFY(settle());
+    SETTLE();
     QVERIFY(!control->isRefreshing());
     QCOMPARE(ViewTest::toastTexts(over.get()), QStringList{u"提示"_s});
     ViewTest::advance(*clock, 1);
@@ -333,7 +320,7 @@ void PagedListTest::faultEndsItsStageAndSkipsNoPage()
     const int sentAgain = int(service.requestsTo(path).size());
     list->pages->footer()->beginRefreshing();
     QCOMPARE(waitFor(sentAgain + 1).last().param(u"pageNo"_s), down ? u"3"_s : u"2"_s);
-    QVERIFY(settle());
+    SETTLE();
     ViewTest::advance(*clock, 0.55);
     QCOMPARE(list->rows.size(), down ? kWordResults : 60);
 }
@@ -359,7 +346,7 @@ void PagedListTest::pullUpDuringAPullDown()
     QTRY_COMPARE(manager().activeRequestCount(), 1);
     ViewTest::advance(*clock, 0.55); // page 2 is appended to the rows being replaced
     service.releaseHeld();
-    QVERIFY(settle());
+    SETTLE();
     ViewTest::advance(*clock, 0.55);
     QCOMPARE(list->rows.size(), 30);
     QCOMPARE(list->pages->pageCount(), 1u);
@@ -367,7 +354,7 @@ void PagedListTest::pullUpDuringAPullDown()
     const int sent = int(service.requestsTo(path).size());
     list->pages->footer()->beginRefreshing();
     QCOMPARE(waitFor(sent + 1).last().param(u"pageNo"_s), u"2"_s);
-    QVERIFY(settle());
+    SETTLE();
 }
 
 void PagedListTest::pullUpOvertakenByPullDownIsDropped()
@@ -379,7 +366,7 @@ void PagedListTest::pullUpOvertakenByPullDownIsDropped()
     list->pages->footer()->beginRefreshing();
     QCOMPARE(waitFor(2).last().param(u"pageNo"_s), u"2"_s);
     if (!arrivesLate) {
-        QVERIFY(settle());
+        SETTLE();
         ViewTest::advance(*clock, 0.2);
     }
     service.clearFaults();
@@ -390,7 +377,7 @@ void PagedListTest::pullUpOvertakenByPullDownIsDropped()
         ViewTest::advance(*clock, 0.55); // the pull-down's rows show
         service.releaseHeld();
     }
-    QVERIFY(settle());
+    SETTLE();
     ViewTest::advance(*clock, 0.55);
     QCOMPARE(list->rows.size(), 30);
     QVERIFY(!list->pages->header()->isRefreshing());
@@ -398,7 +385,7 @@ void PagedListTest::pullUpOvertakenByPullDownIsDropped()
     QCOMPARE(list->pages->pageCount(), 1u);
     list->pages->footer()->beginRefreshing();
     QCOMPARE(waitFor(4).last().param(u"pageNo"_s), u"2"_s);
-    QVERIFY(settle());
+    SETTLE();
 }
 
 void PagedListTest::replyForAnEarlierQueryIsDropped()
@@ -425,7 +412,7 @@ void PagedListTest::replyForAnEarlierQueryIsDropped()
     QVERIFY(!ViewTest::isBusy(over.get()));
 
     service.releaseHeld();
-    QVERIFY(settle());
+    SETTLE();
     ViewTest::advance(*clock, 1);
     QCOMPARE(list.rows.size(), count);
     QCOMPARE(list.firstTitle(), shown);
@@ -450,7 +437,7 @@ void PagedListTest::ownerReleasedWithAReplyInFlight()
     // The indicator of a list that is gone does not stay over the view that outlives it.
     QVERIFY(!ViewTest::isBusy(over.get()));
     service.releaseHeld();
-    QVERIFY(settle());
+    SETTLE();
     ViewTest::advance(*clock, 1);
     QVERIFY(!ViewTest::isBusy(over.get()));
 }

@@ -10,6 +10,7 @@
 #include "ParsonalViewController.h"
 #include "RecommendViewController.h"
 #include "Scheduler.h"
+#include "ScreenTest.h"
 #include "TabBarShell.h"
 #include "Window.h"
 
@@ -20,7 +21,7 @@ using Switches = std::optional<QMap<QString, QJsonValue>>;
 Q_DECLARE_METATYPE(Switches)
 Q_DECLARE_METATYPE(Orientation)
 
-class ShellTest : public QObject
+class ShellTest : public QObject, public ScreenTest
 {
     Q_OBJECT
 private slots:
@@ -38,7 +39,6 @@ private slots:
 
 private:
     std::unique_ptr<TabBarShell> shell;
-    std::unique_ptr<TestClock> clock;
 };
 
 namespace {
@@ -66,16 +66,14 @@ NavigationController *tab(TabBarController *tabs, int index)
 
 void ShellTest::init()
 {
-    AppManager::instance().prepareData();
-    clock = std::make_unique<TestClock>();
+    resetState();
     shell = std::make_unique<TabBarShell>();
 }
 
 void ShellTest::cleanup()
 {
     shell.reset();
-    clock.reset();
-    DeviceProfile::setCurrent(DeviceProfile::iPhone4Inch());
+    tearDown();
 }
 
 void ShellTest::tabsFollowTheLiveSwitch_data()

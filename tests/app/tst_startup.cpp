@@ -17,6 +17,7 @@
 #include "RecordingSpeechRecognizer.h"
 #include "SampleService.h"
 #include "Scheduler.h"
+#include "ScreenTest.h"
 #include "SecretStore.h"
 #include "ServiceConstants.h"
 #include "ShareKit.h"
@@ -98,7 +99,7 @@ private:
 
 } // namespace
 
-class StartupTest : public QObject
+class StartupTest : public QObject, public ScreenTest
 {
     Q_OBJECT
 private slots:
@@ -143,8 +144,6 @@ private:
     QString loginPath() const { return service.serviceUrl(u"behavior.login"_s).path(); }
     QString tokenPath() const { return service.serviceUrl(u"oauth.accessToken"_s).path(); }
 
-    SampleService service;
-    std::unique_ptr<TestClock> clock;
     RecordingShareKit *share = nullptr;
     RecordingSpeechRecognizer *speech = nullptr;
     RecordingAnalytics *analytics = nullptr;
@@ -152,29 +151,21 @@ private:
 
 void StartupTest::initTestCase()
 {
-    QVERIFY(service.start());
-    AppSettings::setServers(AppSettings::completedWith({}, service.baseUrl()));
+    QVERIFY(startService());
 }
 
 void StartupTest::init()
 {
-    AppManager &app = AppManager::instance();
-    app.prepareData();
-    app.accessToken = QString();
-    app.userLoginModel.reset();
-    for (const QString &key : {u"AutoLoginID"_s, u"userEmailRem"_s, u"userPassRem"_s, u"speechAppId"_s, u"storePage"_s,
-                               u"speechLanguage"_s, u"speechModelDir"_s})
+    resetState();
+    forgetSignIn(true);
+    for (const QString &key : {u"speechAppId"_s, u"storePage"_s, u"speechLanguage"_s, u"speechModelDir"_s})
         UserDefaults::standard().removeObjectForKey(key);
-    SecretStore().remove(AppDelegate::kRememberedPasswordKey);
     QFile::remove(AuthListCache::path());
     QFile::remove(RecordingAnalytics::eventFilePath());
 
-    service.clearFaults();
-    service.clearReplyBodies();
     service.setLiveSwitch(u"1"_s);
     service.setStoreVersion(u"1.0.0"_s);
     QCoreApplication::setApplicationVersion(u"1.0.0"_s);
-    ImageLoader::resetShared();
 
     auto kit = std::make_unique<RecordingShareKit>();
     share = kit.get();
@@ -185,16 +176,12 @@ void StartupTest::init()
     auto stats = std::make_unique<RecordingAnalytics>();
     analytics = stats.get();
     Analytics::install(std::move(stats));
-
-    clock = std::make_unique<TestClock>();
-    service.clearRequestLog();
 }
 
 void StartupTest::cleanup()
 {
     Application::shared().setDelegate(nullptr);
-    clock.reset();
-    DeviceProfile::setCurrent(DeviceProfile::iPhone4Inch());
+    tearDown();
     Images::clearCache();
 }
 
@@ -714,21 +701,21 @@ void StartupTest::failureNotificationsShowToasts()
     QFETCH(QString, toast);
     QFETCH(bool, fromWorker);
     AppDelegate *delegate = launch();
-    const auto toasts = [delegate] { return delegate->window()->findChildren<ProgressHUD *>(); };
-    QVERIFY(toasts().isEmpty());
+    const auto huds = [delegate] { return delegate->window()->findChildren<ProgressHUD *>(); };
+    QVERIFY(huds().isEmpty());
 
     if (fromWorker) {
         std::unique_ptr<QThread> worker(
             QThread::create([notification] { NotificationCenter::defaultCenter().post(notification); }));
         worker->start();
         QVERIFY(worker->wait(5000));
-        QTRY_COMPARE(toasts().size(), 1);
+        QTRY_COMPARE(huds().size(), 1);
     } else {
         NotificationCenter::defaultCenter().post(notification);
     }
 
-    QCOMPARE(toasts().size(), 1);
-    QCOMPARE(toasts().first()->labelText(), toast);
+    QCOMPARE(huds().size(), 1);
+    QCOMPARE(huds().first()->labelText(), toast);
     QCOMPARE(AppManager::instance().isUserLogin, false); // a toast, nothing else
 }
 

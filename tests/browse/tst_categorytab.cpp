@@ -11,6 +11,7 @@
 #include "LoginViewController.h"
 #include "MovieViewController.h"
 #include "Scheduler.h"
+#include "ScreenTest.h"
 #include "ViewTestHelpers.h"
 
 #include <QTest>
@@ -79,7 +80,7 @@ QString describe(const QRectF &r)
 
 } // namespace
 
-class CategoryTabTest : public QObject
+class CategoryTabTest : public QObject, public ScreenTest
 {
     Q_OBJECT
 private slots:
@@ -97,23 +98,21 @@ private slots:
     void toolButtons();
 
 private:
-    std::unique_ptr<TestClock> clock;
 };
 
 void CategoryTabTest::init()
 {
-    AppManager::instance().prepareData();
+    resetState();
     AppManager::instance().isUserLogin = false;
     // The column screens opened here find their tables filled and without their column: they
     // show no tabs and ask no server (this test runs none).
     AppManager::instance().itemDictionary.insert(u"none"_s, {});
     AppManager::instance().allFilerDictionary.insert(u"none"_s, {});
-    clock = std::make_unique<TestClock>();
 }
 
 void CategoryTabTest::cleanup()
 {
-    clock.reset();
+    tearDown();
 }
 
 void CategoryTabTest::coverBar_data()

@@ -13,6 +13,7 @@
 #include "SampleService.h"
 #include "Scheduler.h"
 #include "ScopedTheme.h"
+#include "ScreenTest.h"
 #include "ViewTestHelpers.h"
 
 #include <QJsonArray>
@@ -114,7 +115,7 @@ struct TagPage
 
 } // namespace
 
-class CategoryTemplateTest : public QObject
+class CategoryTemplateTest : public QObject, public ScreenTest
 {
     Q_OBJECT
 private slots:
@@ -137,52 +138,34 @@ private slots:
 
 private:
     QList<ServerRequest> waitFor(int count);
-    bool settle();
     // The first page, loaded and shown.
     bool load(TagPage &tag, const QString &word = u"动作"_s);
 
     ScopedTheme theme{AppTheme::theme()};
-    SampleService service;
     QString path;
-    std::unique_ptr<TestClock> clock;
 };
 
 void CategoryTemplateTest::initTestCase()
 {
-    QVERIFY(service.start());
-    AppSettings::setServers(AppSettings::completedWith({}, service.baseUrl()));
-    manager().setApiServer(service.baseUrl());
+    QVERIFY(startService());
     path = service.serviceUrl(u"edit.feature.detail"_s).path();
-    RemoteServerManager::setToastPresenter([](const QString &) {});
+    collectToasts();
 }
 
 void CategoryTemplateTest::init()
 {
-    AppManager::instance().prepareData();
-    clock = std::make_unique<TestClock>();
-    service.clearFaults();
-    service.clearReplyBodies();
-    service.clearRequestLog();
-    manager().clearSentRequests();
-    manager().setRemoteDelegate(nullptr);
+    resetState();
 }
 
 void CategoryTemplateTest::cleanup()
 {
-    service.releaseHeld();
-    QTRY_COMPARE(manager().activeRequestCount(), 0);
-    clock.reset();
+    tearDown();
 }
 
 QList<ServerRequest> CategoryTemplateTest::waitFor(int count)
 {
     [&] { QTRY_COMPARE(service.requestsTo(path).size(), count); }();
     return service.requestsTo(path);
-}
-
-bool CategoryTemplateTest::settle()
-{
-    return QTest::qWaitFor([] { return manager().activeRequestCount() == 0; }, 10000);
 }
 
 bool CategoryTemplateTest::load(TagPage &tag, const QString &word)
@@ -219,7 +202,7 @@ void CategoryTemplateTest::firstActivationAsksPageOneOnce()
     QCOMPARE(ViewTest::busyIndicators(tag.page->view()), 1);
 
     service.releaseHeld();
-    QVERIFY(settle());
+    SETTLE();
     ViewTest::advance(*clock, 0.1);
     QVERIFY(!ViewTest::isBusy(tag.page->view()));
     // The sample catalogue has six action films, on one page.
@@ -243,7 +226,7 @@ void CategoryTemplateTest::pullDownReplacesAfterItsDelay()
     QVERIFY(tag.page->footerControl());
     tag.page->footerControl()->beginRefreshing();
     waitFor(2);
-    QVERIFY(settle());
+    SETTLE();
     ViewTest::advance(*clock, 0.6);
     QCOMPARE(tag.page->cateArray().size(), 60);
 
@@ -254,7 +237,7 @@ void CategoryTemplateTest::pullDownReplacesAfterItsDelay()
     QCOMPARE(sent.param(u"tags"_s), u"动作"_s);
     QCOMPARE(manager().sentRequests().last().identity, u"C_CATEMOVIE_REFRESH_TYPE"_s);
     QVERIFY(!ViewTest::isBusy(tag.page->view()));
-    QVERIFY(settle());
+    SETTLE();
     ViewTest::advance(*clock, 0.45);
     QCOMPARE(tag.page->cateArray().size(), 60);
     QVERIFY(tag.page->headerControl()->isRefreshing());
@@ -279,7 +262,7 @@ void CategoryTemplateTest::pullUpAppendsTheNextPage()
         QCOMPARE(sent.param(u"pageNo"_s), QString::number(page));
         QCOMPARE(sent.queryPairs.at(3).second, u"%E5%8A%A8%E4%BD%9C"_s);
         QCOMPARE(manager().sentRequests().last().identity, u"C_CATEMOVIE_MORE_TYPE"_s);
-        QVERIFY(settle());
+        SETTLE();
         ViewTest::advance(*clock, 0.45);
         QCOMPARE(tag.page->cateArray().size(), 30 * (page - 1));
         ViewTest::advance(*clock, 0.1);
@@ -315,7 +298,7 @@ void CategoryTemplateTest::replyWithoutEnvelopeEmptiesTheList()
     service.setReplyBody(path, R"({"other":{"list":[{"title":"x"}]}})");
     tag.page->headerControl()->beginRefreshing();
     waitFor(2);
-    QVERIFY(settle());
+    SETTLE();
     ViewTest::advance(*clock, 0.6);
     QVERIFY(tag.page->cateArray().isEmpty());
     QVERIFY(!tag.page->headerControl()->isRefreshing());
@@ -364,7 +347,7 @@ void CategoryTemplateTest::header()
         QVERIFY(count->text().isEmpty());
     }
     service.releaseHeld();
-    QVERIFY(settle());
+    SETTLE();
     ViewTest::advance(*clock, 0.1);
 
     CollectionHeadReusableView *head = tag.header();
@@ -461,7 +444,7 @@ void CategoryTemplateTest::faults()
         service.setFault(path, httpFault);
         tag.page->requestWithItemType(u"动作"_s, CategoryTemplateController::kCateMovieType);
         QTRY_VERIFY(!service.requestsTo(path).isEmpty());
-        QVERIFY(settle());
+        SETTLE();
         ViewTest::advance(*clock, 0.6);
         QVERIFY(!ViewTest::isBusy(tag.page->view()));
         QVERIFY(tag.page->cateArray().isEmpty());
@@ -480,7 +463,7 @@ void CategoryTemplateTest::faults()
     // Page two is shown, so a failed pull-down has pages to go back to.
     tag.page->footerControl()->beginRefreshing();
     waitFor(2);
-    QVERIFY(settle());
+    SETTLE();
     ViewTest::advance(*clock, 0.6);
     QCOMPARE(tag.page->cateArray().size(), 60);
 
@@ -489,7 +472,7 @@ void CategoryTemplateTest::faults()
     control->beginRefreshing();
     // Qt's network layer may send a request again once when its connection drops.
     QTRY_VERIFY(service.requestsTo(path).size() >= 3);
-    QVERIFY(settle());
+    SETTLE();
     ViewTest::advance(*clock, 0.6);
     QVERIFY(!control->isRefreshing());
     QVERIFY(!tag.page->headerControl()->isRefreshing() && !tag.page->footerControl()->isRefreshing());
@@ -501,7 +484,7 @@ void CategoryTemplateTest::faults()
     const int asked = int(service.requestsTo(path).size());
     tag.page->footerControl()->beginRefreshing();
     QCOMPARE(waitFor(asked + 1).last().param(u"pageNo"_s), u"3"_s);
-    QVERIFY(settle());
+    SETTLE();
     ViewTest::advance(*clock, 0.6);
     QCOMPARE(tag.page->cateArray().size(), 90);
 }
@@ -525,7 +508,7 @@ void CategoryTemplateTest::crossingRepliesReachTheirOwnPages()
     QTRY_VERIFY(!tv->cateArray().isEmpty());
     QVERIFY(films.page->cateArray().isEmpty());
     service.releaseOneHeld([](const ServerRequest &r) { return r.param(u"columnType"_s) == u"film"_s; });
-    QVERIFY(settle());
+    SETTLE();
     ViewTest::advance(*clock, 0.1);
 
     QCOMPARE(films.page->cateArray().size(), 6);

@@ -15,6 +15,7 @@
 #include "SampleService.h"
 #include "Scheduler.h"
 #include "ScopedTheme.h"
+#include "ScreenTest.h"
 #include "TopViewController.h"
 #include "VideoPlayViewController.h"
 #include "ViewTestHelpers.h"
@@ -89,7 +90,7 @@ QByteArray listBody(int count)
 
 } // namespace
 
-class TopListsTest : public QObject
+class TopListsTest : public QObject, public ScreenTest
 {
     Q_OBJECT
 private slots:
@@ -114,7 +115,6 @@ private slots:
 
 private:
     TopViewController *open(bool waitForReplies = true);
-    void settle();
     bool tapTab(int index);
     bool pullDown(TopListController *page);
     // Scrolls the page's grid so the section's header is at the top.
@@ -124,55 +124,35 @@ private:
     QString topPath() const { return service.serviceUrl(u"top.cmmr"_s).path(); }
     TopHeadReusableView *header(TopListController *page, int section) const;
 
-    SampleService service;
-    std::unique_ptr<TestClock> clock;
-    std::unique_ptr<ViewTest::TestWindow> window;
-    std::unique_ptr<ScopedTheme> theme;
     std::unique_ptr<FakeMoviePlayers> players;
     QPointer<TopViewController> screen;
-    QStringList toasts;
 };
 
 void TopListsTest::initTestCase()
 {
-    QVERIFY(service.start());
-    AppSettings::setServers(AppSettings::completedWith({}, service.baseUrl()));
-    manager().setApiServer(service.baseUrl());
-    RemoteServerManager::setToastPresenter([this](const QString &text) { toasts << text; });
+    QVERIFY(startService());
+    collectToasts();
 }
 
 void TopListsTest::init()
 {
-    AppManager &app = AppManager::instance();
-    app.prepareData();
-    app.urlDictionary.insert(u"top.cmmr"_s, service.serviceUrl(u"top.cmmr"_s).toString());
-    service.clearFaults();
-    service.clearReplyBodies();
-    ImageLoader::resetShared();
-    clock = std::make_unique<TestClock>();
-    theme = std::make_unique<ScopedTheme>(ui::theme());
-    AppTheme::install();
+    resetState();
+    useAppTheme();
+    AppManager::instance().urlDictionary.insert(u"top.cmmr"_s, service.serviceUrl(u"top.cmmr"_s).toString());
     players = std::make_unique<FakeMoviePlayers>();
-    service.clearRequestLog();
-    manager().clearSentRequests();
-    toasts.clear();
 }
 
 void TopListsTest::cleanup()
 {
-    window.reset();
-    service.releaseHeld();
-    settle();
+    tearDown();
     players.reset();
-    theme.reset();
-    clock.reset();
 }
 
 // Pushed with the tab bar hidden over a tab root, as the category grid pushes it; unless told
 // not to wait, with the first tab's three lists in.
 TopViewController *TopListsTest::open(bool waitForReplies)
 {
-    window = std::make_unique<ViewTest::TestWindow>();
+    openWindow();
     auto nav = std::make_unique<CustomNavigationController>(std::make_unique<CustomViewController>());
     NavigationController *navigation = nav.get();
     (*window)->setRootViewController(std::move(nav));
@@ -181,16 +161,10 @@ TopViewController *TopListsTest::open(bool waitForReplies)
     screen = owned.get();
     navigation->pushViewController(std::move(owned), false);
     if (waitForReplies) {
-        settle();
+        (void)settle(); // a failure fails the test; the caller goes on with what there is
         clock->advance(0.5);
     }
     return screen;
-}
-
-void TopListsTest::settle()
-{
-    QTRY_VERIFY_WITH_TIMEOUT(manager().activeRequestCount() == 0, 15000);
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 bool TopListsTest::tapTab(int index)
@@ -307,7 +281,7 @@ void TopListsTest::openingSendsThreeUnderOneIndicator()
 
     service.clearFault(topPath());
     service.releaseHeld(topPath());
-    settle();
+    SETTLE();
     QCOMPARE(ViewTest::busyIndicators(page->view()), 0);
     QCOMPARE(page->topDict.keys(), QList<int>({10, 11, 12}));
 }
@@ -317,7 +291,7 @@ void TopListsTest::eachTabAsksOnce()
     open();
     manager().clearSentRequests();
     QVERIFY(tapTab(2));
-    settle();
+    SETTLE();
     QCOMPARE(sentLists(), expectedLists(kFirstLoad, u"P"_s));
     QCOMPARE(screen->pageAtIndex(2)->topListType, u"P"_s);
     QCOMPARE(screen->pageAtIndex(2)->topCateType, u"视频点击量"_s);
@@ -325,7 +299,7 @@ void TopListsTest::eachTabAsksOnce()
     manager().clearSentRequests();
     QVERIFY(tapTab(0));
     QVERIFY(tapTab(2));
-    settle();
+    SETTLE();
     QCOMPARE(sentLists(), QStringList());
 }
 
@@ -344,7 +318,7 @@ void TopListsTest::sectionsShowTheirLists()
     open();
     if (tab != 0) {
         QVERIFY(tapTab(tab));
-        settle();
+        SETTLE();
     }
     TopListController *page = screen->pageAtIndex(tab);
     CollectionView *grid = page->collectionView();
@@ -410,7 +384,7 @@ void TopListsTest::shortAndEmptyLists()
     showSection(page, 0);
     service.setReplyBody(topPath(), body);
     QVERIFY(pullDown(page));
-    settle();
+    SETTLE();
     clock->advance(0.5);
     QVERIFY(!page->refreshHeader()->isRefreshing());
     for (int s = 0; s < 3; ++s)
@@ -501,7 +475,7 @@ void TopListsTest::repliesStayWithTheTabThatAsked()
     QVERIFY(tapTab(2));
     QTRY_COMPARE_WITH_TIMEOUT(manager().activeRequestCount(), 3, 5000);
     service.releaseHeld(topPath());
-    settle();
+    SETTLE();
     clock->advance(0.5);
 
     for (const int tab : {0, 2}) {
@@ -543,7 +517,7 @@ void TopListsTest::failuresLeaveNothingBusy()
     // A failed pull-down stops spinning; nothing waits for a reply that will not come.
     toasts.clear();
     QVERIFY(pullDown(page));
-    settle();
+    SETTLE();
     QVERIFY(!page->refreshHeader()->isRefreshing());
     QVERIFY(!page->isRefresh);
     QCOMPARE(toasts, toast);
@@ -552,9 +526,9 @@ void TopListsTest::failuresLeaveNothingBusy()
     service.clearFault(topPath());
     manager().clearSentRequests();
     QVERIFY(tapTab(1));
-    settle();
+    SETTLE();
     QVERIFY(tapTab(0));
-    settle();
+    SETTLE();
     QCOMPARE(sentLists(), expectedLists(kFirstLoad, u"W"_s) + expectedLists(kFirstLoad, u"N"_s));
     QCOMPARE(page->topDict.value(12).size(), 10);
     QCOMPARE(ViewTest::busyIndicators(page->view()), 0);

@@ -2,6 +2,7 @@
 #include "AppManager.h"
 #include "Controls.h"
 #include "FakeBonjour.h"
+#include "Fixtures.h"
 #include "Scheduler.h"
 #include "SimulatedReceiver.h"
 #include "UserDefaults.h"
@@ -324,7 +325,7 @@ void AirplayManagerTest::pickerShowsOnceWithTheFirstBatch()
     QCOMPARE(ActionSheet::visibleSheets().size(), size_t(1));
     // Later batches are not collected and show nothing.
     bonjour->announce({"书房"});
-    QTest::qWait(30);
+    QVERIFY(TestSupport::waitQuiet([this] { return manager->foundServices().size() + screen->events.size(); }));
     QCOMPARE(manager->foundServices().size(), 2);
     QCOMPARE(ActionSheet::visibleSheets().size(), size_t(1));
     // "取消" tells nobody; asking again shows the services collected, at once.
@@ -451,7 +452,7 @@ void AirplayManagerTest::connectionIsRecordedThenReversedThenHandedOver()
         QVERIFY(manager->connectedDevice()->connected());
         QTRY_VERIFY(screen->answers > 0); // the devices answer to it
     } else {
-        QTest::qWait(50);
+        QVERIFY(TestSupport::receiverSettled(*receiver));
         QCOMPARE(screen->events.size(), 1);
         QVERIFY(manager->connectedDevice());
     }
@@ -469,7 +470,7 @@ void AirplayManagerTest::secondResolveWhileConnectingOpensNoSecondConnection()
     manager->findDevices();
     pick(2);
     QTRY_COMPARE(screen->events, QStringList({"found Study.local.", "found TolvaTV-Sample.local."}));
-    QTest::qWait(50);
+    QVERIFY(TestSupport::receiverSettled(*other));
     QCOMPARE(other->connectionsAccepted(), 0);
     QCOMPARE(manager->tempDevice(), screen->found.first().data());
 }
@@ -503,7 +504,7 @@ void AirplayManagerTest::iPhoneChoice()
     pick(0);
     QCOMPARE(screen->events.contains("cancelled"), cancelled);
     QTRY_COMPARE(receiver->requestLines(), requests);
-    QTest::qWait(50);
+    QVERIFY(TestSupport::receiverSettled(*receiver));
     QCOMPARE(receiver->requestLines(), requests);
     if (!connectFirst)
         QCOMPARE(receiver->connectionsAccepted(), 0);
@@ -551,7 +552,7 @@ void AirplayManagerTest::releasedManagerMidResolveHearsNothing()
     QCOMPARE(bonjour->runningBrowses(), 0);
     bonjour->releaseResolves();
     clock->advance(30);
-    QTest::qWait(50);
+    QVERIFY(TestSupport::receiverSettled(*receiver));
     QVERIFY(screen->events.isEmpty());
     QCOMPARE(receiver->connectionsAccepted(), 0);
 }
@@ -563,7 +564,7 @@ void AirplayManagerTest::connectedDeviceOutlivesItsManager()
     QTRY_VERIFY(screen->connected);
     QTRY_COMPARE(receiver->requestLines(), QStringList{"POST /reverse"});
     manager.reset();
-    QTest::qWait(50);
+    QVERIFY(TestSupport::receiverSettled(*receiver));
     // The receiver goes on as it was: nothing written, the connection open.
     QVERIFY(screen->connected);
     QCOMPARE(receiver->requestLines(), QStringList{"POST /reverse"});

@@ -1,4 +1,5 @@
 #include "AKDevice.h"
+#include "Fixtures.h"
 #include "Plist.h"
 #include "ReceiverConnection.h"
 #include "Scheduler.h"
@@ -136,7 +137,7 @@ void AKDeviceTest::requestsWaitForTheAnswerBefore()
     device->sendContentURL("http://127.0.0.1:8090/media/clip-a.mp4");
     device->sendStop();
     QTRY_COMPARE(receiver->requestLines(), QStringList{"POST /reverse"});
-    QTest::qWait(50);
+    QVERIFY(TestSupport::receiverSettled(*receiver));
     QCOMPARE(receiver->requestLines(), QStringList{"POST /reverse"});
     QCOMPARE(device->pendingRequests(), 3);
     receiver->releaseHeld();
@@ -174,13 +175,13 @@ void AKDeviceTest::photosArePaced()
     if (!answerBetween) {
         // The receiver has not answered the first: nothing follows it yet.
         QTRY_COMPARE(receiver->requests().size(), qMin(written, 1));
-        QTest::qWait(50);
+        QVERIFY(TestSupport::receiverSettled(*receiver));
         QCOMPARE(receiver->requests().size(), qMin(written, 1));
         receiver->setAnswers(SimulatedReceiver::Answers::Normal);
         receiver->releaseHeld();
     }
     QTRY_COMPARE(receiver->requests().size(), written);
-    QTest::qWait(50);
+    QVERIFY(TestSupport::receiverSettled(*receiver));
     QCOMPARE(receiver->requests().size(), written);
 
     static const QRegularExpression head(
@@ -235,13 +236,13 @@ void AKDeviceTest::stopGoesOnceAfterTheAnswerBefore()
     // Behind an unanswered request the stop waits; otherwise it goes at once.
     const qsizetype atOnce = before.isEmpty() || answeredFirst ? requests.size() : requests.size() - 1;
     QTRY_COMPARE(receiver->requestLines().size(), atOnce);
-    QTest::qWait(50);
+    QVERIFY(TestSupport::receiverSettled(*receiver));
     QCOMPARE(receiver->requestLines(), requests.mid(0, atOnce));
     receiver->setAnswers(SimulatedReceiver::Answers::Normal);
     receiver->releaseHeld();
     QTRY_COMPARE(receiver->requestLines(), requests);
     QTRY_COMPARE(device->pendingRequests(), 0);
-    QTest::qWait(50);
+    QVERIFY(TestSupport::receiverSettled(*receiver));
     QCOMPARE(receiver->requestLines(), requests);
 }
 
@@ -263,7 +264,7 @@ void AKDeviceTest::unansweredRequestEndsTheConnection()
     if (stopWaits)
         device->sendStop();
     clock.advance(19.9);
-    QTest::qWait(50);
+    QVERIFY(TestSupport::receiverSettled(*receiver));
     QCOMPARE(receiver->connectionsClosed(), 0);
     QCOMPARE(receiver->requests().size(), 1);
     clock.advance(0.1);
@@ -277,7 +278,7 @@ void AKDeviceTest::unansweredRequestEndsTheConnection()
     QTRY_COMPARE(receiver->requestLines(), QStringList({"POST /play", "POST /stop"}));
     QCOMPARE(receiver->requests().at(1).connection, 2);
     QTRY_COMPARE(receiver->connectionsClosed(), 2);
-    QTest::qWait(50);
+    QVERIFY(TestSupport::receiverSettled(*receiver));
     QCOMPARE(receiver->requestLines(), QStringList({"POST /play", "POST /stop"}));
     QCOMPARE(receiver->connectionsAccepted(), 2);
     QVERIFY(device->connected());

@@ -14,6 +14,7 @@
 #include "RemoteServerManager.h"
 #include "SampleService.h"
 #include "Scheduler.h"
+#include "ScreenTest.h"
 #include "SimulatedDongle.h"
 #include "UserDefaults.h"
 #include "ViewTestHelpers.h"
@@ -46,7 +47,7 @@ bool samePicture(const QPixmap &a, const QString &name)
 
 } // namespace
 
-class ControlViewTest : public QObject
+class ControlViewTest : public QObject, public ScreenTest
 {
     Q_OBJECT
 private slots:
@@ -92,38 +93,27 @@ private:
     QList<QByteArray> sent() const;
     // Waits until a marker query has arrived, then returns what came before it.
     QList<QByteArray> sentBeforeMarker();
-    void settle();
     NavigationController *nav() const { return qobject_cast<NavigationController *>((*window)->rootViewController()); }
     QList<ServerRequest> records() const
     {
         return service.requestsTo(service.serviceUrl(u"behavior.addBehavioral"_s).path());
     }
 
-    SampleService service;
     std::unique_ptr<SimulatedDongle> dongle;
     quint16 reportPort = 0;
     RecordingSystemSound *sounds = nullptr;
-    std::unique_ptr<TestClock> clock;
-    std::unique_ptr<ViewTest::TestWindow> window;
     QPointer<Control> control;
 };
 
 void ControlViewTest::initTestCase()
 {
-    QVERIFY(service.start());
-    AppSettings::setServers(AppSettings::completedWith({}, service.baseUrl()));
-    RemoteServerManager::shareInstance().setApiServer(service.baseUrl());
+    QVERIFY(startService());
     service.addUser(kUser, u"secret1"_s);
 }
 
 void ControlViewTest::init()
 {
-    AppManager &app = AppManager::instance();
-    app.prepareData();
-    app.isUserLogin = false;
-    app.accessToken = QString();
-    app.ipString = QString();
-    app.isShake = false;
+    resetState();
     // Nothing to learn from the guide in most tests: it has been shown.
     UserDefaults::standard().setBool(Control::kTeachEverShow, true);
     dongle = std::make_unique<SimulatedDongle>();
@@ -137,31 +127,20 @@ void ControlViewTest::init()
     SystemSound::install(std::move(recording));
     // Tests that want the dongle's own answers turn them on.
     dongle->setAnswersQueries(false);
-    clock = std::make_unique<TestClock>();
-    service.clearRequestLog();
-    service.clearReplyBodies();
 }
 
 void ControlViewTest::cleanup()
 {
-    window.reset();
-    settle();
-    clock.reset();
+    tearDown();
     dongle.reset();
     SystemSound::install(nullptr);
     sounds = nullptr;
     AppSettings::setRunDongle({}, 0, 0);
 }
 
-void ControlViewTest::settle()
-{
-    QTRY_VERIFY_WITH_TIMEOUT(RemoteServerManager::shareInstance().activeRequestCount() == 0, 15000);
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-}
-
 Control *ControlViewTest::open(const QVariantMap &videoDict, bool waitForQuery)
 {
-    window = std::make_unique<ViewTest::TestWindow>();
+    openWindow();
     (*window)->setRootViewController(
         std::make_unique<CustomNavigationController>(std::make_unique<CustomViewController>()));
     auto screen = std::make_unique<Control>();
@@ -630,7 +609,7 @@ void ControlViewTest::collectAndRecommend()
     QTRY_VERIFY((bar = ui::viewWithTag(control->view(), Control::kPlayBarTag)));
     TAKE_VIEW(Button, key, bar, tag);
     TAP(key);
-    settle();
+    SETTLE();
     const QList<ServerRequest> sent = records();
     QCOMPARE(sent.size(), 1);
     const ServerRequest &request = sent.first();
@@ -673,7 +652,7 @@ void ControlViewTest::optionsWithoutAVideoSendNothing()
     // The episodes key too: a marker request shows nothing else went before it.
     BehaviorRecord::send(control, BehaviorRecord::kHistory, BehaviorRecord{kVideo, u"film"_s, u"1"_s},
                          BehaviorRecord::kHistoryIdentity);
-    settle();
+    SETTLE();
     QCOMPARE(records().size(), 1);
     QCOMPARE(records().first().param(u"behaviorType"_s), BehaviorRecord::kHistory);
     QVERIFY(ViewTest::toastTexts(control->view()).isEmpty());

@@ -13,9 +13,11 @@
 #include "SampleService.h"
 #include "Scheduler.h"
 #include "ScopedTheme.h"
+#include "ScreenTest.h"
 #include "SharePanelView.h"
 #include "UserDefaults.h"
 #include "ViewTestHelpers.h"
+#include "WebView.h"
 
 #include <QRegularExpression>
 #include <QTcpServer>
@@ -99,7 +101,14 @@ private:
 
 } // namespace
 
-class ActivityTest : public QObject
+// Waits for the page's load to end, or ends the test function.
+#define WAIT_FOR_LOAD_END()                                                                                            \
+    do {                                                                                                               \
+        if (!waitForLoadEnd())                                                                                         \
+            return;                                                                                                    \
+    } while (false)
+
+class ActivityTest : public QObject, public ScreenTest
 {
     Q_OBJECT
 private slots:
@@ -113,6 +122,7 @@ private slots:
     void siteAndTokenAreSettings();
 
     void busyWhileLoadingThenThePage();
+    void loadIsUnderWayFromTheRequestOn();
     void failedLoadToastsAndLeavesTheViewEmpty_data();
     void failedLoadToastsAndLeavesTheViewEmpty();
     void loadWithoutAnswerEndsAtTheTimeOut_data();
@@ -131,22 +141,17 @@ private slots:
 
 private:
     ActivityViewController *open(const QDate &day = QDate(2026, 12, 5));
-    void waitForLoadEnd();
+    [[nodiscard]] bool waitForLoadEnd();
     QString sentWechaId() const;
     QWidget *screenView() const { return page->view(); }
 
-    SampleService service;
     RecordingShareKit *kit = nullptr;
-    std::unique_ptr<TestClock> clock;
-    std::unique_ptr<ViewTest::TestWindow> window;
-    std::unique_ptr<ScopedTheme> theme;
     QPointer<ActivityViewController> page;
 };
 
 void ActivityTest::initTestCase()
 {
-    QVERIFY(service.start());
-    AppSettings::setServers(AppSettings::completedWith({}, service.baseUrl()));
+    QVERIFY(startService());
     auto recording = std::make_unique<RecordingShareKit>();
     kit = recording.get();
     ShareKit::install(std::move(recording));
@@ -159,26 +164,19 @@ void ActivityTest::init()
     kit->calls.clear();
     kit->shares.clear();
     kit->shareState = ShareKit::ShareSuccess;
-    service.clearFaults();
-    service.clearRequestLog();
+    resetState();
+    useAppTheme();
     Application::shared().openURL(QUrl(u"about:blank"_s));
-    clock = std::make_unique<TestClock>();
-    theme = std::make_unique<ScopedTheme>(ui::theme());
-    AppTheme::install();
 }
 
 void ActivityTest::cleanup()
 {
-    window.reset();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    service.clearFaults();
-    theme.reset();
-    clock.reset();
+    tearDown();
 }
 
 ActivityViewController *ActivityTest::open(const QDate &day)
 {
-    window = std::make_unique<ViewTest::TestWindow>();
+    openWindow();
     auto owned = std::make_unique<ActivityViewController>();
     owned->setToday(QDateTime(day, QTime(10, 0)));
     page = owned.get();
@@ -187,14 +185,22 @@ ActivityViewController *ActivityTest::open(const QDate &day)
     return page;
 }
 
-void ActivityTest::waitForLoadEnd()
+bool ActivityTest::waitForLoadEnd()
 {
     // The engine reports the start on its own time; the end follows it.
-    QTRY_VERIFY_WITH_TIMEOUT(!shownHUDs(screenView(), ProgressHUD::Mode::Indeterminate).isEmpty() ||
-                                 !ViewTest::toastTexts(screenView()).isEmpty() || page->webView()->isShowingPage(),
-                             20000);
-    QTRY_VERIFY_WITH_TIMEOUT(!page->webView()->isLoading(), 20000);
+    const bool ended = QTest::qWaitFor(
+                           [this] {
+                               return !shownHUDs(screenView(), ProgressHUD::Mode::Indeterminate).isEmpty() ||
+                                      !ViewTest::toastTexts(screenView()).isEmpty() || page->webView()->isShowingPage();
+                           },
+                           20000) &&
+                       QTest::qWaitFor([this] { return !page->webView()->isLoading(); }, 20000);
+    if (!ended) {
+        QTest::qFail("the page's load did not end", __FILE__, __LINE__);
+        return false;
+    }
     ViewTest::advance(*clock, ProgressHUD::kFadeSeconds + 0.1); // the indicator fades away
+    return true;
 }
 
 QString ActivityTest::sentWechaId() const
@@ -232,7 +238,7 @@ void ActivityTest::pageAddressCarriesDeviceAndDay()
     QCOMPARE(request.param(u"time"_s), time);
     static const QRegularExpression vendorId(u"^[0-9A-F]{8}_[0-9A-F]{4}_[0-9A-F]{4}_[0-9A-F]{4}_[0-9A-F]{12}$"_s);
     QVERIFY2(vendorId.match(request.param(u"wecha_id"_s)).hasMatch(), qPrintable(request.param(u"wecha_id"_s)));
-    waitForLoadEnd();
+    WAIT_FOR_LOAD_END();
 }
 
 void ActivityTest::deviceIsKeptForTheInstall()
@@ -240,7 +246,7 @@ void ActivityTest::deviceIsKeptForTheInstall()
     open();
     QTRY_COMPARE_WITH_TIMEOUT(service.requestsTo(kPagePath).size(), 1, 20000);
     const QString first = sentWechaId();
-    waitForLoadEnd();
+    WAIT_FOR_LOAD_END();
     window.reset();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 
@@ -249,7 +255,7 @@ void ActivityTest::deviceIsKeptForTheInstall()
     QCOMPARE(sentWechaId(), first);
     // Kept as the identifier itself, with its dashes.
     QCOMPARE(UserDefaults::standard().stringForKey(u"vendorIdentifier"_s).replace(u'-', u'_'), first);
-    waitForLoadEnd();
+    WAIT_FOR_LOAD_END();
 }
 
 void ActivityTest::siteAndTokenAreSettings()
@@ -259,7 +265,7 @@ void ActivityTest::siteAndTokenAreSettings()
     UserDefaults::standard().setObject(u"promotionSite"_s, site.url(u"/"_s).toString());
     UserDefaults::standard().setObject(u"activityToken"_s, u"abcdef0123456789"_s);
     open();
-    waitForLoadEnd();
+    WAIT_FOR_LOAD_END();
 
     QCOMPARE(service.requestsTo(kPagePath).size(), 0);
     QCOMPARE(site.requestCount(kPagePath), 1);
@@ -314,7 +320,7 @@ void ActivityTest::failedLoadToastsAndLeavesTheViewEmpty()
     if (!fault.isNone())
         service.setFault(kPagePath, fault);
     open();
-    waitForLoadEnd();
+    WAIT_FOR_LOAD_END();
 
     QVERIFY(shownHUDs(screenView(), ProgressHUD::Mode::Indeterminate).isEmpty());
     QCOMPARE(ViewTest::toastTexts(screenView()), QStringList{toast});
@@ -322,6 +328,24 @@ void ActivityTest::failedLoadToastsAndLeavesTheViewEmpty()
     // Nothing of the engine's shows, not even a second later.
     QTest::qWait(300);
     QVERIFY(allWhite(page->webView()->snapshot()));
+}
+
+void ActivityTest::loadIsUnderWayFromTheRequestOn()
+{
+    // Before the engine reports the start, the load already counts (a waiter such as the tour
+    // must not see the page idle), with the page's time-out as the longest a waiter waits.
+    UserDefaults::standard().setObject(u"activityPageTimeout"_s, u"15"_s);
+    HttpFault slow;
+    slow.delayMs = 300;
+    service.setFault(kPagePath, slow);
+    QCOMPARE(WebView::loadsInProgress(), 0);
+    open();
+    QCOMPARE(WebView::loadsInProgress(), 1);
+    QCOMPARE(WebView::longestLoadTimeout(), 15.0);
+    WAIT_FOR_LOAD_END();
+    QVERIFY(page->webView()->isShowingPage());
+    QCOMPARE(WebView::loadsInProgress(), 0);
+    QCOMPARE(WebView::longestLoadTimeout(), 0.0);
 }
 
 void ActivityTest::loadWithoutAnswerEndsAtTheTimeOut_data()
@@ -406,7 +430,7 @@ void ActivityTest::linksLeavingTheSiteOpenInTheBrowser()
     site.setReply(u"/rules.html"_s, HttpReply::text(200, "<html><body>rules</body></html>", "text/html"));
     UserDefaults::standard().setObject(u"promotionSite"_s, site.url(u"/"_s).toString());
     open();
-    waitForLoadEnd();
+    WAIT_FOR_LOAD_END();
 
     if (staysInTheView) {
         QTRY_COMPARE_WITH_TIMEOUT(site.requestCount(u"/rules.html"_s), 1, 20000);
@@ -429,13 +453,13 @@ void ActivityTest::toolViewIsHidden()
     QWidget *tools = page->m_viewNaviBar()->toolView();
     QVERIFY(!tools || !tools->isVisible());
     QCOMPARE(page->m_viewNaviBar()->m_labelTitle()->text(), u"有奖活动"_s);
-    waitForLoadEnd();
+    WAIT_FOR_LOAD_END();
 }
 
 void ActivityTest::panelIsBuiltOnceAndShownEachPress()
 {
     open();
-    waitForLoadEnd(); // the busy indicator holds touches back while the page loads
+    WAIT_FOR_LOAD_END(); // the busy indicator holds touches back while the page loads
     QVERIFY(!page->activityView());
     TAKE_VIEW(Button, share, screenView(), ActivityViewController::kShareButtonTag);
     // The bar gives its right slot's own width; the button is made 40 points square.
@@ -482,7 +506,7 @@ void ActivityTest::shareButtonsHandTheirFieldsToTheComponent()
     QFETCH(QStringList, calls);
     UserDefaults::standard().setObject(u"mobilePromotionSite"_s, u"http://m.promo.test:8080"_s);
     open();
-    waitForLoadEnd();
+    WAIT_FOR_LOAD_END();
     TAKE_VIEW(Button, share, screenView(), ActivityViewController::kShareButtonTag);
     TAP(share);
     ViewTest::advance(*clock, 0.5);
@@ -532,7 +556,7 @@ void ActivityTest::shareResults()
     QFETCH(int, state);
     QFETCH(QStringList, toasts);
     open();
-    waitForLoadEnd();
+    WAIT_FOR_LOAD_END();
     kit->shareState = ShareKit::ShareState(state);
     page->sendShareVideoWithType(ShareKit::QZone, kMessage, QString(), QString(), u"http://m.promo.test/"_s);
     QVERIFY(ViewTest::toastTexts(screenView()).isEmpty()); // the answer comes later
@@ -543,7 +567,8 @@ void ActivityTest::shareResults()
 void ActivityTest::resultAfterTheScreenWentIsDropped()
 {
     open();
-    waitForLoadEnd();
+    if (!waitForLoadEnd())
+        return;
     page->sendVideoMessageInSinaWithTitle(kMessage, QString(), u"http://m.promo.test/"_s, QString());
     window.reset();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

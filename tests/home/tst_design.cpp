@@ -18,6 +18,7 @@
 #include "SampleService.h"
 #include "Scheduler.h"
 #include "ScopedTheme.h"
+#include "ScreenTest.h"
 #include "TouchView.h"
 #include "UserDefaults.h"
 #include "VideoPlayViewController.h"
@@ -79,7 +80,7 @@ QByteArray fileBytes(const QString &path)
 
 } // namespace
 
-class DesignTest : public QObject
+class DesignTest : public QObject, public ScreenTest
 {
     Q_OBJECT
 private slots:
@@ -112,7 +113,6 @@ private slots:
 private:
     DesignViewController *open(bool overTheHome = false, bool waitForReplies = true,
                                const DeviceProfile &profile = DeviceProfile::iPhone4Inch());
-    void settle();
     void chooseTags(const QList<int> &positions);
     QString tagUrl(int position) const;
     TabPagerController *pager() const { return channel->designScrollView(); }
@@ -121,26 +121,19 @@ private:
     bool tapManager();
     TouchView *tile(const QString &title) const;
 
-    SampleService service;
-    std::unique_ptr<TestClock> clock;
-    std::unique_ptr<ViewTest::TestWindow> window;
-    std::unique_ptr<ScopedTheme> theme;
     QPointer<DesignViewController> channel;
 };
 
 void DesignTest::initTestCase()
 {
-    QVERIFY(service.start());
-    AppSettings::setServers(AppSettings::completedWith({}, service.baseUrl()));
-    manager().setApiServer(service.baseUrl());
+    QVERIFY(startService());
 }
 
 void DesignTest::init()
 {
+    resetState();
+    useAppTheme();
     AppManager &app = AppManager::instance();
-    app.prepareData();
-    app.isUserLogin = false;
-    app.isCustomItemChange = false;
     app.tagsArray = kServerTags;
     app.tagsUrlArray.clear();
     for (int i = 1; i <= kServerTags.size(); ++i)
@@ -148,24 +141,11 @@ void DesignTest::init()
     UserDefaults::standard().setBool(u"everLaunched"_s, true);
     QFile::remove(TagFiles::chosenPath());
     QFile::remove(TagFiles::othersPath());
-    service.clearFaults();
-    service.clearReplyBodies();
-    ImageLoader::resetShared();
-    clock = std::make_unique<TestClock>();
-    theme = std::make_unique<ScopedTheme>(ui::theme());
-    AppTheme::install();
-    service.clearRequestLog();
-    manager().clearSentRequests();
 }
 
 void DesignTest::cleanup()
 {
-    window.reset();
-    service.releaseHeld();
-    settle();
-    theme.reset();
-    clock.reset();
-    DeviceProfile::setCurrent(DeviceProfile::iPhone4Inch());
+    tearDown();
 }
 
 QString DesignTest::tagUrl(int position) const
@@ -191,7 +171,7 @@ void DesignTest::chooseTags(const QList<int> &positions)
 // not to wait, with the first tab's reply in.
 DesignViewController *DesignTest::open(bool overTheHome, bool waitForReplies, const DeviceProfile &profile)
 {
-    window = std::make_unique<ViewTest::TestWindow>(profile);
+    openWindow(profile);
     std::unique_ptr<ViewController> root;
     if (overTheHome)
         root = std::make_unique<RecommendViewController>();
@@ -200,22 +180,16 @@ DesignViewController *DesignTest::open(bool overTheHome, bool waitForReplies, co
     auto nav = std::make_unique<CustomNavigationController>(std::move(root));
     NavigationController *navigation = nav.get();
     (*window)->setRootViewController(std::move(nav));
-    settle();
+    (void)settle(); // a failure fails the test; the caller goes on with what there is
     auto owned = std::make_unique<DesignViewController>();
     owned->hidesBottomBarWhenPushed = true;
     channel = owned.get();
     navigation->pushViewController(std::move(owned), false);
     if (waitForReplies) {
-        settle();
+        (void)settle(); // a failure fails the test; the caller goes on with what there is
         clock->advance(0.5);
     }
     return channel;
-}
-
-void DesignTest::settle()
-{
-    QTRY_VERIFY_WITH_TIMEOUT(manager().activeRequestCount() == 0, 15000);
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 Label *DesignTest::tabLabel(int index) const
@@ -310,10 +284,10 @@ void DesignTest::pagesAskOnceEach()
     chooseTags({1, 2, 3});
     open();
     QVERIFY(tapTab(1));
-    settle();
+    SETTLE();
     QVERIFY(tapTab(0));
     QVERIFY(tapTab(1));
-    settle();
+    SETTLE();
     QCOMPARE(pageRequests(), QList<int>({1, 2}));
     QCOMPARE(channel->pageAtIndex(0)->designArr.size(), 2);
     QCOMPARE(channel->pageAtIndex(1)->designArr.size(), 3);
@@ -355,7 +329,7 @@ void DesignTest::failedPageAsksAgainOnTheNextVisit()
 
     DesignListViewController *first = channel->pageAtIndex(0);
     QCOMPARE(shownHUDs(first->view()).size(), 1); // under way
-    settle();
+    SETTLE();
     QVERIFY(shownHUDs(first->view()).isEmpty());
     clock->advance(ProgressHUD::kFadeSeconds);
     QVERIFY(ProgressHUD::allHUDsForView(first->view()).isEmpty());
@@ -365,11 +339,11 @@ void DesignTest::failedPageAsksAgainOnTheNextVisit()
     slow.delayMs = 300;
     service.setFault(kTagVideoPath, slow);
     QVERIFY(tapTab(1));
-    settle();
+    SETTLE();
     TAP(tabLabel(0));
     QCOMPARE(shownHUDs(first->view()).size(), 1); // one again, not one more
     QCOMPARE(pageRequests(), QList<int>({1, 2, 1}));
-    settle();
+    SETTLE();
     QCOMPARE(first->designArr.size(), 2);
     clock->advance(ProgressHUD::kFadeSeconds);
     QVERIFY(ProgressHUD::allHUDsForView(first->view()).isEmpty());
@@ -441,7 +415,7 @@ void DesignTest::closingStoresAndRebuilds()
     chooseTags({3, 1});
     open();
     QVERIFY(tapTab(1)); // the rebuilt tabs start on the first again
-    settle();
+    SETTLE();
     QPointer<TabPagerController> before = pager();
     QVERIFY(tapManager());
     ViewTest::advance(*clock, 0.5);
@@ -471,7 +445,7 @@ void DesignTest::closingStoresAndRebuilds()
     QCOMPARE(titlesOf(TagFiles::read(TagFiles::chosenPath())), chosen);
     QCOMPARE(titlesOf(TagFiles::read(TagFiles::othersPath())), others);
     QCOMPARE(titlesOf(channel->designArr), chosen);
-    settle();
+    SETTLE();
     QVERIFY(!before);
     QVERIFY(pager());
     QCOMPARE(pager()->tabCount(), chosen.size());
@@ -495,12 +469,12 @@ void DesignTest::homeAsksForItsModuleAfterTheClose()
     ViewTest::advance(*clock, 0.3);
     QVERIFY(tapManager());
     ViewTest::advance(*clock, 0.5);
-    settle();
+    SETTLE();
     service.clearRequestLog();
     manager().clearSentRequests();
 
     channel->navigationController()->popViewController(false);
-    settle();
+    SETTLE();
     QCOMPARE(pageRequests(), QList<int>());
     QVERIFY(!AppManager::instance().isCustomItemChange);
     const QList<ServerRequest> requests = service.requestsTo(kTagVideoPath);
@@ -544,7 +518,7 @@ void DesignTest::tabSwitchDiscardsTheEdits()
     QCOMPARE(fileBytes(TagFiles::othersPath()), othersBefore);
     QVERIFY(!AppManager::instance().isCustomItemChange);
     QCOMPARE(pager()->tabCount(), 2);
-    settle();
+    SETTLE();
     QCOMPARE(pageRequests(), QList<int>({1, 2}));
 
     // The screen opens a fresh editor afterwards.
@@ -570,7 +544,7 @@ void DesignTest::everyTagInTheSecondAreaLeavesNoTabs()
     QCOMPARE(fileBytes(TagFiles::chosenPath()), QByteArray("[]"));
     QCOMPARE(TagFiles::read(TagFiles::othersPath()).size(), kServerTags.size());
     QCOMPARE(pager()->tabCount(), 0);
-    settle();
+    SETTLE();
     QCOMPARE(pageRequests(), QList<int>());
 }
 
@@ -606,7 +580,7 @@ void DesignTest::tapsWhileTheEditorSlidesAreIgnored()
     QVERIFY(tapManager());
     ViewTest::advance(*clock, 0.3);
     QVERIFY(!channel->isManager);
-    settle();
+    SETTLE();
     QVERIFY(!before);
     QCOMPARE(channel->childViewControllers().size(), size_t(1));
     QVERIFY(!channel->orderViewController());

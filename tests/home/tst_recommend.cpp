@@ -21,9 +21,7 @@
 #include "RecommendViewController.h"
 #include "RemoteServerManager.h"
 #include "RequestQuery.h"
-#include "SampleService.h"
-#include "Scheduler.h"
-#include "ScopedTheme.h"
+#include "ScreenTest.h"
 #include "SearchViewController.h"
 #include "Text.h"
 #include "UserDefaults.h"
@@ -56,15 +54,6 @@ RemoteServerManager &manager()
     return RemoteServerManager::shareInstance();
 }
 
-// "METHOD IDENTITY" of every request the app sent, in the order it sent them.
-QStringList sent()
-{
-    QStringList lines;
-    for (const auto &request : manager().sentRequests())
-        lines << QString::fromLatin1(request.method) + u' ' + request.identity;
-    return lines;
-}
-
 QString titleOf(const MovieListModel &item)
 {
     return RecordJson::keyText(item.title);
@@ -78,7 +67,7 @@ QRectF inContent(QWidget *view)
 
 } // namespace
 
-class RecommendTest : public QObject
+class RecommendTest : public QObject, public ScreenTest
 {
     Q_OBJECT
 private slots:
@@ -122,7 +111,6 @@ private slots:
 
 private:
     RecommendViewController *openHome(const DeviceProfile &profile = DeviceProfile::iPhone4Inch());
-    void settle();
     void signIn(const QString &token = {});
     void chooseTag(int position);
     void appear();
@@ -131,29 +119,20 @@ private:
     QString tagUrl(int position) const;
     QString servicePath(const char *name) const { return service.serviceUrl(QString::fromLatin1(name)).path(); }
 
-    SampleService service;
-    std::unique_ptr<TestClock> clock;
-    std::unique_ptr<ViewTest::TestWindow> window;
-    std::unique_ptr<ScopedTheme> theme;
     QPointer<RecommendViewController> home;
 };
 
 void RecommendTest::initTestCase()
 {
-    QVERIFY(service.start());
-    AppSettings::setServers(AppSettings::completedWith({}, service.baseUrl()));
-    manager().setApiServer(service.baseUrl());
+    QVERIFY(startService());
     service.addUser(kUser, u"secret1"_s);
 }
 
 void RecommendTest::init()
 {
+    resetState();
+    useAppTheme();
     AppManager &app = AppManager::instance();
-    app.prepareData();
-    app.isUserLogin = false;
-    app.accessToken = QString();
-    app.isCustomItemChange = false;
-    app.isHistoryChange = false;
     for (const char *name : {"behavior.behavioral", "recmd.itu.mix"})
         app.urlDictionary.insert(QString::fromLatin1(name), service.serviceUrl(QString::fromLatin1(name)).toString());
     app.tagsArray = kTags;
@@ -162,26 +141,12 @@ void RecommendTest::init()
     UserDefaults::standard().removeObjectForKey(u"shopPage"_s);
     QFile::remove(TagFiles::chosenPath());
     QFile::remove(TagFiles::othersPath());
-
-    service.clearFaults();
-    service.clearReplyBodies();
     service.setBehaviors(kUser, u"history"_s, {});
-    ImageLoader::resetShared();
-    clock = std::make_unique<TestClock>();
-    theme = std::make_unique<ScopedTheme>(ui::theme());
-    AppTheme::install();
-    service.clearRequestLog();
-    manager().clearSentRequests();
 }
 
 void RecommendTest::cleanup()
 {
-    window.reset();
-    settle();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    theme.reset();
-    clock.reset();
-    DeviceProfile::setCurrent(DeviceProfile::iPhone4Inch());
+    tearDown();
 }
 
 QString RecommendTest::tagUrl(int position) const
@@ -191,20 +156,13 @@ QString RecommendTest::tagUrl(int position) const
 
 RecommendViewController *RecommendTest::openHome(const DeviceProfile &profile)
 {
-    window = std::make_unique<ViewTest::TestWindow>(profile);
+    openWindow(profile);
     auto owned = std::make_unique<RecommendViewController>();
     home = owned.get();
     (*window)->setRootViewController(std::make_unique<CustomNavigationController>(std::move(owned)));
-    settle();
+    (void)settle(); // a failure fails the test; the caller goes on with what there is
     clock->advance(0.5);
     return home;
-}
-
-// Every reply in and every removed view gone.
-void RecommendTest::settle()
-{
-    QTRY_VERIFY_WITH_TIMEOUT(manager().activeRequestCount() == 0, 15000);
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 void RecommendTest::signIn(const QString &token)
@@ -234,7 +192,8 @@ void RecommendTest::appear()
 {
     nav()->pushViewController(std::make_unique<ViewController>(), false);
     nav()->popViewController(false);
-    settle();
+    if (!settle())
+        return;
     clock->advance(0.5);
 }
 
@@ -277,7 +236,7 @@ void RecommendTest::requestsAtLoad()
     if (tags)
         chooseTag(2);
     openHome();
-    QCOMPARE(sent(), expected);
+    QCOMPARE(sentIdentities(), expected);
 
     // The exact queries, as the service received them.
     const auto query = [&](const QString &path) {
@@ -395,15 +354,15 @@ void RecommendTest::requestsAtAppearance()
     app.isCustomItemChange = customChange;
     app.isHistoryChange = historyChange;
     appear();
-    QCOMPARE(sent(), expected);
+    QCOMPARE(sentIdentities(), expected);
     QVERIFY(!app.isCustomItemChange);
     QCOMPARE(app.isHistoryChange, historyFlagAfter);
 
     // Each flag asks once.
     manager().clearSentRequests();
     appear();
-    QCOMPARE(sent().contains(u"POST HOME_CUSTOM_ITEM_TYPE"_s), false);
-    QCOMPARE(sent().contains(u"POST HOME_WATCH_HISTORY_TYPE"_s), false);
+    QCOMPARE(sentIdentities().contains(u"POST HOME_CUSTOM_ITEM_TYPE"_s), false);
+    QCOMPARE(sentIdentities().contains(u"POST HOME_WATCH_HISTORY_TYPE"_s), false);
 }
 
 void RecommendTest::replyReachesTheHomeThatAsked()
@@ -419,14 +378,14 @@ void RecommendTest::replyReachesTheHomeThatAsked()
     HttpFault held;
     held.noAnswer = true;
     service.setFault(kPosterPath, held);
-    window = std::make_unique<ViewTest::TestWindow>();
+    openWindow();
     auto owned = std::make_unique<RecommendViewController>();
     home = owned.get();
     (*window)->setRootViewController(std::make_unique<CustomNavigationController>(std::move(owned)));
     QTRY_COMPARE(service.requestsTo(kPosterPath).size(), 1);
     manager().setRemoteDelegate(&other);
     service.releaseHeld(kPosterPath);
-    settle();
+    SETTLE();
     auto *banner =
         qobject_cast<PosterScrollView *>(ui::viewWithTag(home->rScrollView(), RecommendViewController::kPosterTag));
     QVERIFY(banner);
@@ -567,7 +526,7 @@ void RecommendTest::emptyRepliesRemoveTheirModules()
     AppManager::instance().isCustomItemChange = true;
     appear();
     QVERIFY(!home->customView());
-    QVERIFY(!sent().contains(u"POST HOME_CUSTOM_ITEM_TYPE"_s));
+    QVERIFY(!sentIdentities().contains(u"POST HOME_CUSTOM_ITEM_TYPE"_s));
     QCOMPARE(inContent(home->collectionView()).y(), 160.0 + 373);
 }
 
@@ -647,7 +606,7 @@ void RecommendTest::pullDownSendsNothing()
     QVERIFY(header->isRefreshing());
     clock->advance(0.2);
     QVERIFY(!header->isRefreshing());
-    QVERIFY(sent().isEmpty());
+    QVERIFY(sentIdentities().isEmpty());
     for (const ServerRequest &request : service.requestLog())
         QVERIFY2(request.path.startsWith(u"/img/"_s), qPrintable(request.path));
 }
@@ -875,7 +834,7 @@ void RecommendTest::guideChoiceIsStored()
     manager().clearSentRequests();
     for (int tag : taps)
         TAP(ui::viewWithTag(guide, tag));
-    settle();
+    SETTLE();
 
     const auto titles = [](const QList<TouchViewModel> &tags) {
         QStringList out;
@@ -888,7 +847,7 @@ void RecommendTest::guideChoiceIsStored()
     if (!chosen.isEmpty())
         QCOMPARE(TagFiles::read(TagFiles::chosenPath()).first().urlString, tagUrl(2));
     // The module follows from the next custom request, not from the choice.
-    QVERIFY(sent().isEmpty());
+    QVERIFY(sentIdentities().isEmpty());
     QVERIFY(!home->customView());
 }
 
@@ -899,7 +858,7 @@ void RecommendTest::sectionsBeforeTheReply()
     HttpFault held;
     held.noAnswer = true;
     service.setFault(kSectionsPath, held);
-    window = std::make_unique<ViewTest::TestWindow>();
+    openWindow();
     auto owned = std::make_unique<RecommendViewController>();
     home = owned.get();
     (*window)->setRootViewController(std::make_unique<CustomNavigationController>(std::move(owned)));
@@ -931,7 +890,7 @@ void RecommendTest::sectionsBeforeTheReply()
     clock->advance(0.5);
     QCOMPARE(nav()->count(), 1);
     service.releaseHeld(kSectionsPath);
-    settle();
+    SETTLE();
 }
 
 void RecommendTest::sectionsAfterTheReply_data()

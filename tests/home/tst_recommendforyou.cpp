@@ -13,6 +13,7 @@
 #include "SampleService.h"
 #include "Scheduler.h"
 #include "ScopedTheme.h"
+#include "ScreenTest.h"
 #include "Text.h"
 #include "VideoPlayViewController.h"
 #include "ViewTestHelpers.h"
@@ -31,18 +32,9 @@ RemoteServerManager &manager()
     return RemoteServerManager::shareInstance();
 }
 
-// "METHOD IDENTITY" of every request the app sent, in the order it sent them.
-QStringList sent()
-{
-    QStringList lines;
-    for (const auto &request : manager().sentRequests())
-        lines << QString::fromLatin1(request.method) + u' ' + request.identity;
-    return lines;
-}
-
 } // namespace
 
-class RecommendForYouTest : public QObject
+class RecommendForYouTest : public QObject, public ScreenTest
 {
     Q_OBJECT
 private slots:
@@ -62,73 +54,51 @@ private slots:
 
 private:
     RecommendForYouViewController *open();
-    void settle();
     QString forYouPath() const { return service.serviceUrl(u"recmd.itu.mix"_s).path(); }
 
-    SampleService service;
-    std::unique_ptr<TestClock> clock;
-    std::unique_ptr<ViewTest::TestWindow> window;
-    std::unique_ptr<ScopedTheme> theme;
     QPointer<RecommendForYouViewController> screen;
 };
 
 void RecommendForYouTest::initTestCase()
 {
-    QVERIFY(service.start());
-    AppSettings::setServers(AppSettings::completedWith({}, service.baseUrl()));
-    manager().setApiServer(service.baseUrl());
+    QVERIFY(startService());
     service.addUser(kUser, u"secret1"_s);
 }
 
 void RecommendForYouTest::init()
 {
+    resetState();
+    useAppTheme();
     AppManager &app = AppManager::instance();
-    app.prepareData();
     app.urlDictionary.insert(u"recmd.itu.mix"_s, service.serviceUrl(u"recmd.itu.mix"_s).toString());
     app.accessToken = service.signIn(kUser);
     app.isUserLogin = true;
-    service.clearFaults();
-    service.clearReplyBodies();
-    ImageLoader::resetShared();
-    clock = std::make_unique<TestClock>();
-    theme = std::make_unique<ScopedTheme>(ui::theme());
-    AppTheme::install();
-    service.clearRequestLog();
-    manager().clearSentRequests();
 }
 
 void RecommendForYouTest::cleanup()
 {
-    window.reset();
-    settle();
-    theme.reset();
-    clock.reset();
+    tearDown();
 }
 
 // Pushed over a tab root, as the home pushes it; both replies in, none applied yet.
 RecommendForYouViewController *RecommendForYouTest::open()
 {
-    window = std::make_unique<ViewTest::TestWindow>();
+    openWindow();
     auto nav = std::make_unique<CustomNavigationController>(std::make_unique<CustomViewController>());
     auto owned = std::make_unique<RecommendForYouViewController>();
     owned->hidesBottomBarWhenPushed = true;
     screen = owned.get();
     nav->pushViewController(std::move(owned), false);
     (*window)->setRootViewController(std::move(nav));
-    settle();
+    (void)settle(); // a failure fails the test; the caller goes on with what there is
     return screen;
-}
-
-void RecommendForYouTest::settle()
-{
-    QTRY_VERIFY_WITH_TIMEOUT(manager().activeRequestCount() == 0, 15000);
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 void RecommendForYouTest::openingAsksTwice()
 {
     open();
-    QCOMPARE(sent(), QStringList({"GET HOME_RECOMMEND_FOR_YOU_TYPE", "GET HOME_RECOMMEND_FOR_YOU_REFRESH_TYPE"}));
+    QCOMPARE(sentIdentities(),
+             QStringList({"GET HOME_RECOMMEND_FOR_YOU_TYPE", "GET HOME_RECOMMEND_FOR_YOU_REFRESH_TYPE"}));
     const QList<ServerRequest> requests = service.requestsTo(forYouPath());
     QCOMPARE(requests.size(), 2);
     const QString expected =
@@ -203,8 +173,8 @@ void RecommendForYouTest::pullDown()
     RefreshControl *header = screen->refreshHeader();
     DRAG(screen->collectionView(), QPointF(0, 150), *clock, 0.25);
     QVERIFY(header->isRefreshing());
-    settle();
-    QCOMPARE(sent(), QStringList({"GET HOME_RECOMMEND_FOR_YOU_REFRESH_TYPE"}));
+    SETTLE();
+    QCOMPARE(sentIdentities(), QStringList({"GET HOME_RECOMMEND_FOR_YOU_REFRESH_TYPE"}));
     QCOMPARE(header->isRefreshing(), status == 0);
     clock->advance(0.5);
     QVERIFY(!header->isRefreshing());

@@ -17,6 +17,7 @@
 #include "SampleService.h"
 #include "Scheduler.h"
 #include "ScopedTheme.h"
+#include "ScreenTest.h"
 #include "ToolUtil.h"
 #include "UserDefaults.h"
 #include "VideoPlayViewController.h"
@@ -125,7 +126,7 @@ struct LiveTab
 
 } // namespace
 
-class LiveTabTest : public QObject
+class LiveTabTest : public QObject, public ScreenTest
 {
     Q_OBJECT
 private slots:
@@ -160,55 +161,35 @@ private slots:
 
 private:
     QList<ServerRequest> waitFor(const QString &path, int count);
-    bool settle();
     LiveHotView *openPicks(LiveTab &live);
 
     ScopedTheme theme{AppTheme::theme()};
-    SampleService service;
     QString catePath, focusPath;
-    std::unique_ptr<TestClock> clock;
 };
 
 void LiveTabTest::initTestCase()
 {
-    QVERIFY(service.start());
-    AppSettings::setServers(AppSettings::completedWith({}, service.baseUrl()));
-    manager().setApiServer(service.baseUrl());
+    QVERIFY(startService());
     catePath = service.serviceUrl(u"epg.liveCate"_s).path();
     focusPath = service.serviceUrl(u"epg.watch.focus"_s).path();
-    RemoteServerManager::setToastPresenter([](const QString &) {});
+    collectToasts();
 }
 
 void LiveTabTest::init()
 {
-    AppManager &app = AppManager::instance();
-    app.prepareData();
-    app.isUserLogin = false;
-    app.accessToken = QString();
-    clock = std::make_unique<TestClock>();
-    service.clearFaults();
-    service.clearReplyBodies();
-    service.clearRequestLog();
+    resetState();
     UserDefaults::standard().removeObjectForKey(u"TVHistory"_s);
-    manager().setRemoteDelegate(nullptr);
 }
 
 void LiveTabTest::cleanup()
 {
-    service.releaseHeld();
-    QTRY_COMPARE(manager().activeRequestCount(), 0);
-    clock.reset();
+    tearDown();
 }
 
 QList<ServerRequest> LiveTabTest::waitFor(const QString &path, int count)
 {
     [&] { QTRY_COMPARE(service.requestsTo(path).size(), count); }();
     return service.requestsTo(path);
-}
-
-bool LiveTabTest::settle()
-{
-    return QTest::qWaitFor([] { return manager().activeRequestCount() == 0; }, 10000);
 }
 
 LiveHotView *LiveTabTest::openPicks(LiveTab &live)
@@ -235,7 +216,7 @@ void LiveTabTest::startShowsTheChannelList()
     QCOMPARE(sent.first().param(u"typeIds"_s), u"SATELLITE"_s);
     QVERIFY(ProgressHUD::HUDForView(live.page(0)));
     service.releaseHeld();
-    QVERIFY(settle());
+    SETTLE();
     QVERIFY(!ProgressHUD::HUDForView(live.page(0)));
 
     // The cover: the title and the tool buttons over the bar's own.
@@ -277,11 +258,11 @@ void LiveTabTest::eachPageLoadsOnce()
 {
     LiveTab live;
     waitFor(catePath, 1);
-    QVERIFY(settle());
+    SETTLE();
     for (int index : {1, 0, 1}) {
         TAP(live.stripTab(index));
         ViewTest::advance(*clock, 0.5);
-        QVERIFY(settle());
+        SETTLE();
     }
     const QList<ServerRequest> sent = service.requestsTo(catePath);
     QCOMPARE(sent.size(), 2);
@@ -293,10 +274,10 @@ void LiveTabTest::modeSwitchesBuildAnew()
 {
     LiveTab live;
     waitFor(catePath, 1);
-    QVERIFY(settle());
+    SETTLE();
     TAP(live.stripTab(2));
     waitFor(catePath, 2);
-    QVERIFY(settle());
+    SETTLE();
     QPointer<TabScrollView> firstStrip = live.tab->channelScrollView;
 
     TAP(live.modeButton(11));
@@ -308,7 +289,7 @@ void LiveTabTest::modeSwitchesBuildAnew()
     QCOMPARE(live.tab->recommendView->parentWidget()->children().last(), live.tab->recommendView.data());
     // The on-air list loads the satellite group it hands on with a tapped programme.
     waitFor(catePath, 3);
-    QVERIFY(settle());
+    SETTLE();
 
     // Back: a new strip on "卫视", which asks for the satellite list again; the others wait
     // for their tabs.
@@ -318,7 +299,7 @@ void LiveTabTest::modeSwitchesBuildAnew()
     QCOMPARE(live.tab->channelScrollView->contentView()->contentOffset().x(), 0.0);
     const QList<ServerRequest> sent = waitFor(catePath, 4);
     QCOMPARE(sent.last().param(u"typeIds"_s), u"SATELLITE"_s);
-    QVERIFY(settle());
+    SETTLE();
 
     // "今日推荐" twice: built once, the second tap only recolours.
     TAP(live.modeButton(12));
@@ -327,8 +308,7 @@ void LiveTabTest::modeSwitchesBuildAnew()
     TAP(live.modeButton(12));
     QCOMPARE(live.picks(), grid.data());
     waitFor(focusPath, 1);
-    QVERIFY(settle());
-    QTest::qWait(50);
+    DRAIN();
     QCOMPARE(service.requestsTo(focusPath).size(), 1);
     QCOMPARE(service.requestsTo(catePath).size(), 4);
     QVERIFY(!live.tab->channelScrollView);
@@ -347,7 +327,7 @@ void LiveTabTest::historyButton()
     AppManager::instance().isUserLogin = signedIn;
     LiveTab live;
     waitFor(catePath, 1);
-    QVERIFY(settle());
+    SETTLE();
     TAP(live.coverButton(777));
     ViewTest::advance(*clock, 0.5);
     if (!signedIn) {
@@ -381,7 +361,7 @@ void LiveTabTest::channelRows()
     service.setReplyBody(catePath, channelReply({channel(u"301"_s, u"台"_s, u"北京"_s, programmes)}));
     LiveTab live;
     waitFor(catePath, 1);
-    QVERIFY(settle());
+    SETTLE();
     TableView *table = ui::viewWithTag<TableView>(live.page(0), LiveChannelView::kTableTag);
     QVERIFY(table);
     QCOMPARE(ui::frame(table), QRectF(0, 0, 320, 420));
@@ -395,7 +375,7 @@ void LiveTabTest::channelRows()
     // The local stations' row shows the same lines, without a logo.
     TAP(live.stripTab(2));
     waitFor(catePath, 2);
-    QVERIFY(settle());
+    SETTLE();
     ViewTest::advance(*clock, 0.5);
     TableView *places = ui::viewWithTag<TableView>(live.page(2), LiveChannelView::kTableTag);
     QCOMPARE(ui::frame(places), QRectF(70, 0, 250, 420));
@@ -427,11 +407,11 @@ void LiveTabTest::provinceColumn()
         channels.append(channel(QString::number(313 + i), u"台%1"_s.arg(i + 1), cities.at(i), 2));
     LiveTab live;
     waitFor(catePath, 1);
-    QVERIFY(settle());
+    SETTLE();
     service.setReplyBody(catePath, channelReply(channels));
     TAP(live.stripTab(2));
     QCOMPARE(waitFor(catePath, 2).last().param(u"typeIds"_s), u"PLACE"_s);
-    QVERIFY(settle());
+    SETTLE();
     ViewTest::advance(*clock, 0.5);
 
     LiveChannelView *page = live.page(2);
@@ -467,16 +447,16 @@ void LiveTabTest::failedChannelRequestEndsItsSpinnerAndAsksAgain()
     service.setFault(catePath, HttpFault::withStatus(500));
     LiveTab live;
     waitFor(catePath, 1);
-    QVERIFY(settle());
+    SETTLE();
     QVERIFY(!ProgressHUD::HUDForView(live.page(0)));
     QVERIFY(live.page(0)->liveChannelArr.isEmpty());
     service.clearFaults();
     TAP(live.stripTab(1));
     waitFor(catePath, 2);
-    QVERIFY(settle());
+    SETTLE();
     TAP(live.stripTab(0));
     QCOMPARE(waitFor(catePath, 3).last().param(u"typeIds"_s), u"SATELLITE"_s);
-    QVERIFY(settle());
+    SETTLE();
     QCOMPARE(live.page(0)->liveChannelArr.size(), 6);
 }
 
@@ -484,7 +464,7 @@ void LiveTabTest::channelTapOpensTheLiveScreenAndHandsOverToTheRemote()
 {
     LiveTab live;
     waitFor(catePath, 1);
-    QVERIFY(settle());
+    SETTLE();
     LiveChannelView *page = live.page(0);
     TableView *table = ui::viewWithTag<TableView>(page, LiveChannelView::kTableTag);
     const ChannelEpgModel picked = page->liveChannelArr.at(1);
@@ -525,7 +505,7 @@ void LiveTabTest::channelTapsKeepTheRecentChannels()
 {
     LiveTab live;
     waitFor(catePath, 1);
-    QVERIFY(settle());
+    SETTLE();
     LiveChannelView *page = live.page(0);
     const QString name = RecordJson::keyText(page->liveChannelArr.at(0).zh_name);
     QStringList forty{name};
@@ -571,7 +551,7 @@ void LiveTabTest::onAirOpening()
     QFETCH(bool, opens);
     LiveTab live;
     waitFor(catePath, 1);
-    QVERIFY(settle());
+    SETTLE();
     QJsonArray epgs;
     for (int i = 0; i < entries; ++i)
         epgs.append(QJsonObject{{"englishName", u"30%1"_s.arg(i + 4)}, {"title", u"节目"_s}});
@@ -597,7 +577,7 @@ void LiveTabTest::picksFirstRequest()
 {
     LiveTab live;
     waitFor(catePath, 1);
-    QVERIFY(settle());
+    SETTLE();
     service.setFault(focusPath, HttpFault::held());
     TAP(live.modeButton(12));
     const ServerRequest first = waitFor(focusPath, 1).first();
@@ -614,7 +594,7 @@ void LiveTabTest::picksFirstRequest()
     QVERIFY(ProgressHUD::HUDForView(grid));
     QVERIFY(live.tab->isHot);
     service.releaseHeld();
-    QVERIFY(settle());
+    SETTLE();
     QVERIFY(!ProgressHUD::HUDForView(grid));
     QVERIFY(!grid->hotArray.isEmpty());
     QCOMPARE(grid->collectionView()->numberOfItems(0), grid->hotArray.size());
@@ -630,7 +610,7 @@ void LiveTabTest::picksPageThroughThePages()
     for (int page = 2; page <= 3; ++page) {
         grid->footerControl()->beginRefreshing();
         QCOMPARE(waitFor(focusPath, page).last().param(u"pageNo"_s), QString::number(page));
-        QVERIFY(settle());
+        SETTLE();
         ViewTest::advance(*clock, 0.45);
         QVERIFY(grid->footerControl()->isRefreshing());
         ViewTest::advance(*clock, 0.1);
@@ -654,14 +634,14 @@ void LiveTabTest::picksPullDownShowsPageOneAlone()
     QVERIFY(grid);
     grid->footerControl()->beginRefreshing();
     waitFor(focusPath, 2);
-    QVERIFY(settle());
+    SETTLE();
     ViewTest::advance(*clock, 0.55);
     QCOMPARE(grid->hotArray.size(), 40);
 
     service.setReplyBody(focusPath, picksReply(3, u"新"_s));
     grid->headerControl()->beginRefreshing();
     QCOMPARE(waitFor(focusPath, 3).last().param(u"pageNo"_s), u"1"_s);
-    QVERIFY(settle());
+    SETTLE();
     ViewTest::advance(*clock, 0.45);
     QCOMPARE(grid->hotArray.size(), 40);
     ViewTest::advance(*clock, 0.1);
@@ -670,7 +650,7 @@ void LiveTabTest::picksPullDownShowsPageOneAlone()
     QVERIFY(!grid->headerControl()->isRefreshing());
     grid->footerControl()->beginRefreshing();
     QCOMPARE(waitFor(focusPath, 4).last().param(u"pageNo"_s), u"2"_s);
-    QVERIFY(settle());
+    SETTLE();
 }
 
 void LiveTabTest::picksFailedPullUpIsAskedAgain()
@@ -682,7 +662,7 @@ void LiveTabTest::picksFailedPullUpIsAskedAgain()
     service.setFault(focusPath, HttpFault::withStatus(500));
     grid->footerControl()->beginRefreshing();
     QCOMPARE(waitFor(focusPath, 2).last().param(u"pageNo"_s), u"2"_s);
-    QVERIFY(settle());
+    SETTLE();
     QCOMPARE(grid->pageCount(), 1u);
     ViewTest::advance(*clock, 0.55);
     QVERIFY(!grid->footerControl()->isRefreshing());
@@ -691,7 +671,7 @@ void LiveTabTest::picksFailedPullUpIsAskedAgain()
     service.clearFaults();
     grid->footerControl()->beginRefreshing();
     QCOMPARE(waitFor(focusPath, 3).last().param(u"pageNo"_s), u"2"_s);
-    QVERIFY(settle());
+    SETTLE();
     ViewTest::advance(*clock, 0.55);
     QCOMPARE(grid->hotArray.size(), 40);
 }
@@ -713,7 +693,7 @@ void LiveTabTest::picksPullUpOvertakenByPullDownIsDropped()
     QCOMPARE(waitFor(focusPath, 3).last().param(u"pageNo"_s), u"1"_s);
     QTRY_COMPARE(manager().activeRequestCount(), 1);
     service.releaseHeld();
-    QVERIFY(settle());
+    SETTLE();
     ViewTest::advance(*clock, 0.55);
     QCOMPARE(grid->hotArray.size(), 20);
     QCOMPARE(RecordJson::keyText(grid->hotArray.first().title), u"新1"_s);
@@ -721,7 +701,7 @@ void LiveTabTest::picksPullUpOvertakenByPullDownIsDropped()
     QVERIFY(!grid->footerControl()->isRefreshing());
     grid->footerControl()->beginRefreshing();
     QCOMPARE(waitFor(focusPath, 4).last().param(u"pageNo"_s), u"2"_s);
-    QVERIFY(settle());
+    SETTLE();
 }
 
 void LiveTabTest::picksFailedFirstLoadEndsTheSpinner()
@@ -735,7 +715,7 @@ void LiveTabTest::picksFailedFirstLoadEndsTheSpinner()
     // A failed pull-down ends its own header too.
     grid->headerControl()->beginRefreshing();
     waitFor(focusPath, 2);
-    QVERIFY(settle());
+    SETTLE();
     ViewTest::advance(*clock, 0.55);
     QVERIFY(!grid->headerControl()->isRefreshing());
 }

@@ -17,6 +17,7 @@
 #include "SampleService.h"
 #include "Scheduler.h"
 #include "ScopedTheme.h"
+#include "ScreenTest.h"
 #include "VideoPlayViewController.h"
 #include "ViewTestHelpers.h"
 
@@ -133,7 +134,7 @@ public:
 
 Q_DECLARE_METATYPE(OnAir::Kind)
 
-class OnAirTest : public QObject
+class OnAirTest : public QObject, public ScreenTest
 {
     Q_OBJECT
 private slots:
@@ -172,44 +173,29 @@ private slots:
 private:
     void kinds();
     QList<ServerRequest> waitFor(const QString &path, int count);
-    bool settle();
     bool loaded(OnAir &onAir);
 
     ScopedTheme theme{AppTheme::theme()};
-    SampleService service;
     QString hotPath, catePath, channelEpgPath;
-    std::unique_ptr<TestClock> clock;
 };
 
 void OnAirTest::initTestCase()
 {
-    QVERIFY(service.start());
-    AppSettings::setServers(AppSettings::completedWith({}, service.baseUrl()));
-    manager().setApiServer(service.baseUrl());
+    QVERIFY(startService());
     hotPath = service.serviceUrl(u"epg.currentHotEpg"_s).path();
     catePath = service.serviceUrl(u"epg.liveCate"_s).path();
     channelEpgPath = service.serviceUrl(u"epg.myChannelEpg"_s).path();
-    RemoteServerManager::setToastPresenter([](const QString &) {});
+    collectToasts();
 }
 
 void OnAirTest::init()
 {
-    AppManager &app = AppManager::instance();
-    app.prepareData();
-    app.isUserLogin = false;
-    app.isPlayVideoChange = false;
-    clock = std::make_unique<TestClock>();
-    service.clearFaults();
-    service.clearReplyBodies();
-    service.clearRequestLog();
-    manager().setRemoteDelegate(nullptr);
+    resetState();
 }
 
 void OnAirTest::cleanup()
 {
-    service.releaseHeld();
-    QTRY_COMPARE(manager().activeRequestCount(), 0);
-    clock.reset();
+    tearDown();
 }
 
 void OnAirTest::kinds()
@@ -223,11 +209,6 @@ QList<ServerRequest> OnAirTest::waitFor(const QString &path, int count)
 {
     [&] { QTRY_COMPARE(service.requestsTo(path).size(), count); }();
     return service.requestsTo(path);
-}
-
-bool OnAirTest::settle()
-{
-    return QTest::qWaitFor([] { return manager().activeRequestCount() == 0; }, 10000);
 }
 
 bool OnAirTest::loaded(OnAir &onAir)
@@ -259,7 +240,7 @@ void OnAirTest::firstPageOnce()
     QCOMPARE(ViewTest::busyIndicators(onAir.view), 1);
     service.clearFaults();
     service.releaseHeld();
-    QVERIFY(settle());
+    SETTLE();
     ViewTest::advance(*clock, 0.5);
     QCOMPARE(ViewTest::busyIndicators(onAir.view), 0);
     // The first page shows at once: ten programmes on air, one broadcast each.
@@ -270,7 +251,7 @@ void OnAirTest::firstPageOnce()
     // Asked again while rows show: nothing goes out and nothing spins.
     onAir.requestFirstPage();
     QCOMPARE(ViewTest::busyIndicators(onAir.view), 0);
-    QTest::qWait(50);
+    DRAIN();
     QCOMPARE(service.requestsTo(hotPath).size(), 1);
 }
 
@@ -282,7 +263,7 @@ void OnAirTest::pullUpThroughThePages()
     for (const auto &[page, before, after] : {std::tuple{2, 10, 20}, {3, 20, 22}}) {
         onAir.footer()->beginRefreshing();
         QCOMPARE(waitFor(hotPath, page).last().param(u"pageNo"_s), QString::number(page));
-        QVERIFY(settle());
+        SETTLE();
         ViewTest::advance(*clock, 0.25);
         QCOMPARE(onAir.rows().size(), before);
         QVERIFY(onAir.footer()->isRefreshing());
@@ -297,7 +278,7 @@ void OnAirTest::pullUpThroughThePages()
     QVERIFY(onAir.footer()->isRefreshing());
     ViewTest::advance(*clock, 0.1);
     QVERIFY(!onAir.footer()->isRefreshing());
-    QTest::qWait(50);
+    DRAIN();
     QCOMPARE(service.requestsTo(hotPath).size(), 3);
 }
 
@@ -309,7 +290,7 @@ void OnAirTest::pullDownStartsAgain()
     for (int page = 2; page <= 3; ++page) {
         onAir.footer()->beginRefreshing();
         waitFor(hotPath, page);
-        QVERIFY(settle());
+        SETTLE();
         ViewTest::advance(*clock, 0.35);
     }
     QCOMPARE(onAir.rows().size(), 22);
@@ -317,7 +298,7 @@ void OnAirTest::pullDownStartsAgain()
     service.setReplyBody(hotPath, hotReply({programme(u"新节目"_s, {broadcast(u"305"_s, 10)})}, 3));
     onAir.header()->beginRefreshing();
     QCOMPARE(waitFor(hotPath, 4).last().param(u"pageNo"_s), u"1"_s);
-    QVERIFY(settle());
+    SETTLE();
     ViewTest::advance(*clock, 0.25);
     QCOMPARE(onAir.rows().size(), 22);
     ViewTest::advance(*clock, 0.1);
@@ -326,7 +307,7 @@ void OnAirTest::pullDownStartsAgain()
     QVERIFY(!onAir.header()->isRefreshing());
     onAir.footer()->beginRefreshing();
     QCOMPARE(waitFor(hotPath, 5).last().param(u"pageNo"_s), u"2"_s);
-    QVERIFY(settle());
+    SETTLE();
 }
 
 void OnAirTest::pullUpOvertakenByPullDownIsDropped()
@@ -345,7 +326,7 @@ void OnAirTest::pullUpOvertakenByPullDownIsDropped()
     QCOMPARE(waitFor(hotPath, 3).last().param(u"pageNo"_s), u"1"_s);
     QTRY_COMPARE(manager().activeRequestCount(), 1);
     service.releaseHeld();
-    QVERIFY(settle());
+    SETTLE();
     ViewTest::advance(*clock, 0.35);
     QCOMPARE(onAir.rows().size(), 1);
     QCOMPARE(onAir.firstTitle(), u"新节目"_s);
@@ -353,7 +334,7 @@ void OnAirTest::pullUpOvertakenByPullDownIsDropped()
     QVERIFY(!onAir.footer()->isRefreshing());
     onAir.footer()->beginRefreshing();
     QCOMPARE(waitFor(hotPath, 4).last().param(u"pageNo"_s), u"2"_s);
-    QVERIFY(settle());
+    SETTLE();
 }
 
 void OnAirTest::failedRequests_data()
@@ -386,7 +367,7 @@ void OnAirTest::failedRequests()
     QVERIFY(loaded(onAir));
     onAir.footer()->beginRefreshing(); // page 2
     waitFor(hotPath, 2);
-    QVERIFY(settle());
+    SETTLE();
     ViewTest::advance(*clock, 0.35);
     QCOMPARE(onAir.rows().size(), 20);
 
@@ -394,7 +375,7 @@ void OnAirTest::failedRequests()
     RefreshControl *control = stage == u"more"_s ? onAir.footer() : onAir.header();
     control->beginRefreshing();
     QCOMPARE(waitFor(hotPath, 3).last().param(u"pageNo"_s), stage == u"more"_s ? u"3"_s : u"1"_s);
-    QVERIFY(settle());
+    SETTLE();
     ViewTest::advance(*clock, 0.35);
     QVERIFY(!control->isRefreshing());
     QCOMPARE(ViewTest::busyIndicators(onAir.view), 0);
@@ -404,7 +385,7 @@ void OnAirTest::failedRequests()
     service.clearFaults();
     onAir.footer()->beginRefreshing();
     QCOMPARE(waitFor(hotPath, 4).last().param(u"pageNo"_s), u"3"_s);
-    QVERIFY(settle());
+    SETTLE();
     ViewTest::advance(*clock, 0.35);
     QCOMPARE(onAir.rows().size(), 22);
 }
@@ -491,7 +472,7 @@ void OnAirTest::panelRowWithoutBroadcastIsEmpty()
     service.setReplyBody(hotPath, hotReply({programme(u"无台"_s, {})}, 1));
     onAir.header()->beginRefreshing();
     waitFor(hotPath, 2);
-    QVERIFY(settle());
+    SETTLE();
     ViewTest::advance(*clock, 0.35);
     TableViewCell *reused = onAir.table()->cellForRow(IndexPath::forRow(0, 0));
     QCOMPARE(reused, cell.data());
@@ -519,7 +500,7 @@ void OnAirTest::panelTapPlaysThatChannel()
     QPointer<VideoPlayViewController> video = screen.get();
     qobject_cast<NavigationController *>(window->rootViewController())->pushViewController(std::move(screen), false);
     ViewTest::advance(*clock, 0.5);
-    QVERIFY(settle());
+    SETTLE();
 
     OnAir onAir(OnAir::Panel);
     PickRecorder recorder;
@@ -535,7 +516,7 @@ void OnAirTest::panelTapPlaysThatChannel()
     service.clearRequestLog();
     video->movieSelectHotLiveWithChannelId(recorder.picks.first());
     QCOMPARE(waitFor(channelEpgPath, 1).first().param(u"channelIds"_s), u"303"_s);
-    QVERIFY(settle());
+    SETTLE();
     QCOMPARE(fakes.last()->calls,
              (QStringList{u"setContentUrl "_s + service.baseUrl().toString() + u"/media/live/303.m3u8"_s,
                           u"prepareToPlay"_s, u"play"_s}));
@@ -561,13 +542,13 @@ void OnAirTest::listAsksBothAtCreation()
     QVERIFY(onAir.rows().isEmpty());
     QCOMPARE(onAir.list->liveChannelArr.size(), 6);
     service.releaseHeld(hotPath);
-    QVERIFY(settle());
+    SETTLE();
     QCOMPARE(onAir.rows().size(), 10);
     QCOMPARE(onAir.table()->rectForRow(IndexPath::forRow(0, 0)).height(), 138.0);
 
     // The channels are loaded once.
     onAir.list->requestChannelWithIdentity(LiveRecommendView::kChannelType);
-    QTest::qWait(50);
+    DRAIN();
     QCOMPARE(service.requestsTo(catePath).size(), 1);
 }
 
@@ -657,7 +638,7 @@ void OnAirTest::listBroadcastButtons()
     service.setReplyBody(hotPath, hotReply({programme(u"无台"_s, {}), programme(u"一台"_s, {three.at(2)})}));
     onAir.header()->beginRefreshing();
     waitFor(hotPath, 2);
-    QVERIFY(settle());
+    SETTLE();
     ViewTest::advance(*clock, 0.35);
     auto *empty = static_cast<RecommendTableCell *>(onAir.table()->cellForRow(IndexPath::forRow(0, 0)));
     auto *one = static_cast<RecommendTableCell *>(onAir.table()->cellForRow(IndexPath::forRow(1, 0)));
@@ -694,12 +675,12 @@ void OnAirTest::listCardOpensTheLiveScreen()
     window->setRootViewController(std::move(stack));
     window->activateWindow();
     waitFor(catePath, 1);
-    QVERIFY(settle());
+    SETTLE();
 
     TAP(ui::viewWithTag<Button>(ui::viewWithTag(tab->view(), LiveViewController::kTopBarTag), 11));
     waitFor(hotPath, 1);
     waitFor(catePath, 2);
-    QVERIFY(settle());
+    SETTLE();
     ViewTest::advance(*clock, 0.5);
     LiveRecommendView *list = tab->recommendDic.value(LiveViewController::kRecommendKey);
     QVERIFY(list);
@@ -722,7 +703,7 @@ void OnAirTest::listCardOpensTheLiveScreen()
     QVERIFY(video->liveUrlArr().isEmpty());
     // The channel plays once its addresses come.
     QCOMPARE(waitFor(channelEpgPath, 1).first().param(u"channelIds"_s), u"305"_s);
-    QVERIFY(settle());
+    SETTLE();
     QTRY_VERIFY(fakes.last() && fakes.last()->calls.contains(u"setContentUrl "_s + service.baseUrl().toString() +
                                                              u"/media/live/305.m3u8"_s));
 }

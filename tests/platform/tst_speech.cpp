@@ -2,6 +2,7 @@
 // which pieces arrive and when, how a listening ends, and what its panel shows.
 #include "AppTheme.h"
 #include "Controls.h"
+#include "Fixtures.h"
 #include "HeardSpeech.h"
 #include "LocalSpeechRecognizer.h"
 #include "RecognizerView.h"
@@ -218,7 +219,7 @@ void SpeechTest::listenings()
         l.view->cancel();
     }
     QVERIFY(l.waitForEnd());
-    QTest::qWait(100); // anything that would come late
+    QVERIFY(TestSupport::waitQuiet([&l] { return l.heard.events.size(); })); // anything that would come late
 
     QCOMPARE(l.heard.events, events);
     QVERIFY(!l.heard.offMainThread);
@@ -259,7 +260,7 @@ void SpeechTest::timeOutEndsAStalledListening()
     QVERIFY(l.view->start());
     QTRY_COMPARE(l.record->samples.load(), qint64(SpeechAudioSource::kSampleRate)); // then no more audio comes
     clock.advance(19.9);
-    QTest::qWait(50);
+    QVERIFY(TestSupport::waitQuiet([&l] { return l.heard.events.size(); }));
     QVERIFY(!l.heard.ended());
     clock.advance(0.1);
     QVERIFY(l.waitForEnd());
@@ -312,7 +313,7 @@ void SpeechTest::aNewListeningCancelsTheRunningOne()
 
     // A listening that has ended is not ended again by the next one.
     QVERIFY(l.view->start());
-    QTest::qWait(50);
+    QVERIFY(TestSupport::waitQuiet([&] { return otherHeard.events.size() + l.heard.events.size(); }));
     QCOMPARE(otherHeard.events, QStringList{u"hello|last"_s});
 }
 
@@ -324,7 +325,7 @@ void SpeechTest::viewGoneWhileDecodingHearsNothing()
     const int heardBefore = l.heard.events.size();
     delete l.view; // its listening goes with it, and the decoder stops
     l.view = nullptr;
-    QTest::qWait(100);
+    QVERIFY(TestSupport::waitQuiet([&l] { return l.heard.events.size(); }));
     QCOMPARE(l.heard.events.size(), heardBefore);
 }
 
@@ -343,7 +344,8 @@ void SpeechTest::microphoneWithoutDeviceIsNoAudioInput()
     HeardSpeech heard;
     view.setDelegate(&heard);
     QVERIFY(view.start());
-    QTest::qWait(300);
+    // The missing device is told as an error; a machine with one just listens.
+    (void)QTest::qWaitFor([&heard] { return !heard.events.isEmpty(); }, 5000);
     if (heard.events.isEmpty()) {
         view.cancel();
         SpeechRecognizer::install(nullptr);

@@ -10,6 +10,7 @@
 #include "RemoteServerManager.h"
 #include "SampleService.h"
 #include "Scheduler.h"
+#include "ScreenTest.h"
 #include "SoftKeyboard.h"
 #include "Touch.h"
 #include "ViewTestHelpers.h"
@@ -51,7 +52,7 @@ QJsonObject comment(const QString &content, const QString &time = u"2015-03-02 1
 
 } // namespace
 
-class DetailsCommentsTest : public QObject
+class DetailsCommentsTest : public QObject, public ScreenTest
 {
     Q_OBJECT
 private slots:
@@ -98,7 +99,6 @@ private:
     DetailsAndCommentsViewController *openModule();
     void selectTab(const QString &videoId, const QString &type = u"tv"_s);
     void pull(RefreshControl *footer);
-    void settle();
     bool openEditor();
     QList<int> pagesAsked() const;
     QString commentPath() const { return service.serviceUrl(u"video.comment"_s).path(); }
@@ -106,55 +106,34 @@ private:
     QString addCommentPath() const { return service.serviceUrl(u"video.addComment"_s).path(); }
     TableViewCell *row(int r) const;
 
-    SampleService service;
-    std::unique_ptr<TestClock> clock;
-    std::unique_ptr<ViewTest::TestWindow> window;
     std::unique_ptr<Screen> screen;
     QPointer<DetailsAndCommentsViewController> module;
 };
 
 void DetailsCommentsTest::initTestCase()
 {
-    QVERIFY(service.start());
-    AppSettings::setServers(AppSettings::completedWith({}, service.baseUrl()));
-    RemoteServerManager::shareInstance().setApiServer(service.baseUrl());
+    QVERIFY(startService());
     service.addUser(kUser, u"secret1"_s);
 }
 
 void DetailsCommentsTest::init()
 {
-    AppManager &app = AppManager::instance();
-    app.prepareData();
-    app.isUserLogin = false;
-    app.isUserComment = false;
-    app.isScreenPortrait = false;
-    app.accessToken = QString();
-    clock = std::make_unique<TestClock>();
+    resetState();
+    AppManager::instance().isScreenPortrait = false;
     screen = std::make_unique<Screen>();
-    service.clearFaults();
-    service.clearReplyBodies();
-    service.clearRequestLog();
 }
 
 void DetailsCommentsTest::cleanup()
 {
-    window.reset();
-    settle();
+    tearDown();
     screen.reset();
-    clock.reset();
-}
-
-void DetailsCommentsTest::settle()
-{
-    QTRY_VERIFY_WITH_TIMEOUT(RemoteServerManager::shareInstance().activeRequestCount() == 0, 15000);
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 DetailsAndCommentsViewController *DetailsCommentsTest::openModule()
 {
     DeviceProfile phone = DeviceProfile::iPhone4Inch();
     phone.keyboardHeight = 216;
-    window = std::make_unique<ViewTest::TestWindow>(phone);
+    openWindow(phone);
     auto page = std::make_unique<DetailsAndCommentsViewController>(300);
     page->setDetailAndCommentsDelegate(screen.get());
     module = page.get();
@@ -168,14 +147,14 @@ void DetailsCommentsTest::selectTab(const QString &videoId, const QString &type)
 {
     module->requestDetailsWithType(type, videoId, u"DETAIL_TYPE"_s);
     module->requestUserCommentsWithType(type, videoId, u"USER_COMMENT_TYPE"_s);
-    settle();
+    SETTLE();
     clock->advance(0.1);
 }
 
 void DetailsCommentsTest::pull(RefreshControl *footer)
 {
     footer->beginRefreshing();
-    settle();
+    SETTLE();
 }
 
 QList<int> DetailsCommentsTest::pagesAsked() const
@@ -312,7 +291,7 @@ void DetailsCommentsTest::pageQueryInOrder()
     service.setReplyBody(commentPath(), commentPage(ten, 5));
     openModule();
     MovieCommentView panel(QRectF(0, 0, 320, 300), u"tv"_s, u"123"_s);
-    settle();
+    SETTLE();
     pull(panel.footerControl());
     clock->advance(0.5);
     pull(panel.footerControl());
@@ -335,7 +314,7 @@ void DetailsCommentsTest::withoutCommentsTwoRowsAndPanelToast()
     QCOMPARE(module->tableView()->numberOfRows(0), 2);
 
     MovieCommentView panel(QRectF(0, 0, 320, 300), u"tv"_s, kOnePage, module->view());
-    settle();
+    SETTLE();
     QCOMPARE(panel.tableView()->numberOfRows(0), 0);
     QCOMPARE(ViewTest::toastTexts(&panel), QStringList{u"还没有人发表评论哦"_s});
 }
@@ -370,7 +349,7 @@ void DetailsCommentsTest::rowHeightRule()
     QCOMPARE(ui::frame(content), QRectF(61, 25, 320 - 73, qRound(expected - 25)));
 
     MovieCommentView panel(QRectF(0, 0, 320, 300), u"tv"_s, kOnePage, module->view());
-    settle();
+    SETTLE();
     QCOMPARE(panel.commmentCellHeightWithIndex(IndexPath::forRow(0, 0)), expected);
 }
 
@@ -444,7 +423,7 @@ void DetailsCommentsTest::pagingBoundedByTotalPage()
     if (panel) {
         comments = std::make_unique<MovieCommentView>(QRectF(0, 0, 320, 300), u"tv"_s, kThreePages, module->view());
         footer = comments->footerControl();
-        settle();
+        SETTLE();
     } else {
         selectTab(kThreePages);
         footer = module->footerControl();
@@ -530,10 +509,10 @@ void DetailsCommentsTest::panelAsksFirstPageOnlyWhileEmpty()
 {
     openModule();
     MovieCommentView panel(QRectF(0, 0, 320, 300), u"tv"_s, kOnePage, module->view());
-    settle();
+    SETTLE();
     QCOMPARE(panel.commentArr().size(), 3);
     panel.requestUserCommentsWithType(u"tv"_s, kOnePage, u"USER_COMMENT_TYPE"_s);
-    settle();
+    SETTLE();
     QCOMPARE(pagesAsked(), QList<int>{1});
 }
 
@@ -543,7 +522,7 @@ void DetailsCommentsTest::entryRowWaitsForDetails()
 {
     openModule();
     module->requestUserCommentsWithType(u"tv"_s, kOnePage, u"USER_COMMENT_TYPE"_s);
-    settle();
+    SETTLE();
     TAKE_VIEW(Button, entry, row(1), 21);
     TAKE_VIEW(Label, title, row(1), 20);
     QVERIFY(entry->isHidden());
@@ -573,7 +552,7 @@ void DetailsCommentsTest::signedOutAsksForLogin()
     QVERIFY(AppManager::instance().isUserComment);
     QVERIFY(!AppManager::instance().isScreenPortrait);
     QVERIFY(!module->editCommentView());
-    settle();
+    SETTLE();
     QVERIFY(service.requestLog().isEmpty());
 }
 
@@ -607,7 +586,7 @@ void DetailsCommentsTest::emptyTextIsRefused()
     QCOMPARE(ViewTest::toastTexts((*window).get()), QStringList{u"请输入评论内容"_s});
     QVERIFY(SoftKeyboard::isFirstResponder(bar->textView()));
     QVERIFY(module->editCommentView());
-    settle();
+    SETTLE();
     QVERIFY(service.requestsTo(addCommentPath()).isEmpty());
 }
 
@@ -639,9 +618,9 @@ void DetailsCommentsTest::publishOutcome()
     QTest::keyClick(bar->textView(), Qt::Key_Return);
     QVERIFY(!AppManager::instance().isScreenPortrait);
     QTRY_VERIFY_WITH_TIMEOUT(!service.requestsTo(addCommentPath()).isEmpty(), 15000);
-    settle();
+    SETTLE();
     clock->advance(0.5);
-    settle();
+    SETTLE();
 
     const ServerRequest sent = service.requestsTo(addCommentPath()).first();
     QCOMPARE(sent.param(u"content"_s), text);
@@ -692,7 +671,7 @@ void DetailsCommentsTest::overlayTapDropsTheText()
     QVERIFY(!module->editCommentView());
     QVERIFY(!bar->parentWidget());
     QVERIFY(bar->textView()->text().isEmpty());
-    settle();
+    SETTLE();
     QVERIFY(service.requestsTo(addCommentPath()).isEmpty());
 
     // Opened again: a fresh overlay, the same bar, back on the keyboard.

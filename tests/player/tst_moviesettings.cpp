@@ -11,6 +11,7 @@
 #include "RemoteServerManager.h"
 #include "SampleService.h"
 #include "Scheduler.h"
+#include "ScreenTest.h"
 #include "ScrollView.h"
 #include "ToolUtil.h"
 #include "ViewTestHelpers.h"
@@ -128,11 +129,9 @@ void mouse(QWidget *root, QEvent::Type type, const QPointF &point)
 
 } // namespace
 
-class MovieSettingsTest : public QObject
+class MovieSettingsTest : public QObject, public ScreenTest
 {
     Q_OBJECT
-
-    SampleService service;
 
 private slots:
     void initTestCase();
@@ -162,15 +161,13 @@ private slots:
 
 void MovieSettingsTest::initTestCase()
 {
-    QVERIFY(service.start());
-    AppSettings::setServers(AppSettings::completedWith({}, service.baseUrl()));
-    RemoteServerManager::shareInstance().setApiServer(service.baseUrl());
+    QVERIFY(startService());
 }
 
 void MovieSettingsTest::init()
 {
+    // The stages keep their own clock and window.
     AppManager::instance().prepareData();
-    AppManager::instance().isPlayVideoChange = false;
     MoviePlayer::setApplicationVolume(0.5);
     service.clearReplyBodies();
     service.clearRequestLog();

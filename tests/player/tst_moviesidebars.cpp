@@ -13,6 +13,7 @@
 #include "RemoteServerManager.h"
 #include "SampleService.h"
 #include "Scheduler.h"
+#include "ScreenTest.h"
 #include "ViewTestHelpers.h"
 #include "WallClock.h"
 #include "Window.h"
@@ -174,13 +175,11 @@ struct Panel : QObject, SeriesDelegate
 
 } // namespace
 
-class MovieSideBarsTest : public QObject
+class MovieSideBarsTest : public QObject, public ScreenTest
 {
     Q_OBJECT
 
-    SampleService service;
     QString path(const char *name) const { return service.serviceUrl(QString::fromLatin1(name)).path(); }
-    void settle() { QTRY_VERIFY_WITH_TIMEOUT(RemoteServerManager::shareInstance().activeRequestCount() == 0, 15000); }
 
 private slots:
     void initTestCase();
@@ -214,17 +213,15 @@ private slots:
 
 void MovieSideBarsTest::initTestCase()
 {
-    QVERIFY(service.start());
-    AppSettings::setServers(AppSettings::completedWith({}, service.baseUrl()));
-    RemoteServerManager::shareInstance().setApiServer(service.baseUrl());
+    QVERIFY(startService());
     service.addUser(u"bar@tolva.test"_s, u"secret1"_s);
 }
 
 void MovieSideBarsTest::init()
 {
+    // The stages keep their own clock and window.
     AppManager &app = AppManager::instance();
     app.prepareData();
-    app.isUserLogin = false;
     app.accessToken = QString();
     service.clearReplyBodies();
     service.clearRequestLog();
@@ -624,7 +621,7 @@ void MovieSideBarsTest::panelsLoadTheVideoAndAPosterSwitchesIt()
 
     QVERIFY(stage.press(kComments));
     stage.slide();
-    settle();
+    SETTLE();
     const QList<ServerRequest> comments = service.requestsTo(path("video.comment"));
     QCOMPARE(comments.size(), 1);
     QCOMPARE(comments.first().param(u"videoId"_s), videoId);
@@ -633,7 +630,7 @@ void MovieSideBarsTest::panelsLoadTheVideoAndAPosterSwitchesIt()
     QVERIFY(!stage.player->commmentView()->commentArr().isEmpty());
 
     QVERIFY(stage.press(kRelated));
-    settle();
+    SETTLE();
     QVERIFY(!stage.player->commmentView());
     MovieRelateRecommendView *related = stage.player->recommendView();
     QVERIFY(related);
@@ -666,7 +663,7 @@ void MovieSideBarsTest::relatedPickWithoutAnyIdSendsNothing()
     QVERIFY(stage.press(kRelated));
     stage.slide();
     stage.player->movieRelatedVideoChangeWithData(MovieListModel(QJsonObject{{"title", "无编号"}, {"classId", "M"}}));
-    settle();
+    SETTLE();
     QVERIFY(service.requestsTo(path("video.detail")).isEmpty());
     QVERIFY(stage.host.calls.isEmpty());
     QVERIFY(!stage.backEnd()->calls.contains(u"stop"_s));
@@ -750,7 +747,7 @@ void MovieSideBarsTest::topBarRecords()
     stage.player->movieVideoIds = SampleService::longSeriesId();
     stage.player->movieClassIds = u"tv"_s;
     QVERIFY(stage.press(tag));
-    settle();
+    SETTLE();
     const QList<ServerRequest> sent = service.requestsTo(path("behavior.addBehavioral"));
     QCOMPARE(sent.size(), type.isEmpty() ? 0 : 1);
     if (!type.isEmpty()) {

@@ -12,6 +12,7 @@
 #include "RemoteServerManager.h"
 #include "SampleService.h"
 #include "Scheduler.h"
+#include "ScreenTest.h"
 #include "ServiceConstants.h"
 #include "VideoPlayViewController.h"
 #include "ViewTestHelpers.h"
@@ -57,7 +58,7 @@ MoviePlayUrlListModel entry(const QString &high, const QString &address = {})
 
 } // namespace
 
-class PlayAddressTest : public QObject
+class PlayAddressTest : public QObject, public ScreenTest
 {
     Q_OBJECT
 private slots:
@@ -83,7 +84,6 @@ private slots:
 
 private:
     CastingScreen *open(bool withIds = true, const QString &classId = u"T"_s, const QString &videoId = {});
-    void settle();
     QList<MoviePlayDetailModel> episodes();
     QString playPath() const { return QString(ServiceConstants::playApiPath); }
     QList<ServerRequest> records() const
@@ -93,19 +93,14 @@ private:
     FakeMoviePlayer *backEnd() const { return fakes->last(); }
     QStringList addressesSet() const;
 
-    SampleService service;
     QString tv;
     std::unique_ptr<FakeMoviePlayers> fakes;
-    std::unique_ptr<TestClock> clock;
-    std::unique_ptr<ViewTest::TestWindow> window;
     QPointer<CastingScreen> video;
 };
 
 void PlayAddressTest::initTestCase()
 {
-    QVERIFY(service.start());
-    AppSettings::setServers(AppSettings::completedWith({}, service.baseUrl()));
-    RemoteServerManager::shareInstance().setApiServer(service.baseUrl());
+    QVERIFY(startService());
     service.addUser(kUser, u"secret1"_s);
     tv = service.sampleVideoId(u"tv"_s);
     QVERIFY(!tv.isEmpty());
@@ -113,37 +108,19 @@ void PlayAddressTest::initTestCase()
 
 void PlayAddressTest::init()
 {
-    AppManager &app = AppManager::instance();
-    app.prepareData();
-    app.isUserLogin = false;
-    app.accessToken = QString();
-    app.isBeamoPlay = false;
-    app.isUserComment = false;
+    resetState();
     fakes = std::make_unique<FakeMoviePlayers>();
-    clock = std::make_unique<TestClock>();
-    service.clearFaults();
-    service.clearReplyBodies();
 }
 
 void PlayAddressTest::cleanup()
 {
-    service.releaseHeld();
-    window.reset();
-    settle();
-    clock.reset();
+    tearDown();
     fakes.reset();
-    service.clearRequestLog();
-}
-
-void PlayAddressTest::settle()
-{
-    QTRY_VERIFY_WITH_TIMEOUT(RemoteServerManager::shareInstance().activeRequestCount() == 0, 15000);
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 CastingScreen *PlayAddressTest::open(bool withIds, const QString &classId, const QString &videoId)
 {
-    window = std::make_unique<ViewTest::TestWindow>();
+    openWindow();
     Application::shared().setKeyWindow(window->get());
     auto screen = std::make_unique<CastingScreen>();
     if (withIds) {
@@ -159,7 +136,7 @@ CastingScreen *PlayAddressTest::open(bool withIds, const QString &classId, const
         // The episodes module starts the first episode by itself; the tests begin after that.
         if (!QTest::qWaitFor([this] { return backEnd()->state == State::Playing; }, 15000))
             QTest::qFail("the first episode never played", __FILE__, __LINE__);
-        settle();
+        (void)settle(); // a failure fails the test; the caller goes on with what there is
         service.clearRequestLog();
         backEnd()->calls.clear();
     }
@@ -222,7 +199,7 @@ void PlayAddressTest::signedRequest()
     service.clearRequestLog();
     const WallClock::Fixed fixed(QDateTime(QDate(2015, 3, 1), QTime(12, 30, 45)));
     video->moviePlaySourceData(list.at(0));
-    settle();
+    SETTLE();
     const QList<ServerRequest> sent = service.requestsTo(playPath());
     QCOMPARE(sent.size(), 1);
     QStringList keys;
@@ -304,7 +281,7 @@ void PlayAddressTest::replyShapes()
     AppManager::instance().isBeamoPlay = true;
     service.setReplyBody(playPath(), body);
     video->moviePlaySourceData(list.at(0));
-    settle();
+    SETTLE();
     QCOMPARE(service.requestsTo(playPath()).size(), 1);
     if (plays.isEmpty()) {
         QCOMPARE(ViewTest::toastTexts(Application::shared().keyWindow()), QStringList{u"没有可用的播放源"_s});
@@ -342,8 +319,8 @@ void PlayAddressTest::chosenEntryPlaysAndRecords()
     // A screen of the given mode with the on-demand ids, so only the mode decides.
     if (mode == MovieType::kNews) {
         window.reset();
-        settle();
-        window = std::make_unique<ViewTest::TestWindow>();
+        SETTLE();
+        openWindow();
         Application::shared().setKeyWindow(window->get());
         auto news = std::make_unique<VideoPlayViewController>(MovieType::kNews, u"information"_s, u"tag"_s);
         news->setPlayIds(tv);
@@ -353,13 +330,13 @@ void PlayAddressTest::chosenEntryPlaysAndRecords()
         qobject_cast<NavigationController *>((*window)->rootViewController())
             ->pushViewController(std::move(news), false);
         clock->advance(0.5);
-        settle();
+        SETTLE();
         service.clearRequestLog();
         backEnd()->calls.clear();
         screen->movieToPlayWithData(entry(u"标清"_s, u"http://127.0.0.1:9/news/1.mp4"_s));
         QCOMPARE(backEnd()->calls, (QStringList{"stop", "setContentUrl ", "setContentUrl http://127.0.0.1:9/news/1.mp4",
                                                 "prepareToPlay", "play"}));
-        settle();
+        SETTLE();
         QCOMPARE(records().size(), 0);
         return;
     }
@@ -369,7 +346,7 @@ void PlayAddressTest::chosenEntryPlaysAndRecords()
                                             "prepareToPlay", "play"}));
     QCOMPARE(backEnd()->state, State::Playing);
     video->movieToPlayWithData(entry(u"标清"_s, u"http://127.0.0.1:9/media/e2.m3u8"_s));
-    settle();
+    SETTLE();
     const QList<ServerRequest> sent = records();
     QCOMPARE(sent.size(), 2 * recordsPerEntry);
     for (const ServerRequest &record : sent) {
@@ -398,7 +375,7 @@ void PlayAddressTest::lateReplyOfEarlierEpisodeIsDropped()
     const QString playing = backEnd()->url;
     QVERIFY(playing.contains(u"episode=2"_s));
     service.releaseHeld(playPath());
-    settle();
+    SETTLE();
     QCOMPARE(backEnd()->url, playing);
     QCOMPARE(addressesSet(), QStringList{playing});
 }
@@ -423,12 +400,12 @@ void PlayAddressTest::nothingSent()
     video->isPlayVodOrEpgChange = rebuilt;
     service.clearRequestLog();
     video->moviePlaySourceData(list.at(0));
-    settle();
+    SETTLE();
     QVERIFY(service.requestsTo(playPath()).isEmpty());
     QVERIFY(!video->isPlayVodOrEpgChange);
     if (rebuilt) { // only the first report after the rebuild is skipped
         video->moviePlaySourceData(list.at(0));
-        settle();
+        SETTLE();
         QCOMPARE(service.requestsTo(playPath()).size(), 1);
     }
 }
@@ -472,7 +449,7 @@ void PlayAddressTest::playerPicksResolveThroughTheScreen()
     QVERIFY(sourceData);
     sourceData->moviePlaySourceData(list.at(0));
     QTRY_VERIFY(backEnd()->url.contains(u"episode=1"_s));
-    settle();
+    SETTLE();
     const QList<ServerRequest> sent = service.requestsTo(playPath());
     QCOMPARE(sent.size(), 2);
     QCOMPARE(sent.at(0).param(u"linkUrl"_s), RecordJson::keyText(list.at(1).link));
@@ -497,7 +474,7 @@ void PlayAddressTest::episodePanelPickPlaysIt()
     QCOMPARE(player->movieSeriesIndex, 1);
     QTRY_VERIFY(backEnd()->url.contains(u"episode=2"_s));
     QCOMPARE(backEnd()->state, State::Playing);
-    settle();
+    SETTLE();
     const QList<ServerRequest> sent = service.requestsTo(playPath());
     QCOMPARE(sent.size(), 1);
     QCOMPARE(sent.first().param(u"linkUrl"_s), RecordJson::keyText(list.at(1).link));
@@ -516,7 +493,7 @@ void PlayAddressTest::castFlagKeepsThePhoneQuiet()
     AppManager::instance().isBeamoPlay = true;
     service.clearRequestLog();
     video->moviePlaySourceData(list.at(0));
-    settle();
+    SETTLE();
     QCOMPARE(video->airPlays, 1);
     QVERIFY(!AppManager::instance().isBeamoPlay);
     QVERIFY(backEnd()->calls.isEmpty());
@@ -540,7 +517,7 @@ void PlayAddressTest::filmCastButtonPlaysNothingOnThePhone()
     QVERIFY(row && row->beamoBtn());
     QVERIFY(ViewTest::tap(row->beamoBtn(), __FILE__, __LINE__));
     QTRY_COMPARE(video->airPlays, 1);
-    settle();
+    SETTLE();
     QVERIFY(!AppManager::instance().isBeamoPlay);
     QVERIFY(backEnd()->calls.isEmpty());
     const QList<ServerRequest> plays = service.requestsTo(playPath());

@@ -15,6 +15,7 @@
 #include "RemoteServerManager.h"
 #include "SampleService.h"
 #include "Scheduler.h"
+#include "ScreenTest.h"
 #include "ServiceConstants.h"
 #include "VideoPlayViewController.h"
 #include "ViewTestHelpers.h"
@@ -51,7 +52,7 @@ QByteArray relatedBody(int count)
 
 } // namespace
 
-class RelatedRecommendTest : public QObject
+class RelatedRecommendTest : public QObject, public ScreenTest
 {
     Q_OBJECT
 private slots:
@@ -87,9 +88,6 @@ private:
     QString path() const { return service.serviceUrl(u"recmd.iti"_s).path(); }
     QList<ServerRequest> sent() const { return service.requestsTo(path()); }
 
-    SampleService service;
-    std::unique_ptr<TestClock> clock;
-    std::unique_ptr<ViewTest::TestWindow> window;
     std::unique_ptr<Receiver> receiver;
     QPointer<RelatedRecommendViewController> module;
     QPointer<MovieRelateRecommendView> panel;
@@ -97,33 +95,24 @@ private:
 
 void RelatedRecommendTest::initTestCase()
 {
-    QVERIFY(service.start());
-    AppSettings::setServers(AppSettings::completedWith({}, service.baseUrl()));
-    RemoteServerManager::shareInstance().setApiServer(service.baseUrl());
+    QVERIFY(startService());
 }
 
 void RelatedRecommendTest::init()
 {
-    AppManager::instance().prepareData();
-    clock = std::make_unique<TestClock>();
+    resetState();
     receiver = std::make_unique<Receiver>();
-    service.clearFaults();
-    service.clearReplyBodies();
-    service.clearRequestLog();
 }
 
 void RelatedRecommendTest::cleanup()
 {
-    window.reset();
-    QTRY_VERIFY_WITH_TIMEOUT(RemoteServerManager::shareInstance().activeRequestCount() == 0, 15000);
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    tearDown();
     receiver.reset();
-    clock.reset();
 }
 
 void RelatedRecommendTest::open(const QString &form, const QString &type, const QString &videoId)
 {
-    window = std::make_unique<ViewTest::TestWindow>();
+    openWindow();
     if (form == kModule) {
         auto page = std::make_unique<RelatedRecommendViewController>(289);
         page->setRelatedRecommendDelegate(receiver.get());
@@ -366,7 +355,7 @@ void RelatedRecommendTest::failedPullDownEndsTheHeader()
 void RelatedRecommendTest::moduleTapRebuildsTheScreenForThatVideo()
 {
     FakeMoviePlayers fakes;
-    window = std::make_unique<ViewTest::TestWindow>();
+    openWindow();
     (*window)->setRootViewController(
         std::make_unique<CustomNavigationController>(std::make_unique<CustomViewController>()));
     MovieListModel item;

@@ -7,6 +7,7 @@
 #include "RemoteServerManager.h"
 #include "SampleService.h"
 #include "Scheduler.h"
+#include "ScreenTest.h"
 #include "SeriesCells.h"
 #include "SeriesViewController.h"
 #include "ServiceConstants.h"
@@ -96,7 +97,7 @@ QStringList stripTitles(QWidget *root, int tagBase, QStringList *green = nullptr
 
 } // namespace
 
-class SeriesTest : public QObject
+class SeriesTest : public QObject, public ScreenTest
 {
     Q_OBJECT
 private slots:
@@ -136,53 +137,32 @@ private:
     QString dramaPath() const { return service.serviceUrl(u"video.drama"_s).path(); }
     SeriesCollectionViewCell *gridCell(int position) const;
     SeriesTableViewCell *row(int r) const;
-    void settle();
 
-    SampleService service;
-    std::unique_ptr<TestClock> clock;
-    std::unique_ptr<ViewTest::TestWindow> window;
     std::unique_ptr<Screen> screen;
     QPointer<SeriesViewController> module;
 };
 
 void SeriesTest::initTestCase()
 {
-    QVERIFY(service.start());
-    AppSettings::setServers(AppSettings::completedWith({}, service.baseUrl()));
-    RemoteServerManager::shareInstance().setApiServer(service.baseUrl());
+    QVERIFY(startService());
 }
 
 void SeriesTest::init()
 {
-    AppManager &app = AppManager::instance();
-    app.prepareData();
-    app.isBeamoPlay = false;
-    app.starNameArray.clear();
-    clock = std::make_unique<TestClock>();
+    resetState();
     screen = std::make_unique<Screen>();
-    service.clearFaults();
-    service.clearReplyBodies();
-    service.clearRequestLog();
 }
 
 void SeriesTest::cleanup()
 {
-    window.reset();
-    settle();
+    tearDown();
     screen.reset();
-    clock.reset();
     AppManager::instance().isBeamoPlay = false;
-}
-
-void SeriesTest::settle()
-{
-    QTRY_VERIFY_WITH_TIMEOUT(RemoteServerManager::shareInstance().activeRequestCount() == 0, 15000);
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 SeriesViewController *SeriesTest::open(const QString &classType)
 {
-    window = std::make_unique<ViewTest::TestWindow>();
+    openWindow();
     auto page = std::make_unique<SeriesViewController>(289, classType);
     page->setSeriesPlayDelegate(screen.get());
     module = page.get();
@@ -290,7 +270,7 @@ void SeriesTest::sourcesAreLoadedOnce()
     service.clearRequestLog();
     screen->events.clear();
     module->requestSourceWithType(u"tv"_s, SampleService::longSeriesId(), u"DETAIL_TYPE"_s);
-    settle();
+    SETTLE();
     QVERIFY(service.requestsTo(detailPath()).isEmpty());
     QVERIFY(service.requestsTo(dramaPath()).isEmpty());
     QVERIFY(screen->events.isEmpty());
@@ -303,7 +283,7 @@ void SeriesTest::failedDetailAsksAgainNextTime()
     fault.status = 500;
     service.setFault(detailPath(), fault);
     module->requestSourceWithType(u"tv"_s, SampleService::longSeriesId(), u"DETAIL_TYPE"_s);
-    settle();
+    SETTLE();
     QVERIFY(module->sourceArr.isEmpty());
     QVERIFY(screen->events.isEmpty());
     QVERIFY(service.requestsTo(dramaPath()).isEmpty());
@@ -322,7 +302,7 @@ void SeriesTest::failedEpisodesKeepTheOldList()
     service.setFault(dramaPath(), fault);
     screen->events.clear();
     module->updateSourceInfoWithIndex(1);
-    settle();
+    SETTLE();
     QCOMPARE(screen->events, QStringList{"source 1"});
     QCOMPARE(module->seriesArr().size(), 20);
     QCOMPARE(module->currentSourceIndex, 1);
@@ -540,7 +520,7 @@ void SeriesTest::outOfRangeDoesNothing()
         module->updateSeriesInfoWithSection(a, 1);
         break;
     }
-    settle();
+    SETTLE();
     QVERIFY(screen->events.isEmpty());
     QVERIFY(service.requestLog().isEmpty());
     QVERIFY(!AppManager::instance().isBeamoPlay);

@@ -15,6 +15,7 @@
 #include "RemoteServerManager.h"
 #include "SampleService.h"
 #include "Scheduler.h"
+#include "ScreenTest.h"
 #include "ServiceConstants.h"
 #include "StarInfoViewController.h"
 #include "VideoPlayViewController.h"
@@ -81,7 +82,7 @@ QStringList keysOf(const ServerRequest &request)
 
 } // namespace
 
-class StarInfoTest : public QObject
+class StarInfoTest : public QObject, public ScreenTest
 {
     Q_OBJECT
 private slots:
@@ -123,42 +124,30 @@ private:
     QList<int> selectedPeople() const;
     QString chosenName() const;
 
-    SampleService service;
-    std::unique_ptr<TestClock> clock;
-    std::unique_ptr<ViewTest::TestWindow> window;
     std::unique_ptr<Screen> screen;
     QPointer<StarInfoViewController> module;
 };
 
 void StarInfoTest::initTestCase()
 {
-    QVERIFY(service.start());
-    AppSettings::setServers(AppSettings::completedWith({}, service.baseUrl()));
-    RemoteServerManager::shareInstance().setApiServer(service.baseUrl());
+    QVERIFY(startService());
 }
 
 void StarInfoTest::init()
 {
-    AppManager::instance().prepareData();
-    clock = std::make_unique<TestClock>();
+    resetState();
     screen = std::make_unique<Screen>();
-    service.clearFaults();
-    service.clearReplyBodies();
-    service.clearRequestLog();
 }
 
 void StarInfoTest::cleanup()
 {
-    window.reset();
-    QTRY_VERIFY_WITH_TIMEOUT(RemoteServerManager::shareInstance().activeRequestCount() == 0, 15000);
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    tearDown();
     screen.reset();
-    clock.reset();
 }
 
 StarInfoViewController *StarInfoTest::open(const QString &mode)
 {
-    window = std::make_unique<ViewTest::TestWindow>();
+    openWindow();
     auto page = std::make_unique<StarInfoViewController>(289, mode);
     page->setMovieStarInfoDelegate(screen.get());
     module = page.get();
@@ -526,7 +515,7 @@ void StarInfoTest::personOutsideTheListDoesNothing()
 void StarInfoTest::liveScreenTurnsToAPersonsWork()
 {
     FakeMoviePlayers fakes;
-    window = std::make_unique<ViewTest::TestWindow>();
+    openWindow();
     (*window)->setRootViewController(
         std::make_unique<CustomNavigationController>(std::make_unique<CustomViewController>()));
     auto live = std::make_unique<VideoPlayViewController>(MovieType::kLive);

@@ -15,6 +15,7 @@
 #include "RemoteServerManager.h"
 #include "SampleService.h"
 #include "Scheduler.h"
+#include "ScreenTest.h"
 #include "SeriesCells.h"
 #include "SeriesViewController.h"
 #include "SimulatedReceiver.h"
@@ -59,7 +60,7 @@ QString playedAddress(const SimulatedReceiver &receiver)
 
 } // namespace
 
-class VideoCastTest : public QObject
+class VideoCastTest : public QObject, public ScreenTest
 {
     Q_OBJECT
 private slots:
@@ -89,52 +90,40 @@ private:
     NavigationController *nav() const { return qobject_cast<NavigationController *>((*window)->rootViewController()); }
     NimboMovieViewController *player() const { return video->moviePlayer(); }
 
-    SampleService service;
     std::unique_ptr<FakeBonjour> bonjour;
     std::vector<std::unique_ptr<SimulatedReceiver>> receivers;
     std::unique_ptr<FakeMoviePlayers> fakes;
-    std::unique_ptr<TestClock> clock;
-    std::unique_ptr<ViewTest::TestWindow> window;
     QPointer<Opener> opener;
     QPointer<VideoPlayViewController> video;
 };
 
 void VideoCastTest::initTestCase()
 {
-    QVERIFY(service.start());
-    AppSettings::setServers(AppSettings::completedWith({}, service.baseUrl()));
-    RemoteServerManager::shareInstance().setApiServer(service.baseUrl());
+    QVERIFY(startService());
 }
 
 void VideoCastTest::init()
 {
-    AppManager &app = AppManager::instance();
-    app.prepareData();
-    app.isBeamoPlay = false;
-    app.isUserComment = false;
+    resetState();
     bonjour = std::make_unique<FakeBonjour>();
     fakes = std::make_unique<FakeMoviePlayers>();
-    clock = std::make_unique<TestClock>();
 }
 
 void VideoCastTest::cleanup()
 {
     for (ActionSheet *sheet : ActionSheet::visibleSheets())
         sheet->pressButtonAtIndex(sheet->cancelButtonIndex());
-    window.reset();
-    QTRY_VERIFY_WITH_TIMEOUT(RemoteServerManager::shareInstance().activeRequestCount() == 0, 15000);
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    tearDown();
     for (const auto &receiver : receivers)
         QVERIFY(receiver->contractViolations().isEmpty());
     receivers.clear();
-    clock.reset();
     fakes.reset();
     bonjour.reset();
 }
 
 void VideoCastTest::open(const QString &videoId, const QString &classId)
 {
-    window = std::make_unique<ViewTest::TestWindow>();
+    openWindow();
     auto root = std::make_unique<Opener>();
     opener = root.get();
     (*window)->setRootViewController(std::make_unique<CustomNavigationController>(std::move(root)));
@@ -224,11 +213,12 @@ void VideoCastTest::playerCastsOnlyToTheDongle()
         QCOMPARE(dict.value("sourceIndex").toInt(), 1);
         QCOMPARE(dict.value("clearIndex").toInt(), 2);
         // The released finder leaves the dongle playing.
-        QTest::qWait(100);
+        QVERIFY(TestSupport::receiverSettled(*receiver));
         QVERIFY(!receiver->requestLines().contains(u"POST /stop"_s));
         return;
     }
-    QTest::qWait(100);
+    QTRY_COMPARE(receiver->requestLines(), QStringList{u"POST /reverse"_s});
+    QVERIFY(TestSupport::receiverSettled(*receiver));
     QCOMPARE(receiver->requestLines(), QStringList{u"POST /reverse"_s});
     QVERIFY(video);
     QCOMPARE(nav()->topViewController(), static_cast<ViewController *>(video));
@@ -370,7 +360,7 @@ void VideoCastTest::filmCastPlaysOnTheReceiverAndBackStopsItOnce()
     QTRY_COMPARE(receiver->playback(), SimulatedReceiver::Playback::Stopped);
     QTRY_COMPARE(receiver->journal().last(), u"1 answered 200"_s);
     QCOMPARE(nav()->topViewController(), static_cast<ViewController *>(opener));
-    QTest::qWait(100);
+    QVERIFY(TestSupport::receiverSettled(*receiver));
     QCOMPARE(receiver->requestLines().count(u"POST /stop"_s), 1);
     QCOMPARE(receiver->journal().mid(kReversedThenPlayed.size()),
              (QStringList{u"1 POST /stop"_s, u"1 answered 200"_s}));
@@ -404,7 +394,7 @@ void VideoCastTest::unansweredPlayStillStopsOnANewConnection()
     if (backFirst)
         back();
     clock->advance(AKDevice::kTimeout - 0.1 - (backFirst ? 0.5 : 0));
-    QTest::qWait(50);
+    QVERIFY(TestSupport::receiverSettled(*receiver));
     QCOMPARE(receiver->connectionsClosed(), 0);
     QCOMPARE(receiver->requestLines().size(), 2);
     clock->advance(0.1);
@@ -418,7 +408,7 @@ void VideoCastTest::unansweredPlayStillStopsOnANewConnection()
     QCOMPARE(receiver->requestLines(), (QStringList{u"POST /reverse"_s, u"POST /play"_s, u"POST /stop"_s}));
     QCOMPARE(receiver->requests().last().connection, 2);
     QTRY_COMPARE(receiver->connectionsClosed(), 2);
-    QTest::qWait(100);
+    QVERIFY(TestSupport::receiverSettled(*receiver));
     QCOMPARE(receiver->requestLines().count(u"POST /stop"_s), 1);
 }
 

@@ -14,6 +14,7 @@
 #include "RemoteServerManager.h"
 #include "SampleService.h"
 #include "Scheduler.h"
+#include "ScreenTest.h"
 #include "TabView.h"
 #include "VideoPlayViewController.h"
 #include "ViewTestHelpers.h"
@@ -48,7 +49,7 @@ VideoListModel programme(const QString &start)
 
 } // namespace
 
-class VideoLiveTest : public QObject
+class VideoLiveTest : public QObject, public ScreenTest
 {
     Q_OBJECT
 private slots:
@@ -87,7 +88,6 @@ private:
     }
     QJsonArray satelliteList() const;
     VideoPlayViewController *openChannel(int row, const QJsonArray &list);
-    void settle();
     bool tapTab(int index);
     FakeMoviePlayer *backEnd() const { return fakes->last(); }
     QString path(const char *name) const { return service.serviceUrl(QString::fromLatin1(name)).path(); }
@@ -96,46 +96,25 @@ private:
         return qobject_cast<LiveDetailViewController *>(video->movieDict.value(VideoPlayViewController::kLiveEpgKey));
     }
 
-    SampleService service;
     std::unique_ptr<FakeMoviePlayers> fakes;
-    std::unique_ptr<TestClock> clock;
-    std::unique_ptr<ViewTest::TestWindow> window;
     QPointer<VideoPlayViewController> video;
 };
 
 void VideoLiveTest::initTestCase()
 {
-    QVERIFY(service.start());
-    AppSettings::setServers(AppSettings::completedWith({}, service.baseUrl()));
-    RemoteServerManager::shareInstance().setApiServer(service.baseUrl());
+    QVERIFY(startService());
 }
 
 void VideoLiveTest::init()
 {
-    AppManager &app = AppManager::instance();
-    app.prepareData();
-    app.isUserLogin = false;
-    app.accessToken = QString();
-    app.isPlayVideoChange = false;
+    resetState();
     fakes = std::make_unique<FakeMoviePlayers>();
-    clock = std::make_unique<TestClock>();
-    service.clearRequestLog();
 }
 
 void VideoLiveTest::cleanup()
 {
-    window.reset();
-    settle();
-    clock.reset();
+    tearDown();
     fakes.reset();
-}
-
-void VideoLiveTest::settle()
-{
-    clock->advance(0.1);
-    QTRY_VERIFY_WITH_TIMEOUT(RemoteServerManager::shareInstance().activeRequestCount() == 0, 15000);
-    clock->advance(0.5); // busy indicators fade out
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 bool VideoLiveTest::tapTab(int index)
@@ -166,11 +145,8 @@ VideoPlayViewController *VideoLiveTest::openChannel(int row, const QJsonArray &l
     screen->setPlayLiveTvName(channel.zh_name);
     screen->setLiveEpgArr(list);
     screen->setCurrentEpgIndex(row);
-    window = std::make_unique<ViewTest::TestWindow>();
-    (*window)->setRootViewController(
-        std::make_unique<CustomNavigationController>(std::make_unique<CustomViewController>()));
     video = screen.get();
-    qobject_cast<NavigationController *>((*window)->rootViewController())->pushViewController(std::move(screen), true);
+    pushInWindow(std::move(screen), true);
     clock->advance(0.5);
     return video;
 }
@@ -277,7 +253,7 @@ void VideoLiveTest::hotChannelsPlayAfterTheRebuild()
     video->movieSelectHotLiveWithChannelId(u"309"_s);
     QVERIFY(AppManager::instance().isPlayVideoChange);
     QCOMPARE(RecordJson::keyText(video->playChannleIds()), u"309"_s);
-    settle();
+    SETTLE();
     QCOMPARE(service.requestsTo(path("epg.myChannelEpg")).last().param(u"channelIds"_s), u"309"_s);
     QCOMPARE(backEnd()->calls, (QStringList{"setContentUrl " + address(309), "prepareToPlay", "play"}));
     QCOMPARE(video->moviePlayer()->movieLiveTvName, u"中视综艺"_s);
@@ -291,7 +267,7 @@ void VideoLiveTest::hotChannelsPlayAfterTheRebuild()
     QVERIFY(!video->isPlayVodOrEpgChange);
     backEnd()->calls.clear();
     video->movieSelectHotLiveWithChannelId(u"313"_s);
-    settle();
+    SETTLE();
     QCOMPARE(backEnd()->calls, (QStringList{"setContentUrl " + address(313), "prepareToPlay", "play"}));
     // Next still steps from the list's position.
     backEnd()->calls.clear();
@@ -306,7 +282,7 @@ void VideoLiveTest::onDemandModuleListsSources()
     // Before the day's first programme, so the guide's own report cannot overtake this one.
     const WallClock::Fixed fixed(QDateTime(QDate::currentDate(), QTime(5, 0)));
     openChannel(0, satelliteList());
-    settle();
+    SETTLE();
     // The guide tells the screen the programme on air: a video of three sources.
     VideoListModel onAir;
     onAir.videoId = u"100003"_s;
@@ -314,7 +290,7 @@ void VideoLiveTest::onDemandModuleListsSources()
     onAir.title = u"节目"_s;
     video->currentPlayLiveWithData(onAir);
     QVERIFY(tapTab(2));
-    settle();
+    SETTLE();
     auto *module =
         qobject_cast<VodDetailViewController *>(video->movieDict.value(VideoPlayViewController::kVodDetailKey));
     QVERIFY(module);
@@ -341,7 +317,7 @@ void VideoLiveTest::onDemandModuleListsSources()
     TableViewCell *second = table->cellForRow(IndexPath::forRow(1, 0));
     QVERIFY(ViewTest::tap(second, __FILE__, __LINE__));
     clock->advance(0.5);
-    settle();
+    SETTLE();
     QCOMPARE(video->movieType(), MovieType::kVod);
     QCOMPARE(tabTitles(video->videoScrollView()), (QStringList{u"详情·评论"_s, u"剧集"_s, u"相关推荐"_s, u"明星秀"_s}));
     QCOMPARE(fakes->created().size(), players + 1);
@@ -357,7 +333,7 @@ void VideoLiveTest::onDemandModuleWithoutIdSendsNothing()
     const WallClock::Fixed fixed(QDateTime(QDate::currentDate(), QTime(5, 0)));
     openChannel(0, satelliteList());
     QVERIFY(tapTab(2));
-    settle();
+    SETTLE();
     QVERIFY(service.requestsTo(path("video.detail")).isEmpty());
     auto *module =
         qobject_cast<VodDetailViewController *>(video->movieDict.value(VideoPlayViewController::kVodDetailKey));
@@ -437,7 +413,7 @@ void VideoLiveTest::dayTabDates()
     QFETCH(QStringList, titles);
     const WallClock::Fixed fixed(QDateTime(today, QTime(10, 0)));
     openChannel(0, satelliteList());
-    settle();
+    SETTLE();
     LiveDetailViewController *epg = guide();
     QVERIFY(epg);
     QCOMPARE(titles, MediaPlayDefault::allWeekSortType().value(LiveDetailViewController::getCurrentWeekDay(today)));
@@ -448,7 +424,7 @@ void VideoLiveTest::dayTabDates()
         service.clearRequestLog();
         epg->tableView()->setContentOffset(QPointF(0, 0)); // the strip scrolls with the list
         QVERIFY(ViewTest::tap(tab, __FILE__, __LINE__));
-        settle();
+        SETTLE();
         const QList<ServerRequest> asked = service.requestsTo(path("epg.channelEpg"));
         QCOMPARE(asked.size(), 1);
         QCOMPARE(asked.first().method, QByteArray("POST"));
@@ -478,7 +454,7 @@ void VideoLiveTest::guideMarksTheProgrammeOnAir()
     QFETCH(int, row);
     const WallClock::Fixed fixed(QDateTime(QDate::currentDate(), now));
     openChannel(0, satelliteList());
-    settle();
+    SETTLE();
     LiveDetailViewController *epg = guide();
     QVERIFY(epg);
     QCOMPARE(epg->liveDataArr().size(), 12);
@@ -507,7 +483,7 @@ void VideoLiveTest::guideMarksTheProgrammeOnAir()
 
     // Another day carries no mark.
     epg->weekLiveClick(2);
-    settle();
+    SETTLE();
     for (TableViewCell *cell : table->visibleCells())
         QVERIFY(!qobject_cast<LiveDetailTableViewCell *>(cell)->liveIcon()->isVisibleTo(cell));
 }
@@ -517,11 +493,11 @@ void VideoLiveTest::guideMarksTheProgrammeOnAir()
 void VideoLiveTest::pastProgrammePlaysOnDemand()
 {
     openChannel(0, satelliteList());
-    settle();
+    SETTLE();
     LiveDetailViewController *epg = guide();
     QVERIFY(epg);
     epg->weekLiveClick(0);
-    settle();
+    SETTLE();
     TableView *table = epg->tableView();
     QCOMPARE(epg->liveDataArr().size(), 12);
     int withVod = -1;
@@ -542,7 +518,7 @@ void VideoLiveTest::pastProgrammePlaysOnDemand()
     const VideoListModel past = epg->liveDataArr().at(withVod);
     QVERIFY(ViewTest::tap(cell->vodBtn(), __FILE__, __LINE__));
     clock->advance(0.5);
-    settle();
+    SETTLE();
     QCOMPARE(video->movieType(), MovieType::kVod);
     QCOMPARE(video->playVideoIds(), past.videoId);
     QCOMPARE(tabTitles(video->videoScrollView()), (QStringList{u"详情·评论"_s, u"剧集"_s, u"相关推荐"_s, u"明星秀"_s}));
@@ -551,13 +527,13 @@ void VideoLiveTest::pastProgrammePlaysOnDemand()
 void VideoLiveTest::secondLoadWhileShownSendsNothing()
 {
     openChannel(0, satelliteList());
-    settle();
+    SETTLE();
     LiveDetailViewController *epg = guide();
     QVERIFY(epg && !epg->liveDataArr().isEmpty());
     service.clearRequestLog();
     epg->requestLiveEpgWithChinnelId(u"301"_s, CommonMethod::getTodaySystemData(), u"LIVE_EPG_CHANNEL_TYPE"_s);
     QCOMPARE(ViewTest::busyIndicators(epg->view()), 0);
-    settle();
+    SETTLE();
     QVERIFY(service.requestsTo(path("epg.channelEpg")).isEmpty());
 }
 
@@ -565,13 +541,13 @@ void VideoLiveTest::secondLoadWhileShownSendsNothing()
 void VideoLiveTest::staleDayReplyIsDropped()
 {
     openChannel(0, satelliteList());
-    settle();
+    SETTLE();
     LiveDetailViewController *epg = guide();
     QVERIFY(epg);
     const QList<VideoListModel> today = epg->liveDataArr();
     epg->weekLiveClick(2);
     epg->weekLiveClick(1);
-    settle();
+    SETTLE();
     QVERIFY(epg->isTodayEpg());
     QCOMPARE(epg->liveDataArr().size(), today.size());
     QCOMPARE(epg->liveDataArr().first().title, today.first().title);
@@ -582,7 +558,7 @@ void VideoLiveTest::staleDayReplyIsDropped()
 void VideoLiveTest::failedGuideHidesTheBusyIndicator()
 {
     openChannel(0, satelliteList());
-    settle();
+    SETTLE();
     LiveDetailViewController *epg = guide();
     QVERIFY(epg);
     auto &table = AppManager::instance().urlDictionary;
@@ -590,7 +566,7 @@ void VideoLiveTest::failedGuideHidesTheBusyIndicator()
     table.insert(u"epg.channelEpg"_s, u"http://127.0.0.1:9/api/v1/epg/channelEpg.json"_s);
     epg->weekLiveClick(3);
     QCOMPARE(ViewTest::busyIndicators(epg->view()), 1);
-    settle();
+    SETTLE();
     table.insert(u"epg.channelEpg"_s, kept);
     QCOMPARE(ViewTest::busyIndicators(epg->view()), 0);
     QVERIFY(epg->liveDataArr().isEmpty());

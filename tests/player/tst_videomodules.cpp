@@ -13,6 +13,7 @@
 #include "RemoteServerManager.h"
 #include "SampleService.h"
 #include "Scheduler.h"
+#include "ScreenTest.h"
 #include "ServiceConstants.h"
 #include "TabView.h"
 #include "VideoPlayViewController.h"
@@ -48,7 +49,7 @@ bool shows(QWidget *root, const QString &text)
 
 } // namespace
 
-class VideoModulesTest : public QObject
+class VideoModulesTest : public QObject, public ScreenTest
 {
     Q_OBJECT
 private slots:
@@ -91,53 +92,31 @@ private:
     }
     VideoPlayViewController *openVod(const QString &ids = kVideo);
     VideoPlayViewController *openLive();
-    void settle();
     // Taps the tab as a finger would and lets the page turn end.
     bool tapTab(int index);
     NavigationController *nav() const { return qobject_cast<NavigationController *>((*window)->rootViewController()); }
     VideoModulePage *page(int key) const { return video->movieDict.value(key); }
 
-    SampleService service;
     std::unique_ptr<FakeMoviePlayers> fakes;
-    std::unique_ptr<TestClock> clock;
-    std::unique_ptr<ViewTest::TestWindow> window;
     QPointer<VideoPlayViewController> video;
 };
 
 void VideoModulesTest::initTestCase()
 {
-    QVERIFY(service.start());
-    AppSettings::setServers(AppSettings::completedWith({}, service.baseUrl()));
-    RemoteServerManager::shareInstance().setApiServer(service.baseUrl());
+    QVERIFY(startService());
 }
 
 void VideoModulesTest::init()
 {
-    AppManager &app = AppManager::instance();
-    app.prepareData();
-    app.isUserLogin = false;
-    app.accessToken = QString();
-    app.isBeamoPlay = false;
-    app.isPlayVideoChange = false;
-    app.starNameArray = QStringList{u"演员甲"_s};
+    resetState();
+    AppManager::instance().starNameArray = QStringList{u"演员甲"_s};
     fakes = std::make_unique<FakeMoviePlayers>();
-    clock = std::make_unique<TestClock>();
-    service.clearRequestLog();
 }
 
 void VideoModulesTest::cleanup()
 {
-    window.reset();
-    settle();
-    clock.reset();
+    tearDown();
     fakes.reset();
-}
-
-void VideoModulesTest::settle()
-{
-    clock->advance(0.1);
-    QTRY_VERIFY_WITH_TIMEOUT(RemoteServerManager::shareInstance().activeRequestCount() == 0, 15000);
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 bool VideoModulesTest::tapTab(int index)
@@ -150,21 +129,18 @@ bool VideoModulesTest::tapTab(int index)
 
 VideoPlayViewController *VideoModulesTest::open(std::unique_ptr<VideoPlayViewController> screen)
 {
-    window = std::make_unique<ViewTest::TestWindow>();
-    (*window)->setRootViewController(
-        std::make_unique<CustomNavigationController>(std::make_unique<CustomViewController>()));
     video = screen.get();
-    nav()->pushViewController(std::move(screen), true);
+    pushInWindow(std::move(screen), true);
     clock->advance(0.5);
     // An on-demand video starts its first episode through the episodes module.
-    settle();
+    (void)settle(); // a failure fails the test; the caller goes on with what there is
     return video;
 }
 
 VideoPlayViewController *VideoModulesTest::openInShell()
 {
     AppManager::instance().isScreenPortrait = true;
-    window = std::make_unique<ViewTest::TestWindow>();
+    openWindow();
     auto shell = std::make_unique<CustomTabBarViewController>();
     auto navigation = std::make_unique<CustomNavigationController>(std::make_unique<CustomViewController>());
     QPointer<NavigationController> stack = navigation.get();
@@ -342,7 +318,7 @@ void VideoModulesTest::relatedPickReplacesThePager()
     video->relatedMovieSelectWithData(videoRecord(u"100002"_s, u"T"_s, u"新的视频"_s));
     // The old video stops at once; the new pager's episodes module then starts the new one.
     QCOMPARE(fakes->last()->calls.value(before), u"stop"_s);
-    settle();
+    SETTLE();
     QVERIFY(!oldPager);
     QVERIFY(!oldSeries);
     QVERIFY(video->videoScrollView());
@@ -362,7 +338,7 @@ void VideoModulesTest::celebrityPickInLiveReplacesThePlayer()
     openLive();
     QPointer<NimboMovieViewController> livePlayer = video->moviePlayer();
     video->relatedStarMovieSelectWithData(videoRecord(u"100002"_s, u"M"_s, u"明星作品"_s), MovieType::kLive);
-    settle();
+    SETTLE();
     QVERIFY(!livePlayer);
     QVERIFY(video->moviePlayer());
     QCOMPARE(video->moviePlayer()->movieCateType, MovieType::kVod);
@@ -398,7 +374,7 @@ void VideoModulesTest::fullScreenChangeRebuildsOnce()
     video->moviePlayVideoChangeWithData(videoRecord(u"100002"_s, u"M"_s, u"新的视频"_s));
     QVERIFY(AppManager::instance().isPlayVideoChange);
     rebuild();
-    settle();
+    SETTLE();
     QVERIFY(!first);
     QPointer<TabPagerController> second = video->videoScrollView();
     QVERIFY(second);
@@ -453,7 +429,7 @@ void VideoModulesTest::userPickClearsTheSkip()
     }
     QVERIFY(!video->isPlayVodOrEpgChange);
     video->moviePlaySourceData(episode);
-    settle();
+    SETTLE();
     QVERIFY(!service.requestsTo(QString(ServiceConstants::playApiPath)).isEmpty());
 }
 
@@ -467,7 +443,7 @@ void VideoModulesTest::playerSourcePickSwitchesTheEpisodesModule()
     QCOMPARE(series->seriesArr().size(), 20);
     service.clearRequestLog();
     video->moviePlaySourceSelectWithIndex(1);
-    settle();
+    SETTLE();
     QCOMPARE(series->currentSourceIndex, 1);
     QCOMPARE(series->seriesArr().size(), 5);
     const QList<ServerRequest> dramas = service.requestsTo(service.serviceUrl(u"video.drama"_s).path());
@@ -521,7 +497,7 @@ void VideoModulesTest::userTurn()
     openInShell();
     if (!onVideoScreen) {
         video->navigationController()->popViewController(false);
-        settle();
+        SETTLE();
     }
     Application::shared().setDeviceOrientation(Orientation::LandscapeLeft);
     QCOMPARE(windowSize(), size);
@@ -537,13 +513,13 @@ void VideoModulesTest::userTurn()
 void VideoModulesTest::changeInFullScreenRebuildsOnReturn()
 {
     openInShell();
-    settle(); // the first episode plays
+    SETTLE(); // the first episode plays
     video->changeViewOrientationToLangscape();
     const QStringList calls = fakes->last()->calls;
     video->moviePlayVideoChangeWithData(videoRecord(u"100002"_s, u"M"_s, u"新的视频"_s));
     QPointer<TabPagerController> before = video->videoScrollView();
     video->changeViewOrientationToPortrait();
-    settle();
+    SETTLE();
     QVERIFY(!before);
     QPointer<TabPagerController> rebuilt = video->videoScrollView();
     QVERIFY(rebuilt);
@@ -553,7 +529,7 @@ void VideoModulesTest::changeInFullScreenRebuildsOnReturn()
     QCOMPARE(fakes->last()->calls, calls);
     video->changeViewOrientationToLangscape();
     video->changeViewOrientationToPortrait();
-    settle();
+    SETTLE();
     QCOMPARE(video->videoScrollView(), rebuilt.data());
 }
 

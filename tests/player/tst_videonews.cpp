@@ -11,6 +11,7 @@
 #include "RemoteServerManager.h"
 #include "SampleService.h"
 #include "Scheduler.h"
+#include "ScreenTest.h"
 #include "ServiceConstants.h"
 #include "VideoPlayViewController.h"
 #include "ViewTestHelpers.h"
@@ -27,7 +28,7 @@ const QString kSports = u"/api/v1/compose/sports.json"_s;
 
 } // namespace
 
-class VideoNewsTest : public QObject
+class VideoNewsTest : public QObject, public ScreenTest
 {
     Q_OBJECT
 private slots:
@@ -48,7 +49,6 @@ private slots:
 
 private:
     VideoPlayViewController *openNews(const QString &column, const QString &tag, int row = 0, bool withRecord = false);
-    void settle();
     FakeMoviePlayer *backEnd() const { return fakes->last(); }
     QList<ServerRequest> plays() const { return service.requestsTo(QString(ServiceConstants::playApiPath)); }
     NewsTableViewCell *cellAt(int row) const
@@ -60,45 +60,25 @@ private:
         return ui::viewWithTag<Label>(cell->contentView(), NewsTableViewCell::kTitleTag);
     }
 
-    SampleService service;
     std::unique_ptr<FakeMoviePlayers> fakes;
-    std::unique_ptr<TestClock> clock;
-    std::unique_ptr<ViewTest::TestWindow> window;
     QPointer<VideoPlayViewController> video;
 };
 
 void VideoNewsTest::initTestCase()
 {
-    QVERIFY(service.start());
-    AppSettings::setServers(AppSettings::completedWith({}, service.baseUrl()));
-    RemoteServerManager::shareInstance().setApiServer(service.baseUrl());
+    QVERIFY(startService());
 }
 
 void VideoNewsTest::init()
 {
-    AppManager &app = AppManager::instance();
-    app.prepareData();
-    app.accessToken = QString();
-    app.isBeamoPlay = false;
+    resetState();
     fakes = std::make_unique<FakeMoviePlayers>();
-    clock = std::make_unique<TestClock>();
-    service.clearRequestLog();
 }
 
 void VideoNewsTest::cleanup()
 {
-    window.reset();
-    settle();
-    clock.reset();
+    tearDown();
     fakes.reset();
-}
-
-void VideoNewsTest::settle()
-{
-    clock->advance(0.1);
-    QTRY_VERIFY_WITH_TIMEOUT(RemoteServerManager::shareInstance().activeRequestCount() == 0, 15000);
-    clock->advance(0.5);
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 // As the catalogue's lists open a clip: column, tag, the clip's address, its row and record;
@@ -114,13 +94,10 @@ VideoPlayViewController *VideoNewsTest::openNews(const QString &column, const QS
         record.url = u"http://127.0.0.1:9/first"_s;
         screen->setNewsShareModel(record);
     }
-    window = std::make_unique<ViewTest::TestWindow>();
-    (*window)->setRootViewController(
-        std::make_unique<CustomNavigationController>(std::make_unique<CustomViewController>()));
     video = screen.get();
-    qobject_cast<NavigationController *>((*window)->rootViewController())->pushViewController(std::move(screen), true);
+    pushInWindow(std::move(screen), true);
     clock->advance(0.5);
-    settle();
+    (void)settle(); // a failure fails the test; the caller goes on with what there is
     return video;
 }
 
@@ -227,7 +204,7 @@ void VideoNewsTest::clipEndPlaysTheNextRow()
     openNews(u"information"_s, u"国内"_s, 5, true);
     service.clearRequestLog();
     backEnd()->raiseFinish(MoviePlayer::FinishReason::PlaybackEnded);
-    settle();
+    SETTLE();
     QCOMPARE(video->selectInfoCount(), 6);
     const InformationListModel &next = video->infoArr().at(6);
     QCOMPARE(plays().size(), 1);
@@ -248,13 +225,13 @@ void VideoNewsTest::nothingAfterTheLastRow()
     openNews(u"information"_s, u"国内"_s, 11, true);
     service.clearRequestLog();
     backEnd()->raiseFinish(MoviePlayer::FinishReason::PlaybackEnded);
-    settle();
+    SETTLE();
     QVERIFY(plays().isEmpty());
     QCOMPARE(video->selectInfoCount(), 11);
     // A row beyond the list the server gave neither advances nor reads out of range.
     video->setSelectInfoCount(40);
     video->currentMoviePlayDidFinish();
-    settle();
+    SETTLE();
     QVERIFY(plays().isEmpty());
 }
 
@@ -264,7 +241,7 @@ void VideoNewsTest::rowTapSendsItsSite()
     service.clearRequestLog();
     NewsTableViewCell *cell = cellAt(2);
     QVERIFY(ViewTest::tap(cell, __FILE__, __LINE__));
-    settle();
+    SETTLE();
     QCOMPARE(video->selectInfoCount(), 2);
     const InformationListModel &tapped = video->infoArr().at(2);
     QCOMPARE(plays().size(), 1);
@@ -280,14 +257,11 @@ void VideoNewsTest::failedListHidesTheBusyIndicator()
 {
     RemoteServerManager::shareInstance().setApiServer(QUrl(u"http://127.0.0.1:9"_s));
     auto screen = std::make_unique<VideoPlayViewController>(MovieType::kNews, u"information"_s, u"国内"_s);
-    window = std::make_unique<ViewTest::TestWindow>();
-    (*window)->setRootViewController(
-        std::make_unique<CustomNavigationController>(std::make_unique<CustomViewController>()));
     video = screen.get();
-    qobject_cast<NavigationController *>((*window)->rootViewController())->pushViewController(std::move(screen), false);
+    pushInWindow(std::move(screen), false);
     QVERIFY(video->tableView());
     QCOMPARE(ViewTest::busyIndicators(video->tableView()), 1);
-    settle();
+    SETTLE();
     RemoteServerManager::shareInstance().setApiServer(service.baseUrl());
     QCOMPARE(ViewTest::busyIndicators(video->tableView()), 0);
     QVERIFY(video->infoArr().isEmpty());

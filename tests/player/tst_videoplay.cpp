@@ -15,6 +15,7 @@
 #include "RemoteServerManager.h"
 #include "SampleService.h"
 #include "Scheduler.h"
+#include "ScreenTest.h"
 #include "ToolUtil.h"
 #include "VideoPlayViewController.h"
 #include "ViewTestHelpers.h"
@@ -53,7 +54,7 @@ QImage pictureOf(const QString &name)
 
 } // namespace
 
-class VideoPlayTest : public QObject
+class VideoPlayTest : public QObject, public ScreenTest
 {
     Q_OBJECT
 private slots:
@@ -93,59 +94,36 @@ private slots:
 private:
     // Pushes the screen on a stack whose root is the opener; the screen stays the caller's to read.
     VideoPlayViewController *open(std::unique_ptr<VideoPlayViewController> video, bool adopting = true);
-    void settle();
     void signIn();
     NavigationController *nav() const { return qobject_cast<NavigationController *>((*window)->rootViewController()); }
     FakeMoviePlayer *backEnd() const { return fakes->last(); }
     QList<ServerRequest> records() const { return service.requestsTo(path("behavior.addBehavioral")); }
     QString path(const char *name) const { return service.serviceUrl(QString::fromLatin1(name)).path(); }
 
-    SampleService service;
     std::unique_ptr<FakeMoviePlayers> fakes;
-    std::unique_ptr<TestClock> clock;
-    std::unique_ptr<ViewTest::TestWindow> window;
     QPointer<Opener> opener;
     QPointer<VideoPlayViewController> video;
 };
 
 void VideoPlayTest::initTestCase()
 {
-    QVERIFY(service.start());
-    AppSettings::setServers(AppSettings::completedWith({}, service.baseUrl()));
-    RemoteServerManager::shareInstance().setApiServer(service.baseUrl());
+    QVERIFY(startService());
     service.addUser(kUser, u"secret1"_s);
 }
 
 void VideoPlayTest::init()
 {
+    resetState();
     AppManager &app = AppManager::instance();
-    app.prepareData();
-    app.isUserLogin = false;
-    app.accessToken = QString();
-    app.isHistoryChange = false;
-    app.isMoviePlay = false;
-    app.isUserComment = false;
     app.isBeamoPlay = true;
     app.starNameArray = QStringList{u"演员"_s};
     fakes = std::make_unique<FakeMoviePlayers>();
-    clock = std::make_unique<TestClock>();
-    service.clearFaults();
-    service.clearReplyBodies();
-    service.clearRequestLog();
 }
 
 void VideoPlayTest::cleanup()
 {
-    window.reset();
-    settle();
-    clock.reset();
+    tearDown();
     fakes.reset();
-}
-
-void VideoPlayTest::settle()
-{
-    QTRY_VERIFY_WITH_TIMEOUT(RemoteServerManager::shareInstance().activeRequestCount() == 0, 15000);
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 void VideoPlayTest::signIn()
@@ -156,7 +134,7 @@ void VideoPlayTest::signIn()
 
 VideoPlayViewController *VideoPlayTest::open(std::unique_ptr<VideoPlayViewController> screen, bool adopting)
 {
-    window = std::make_unique<ViewTest::TestWindow>();
+    openWindow();
     auto root = std::make_unique<Opener>();
     opener = root.get();
     (*window)->setRootViewController(std::make_unique<CustomNavigationController>(std::move(root)));
@@ -247,7 +225,7 @@ void VideoPlayTest::liveWithAddressesPlaysAtOnce()
     QCOMPARE(backEnd()->calls, (QStringList{"setContentUrl " + kAddress, "prepareToPlay", "play"}));
     QCOMPARE(backEnd()->state, State::Playing);
     QCOMPARE(video->moviePlayer()->movieLiveSourceArr, addresses);
-    settle();
+    SETTLE();
     QVERIFY(service.requestsTo(path("epg.myChannelEpg")).isEmpty());
 }
 
@@ -258,7 +236,7 @@ void VideoPlayTest::liveWithoutAddressesAsksForThem()
     screen->setCurrentEpgIndex(0);
     screen->setPlayChannleIds(kChannel);
     open(std::move(screen));
-    settle();
+    SETTLE();
     const QList<ServerRequest> asked = service.requestsTo(path("epg.myChannelEpg"));
     QCOMPARE(asked.size(), 1);
     QCOMPARE(asked.first().param(u"channelIds"_s), kChannel);
@@ -356,7 +334,7 @@ void VideoPlayTest::signedOutOpensLoginAndKeepsPlaying()
     QVERIFY(video->moviePlayer());
     QVERIFY(playing);
     QCOMPARE(playing->state, State::Playing);
-    settle();
+    SETTLE();
     QVERIFY(records().isEmpty());
 }
 
@@ -395,7 +373,7 @@ void VideoPlayTest::signedInSendsTheRecord()
     open(std::move(screen));
     TAKE_VIEW(Button, button, video->view(), tag);
     TAP(button);
-    settle();
+    SETTLE();
     QVERIFY(!video->presentedViewController());
     const QList<ServerRequest> sent = records();
     QCOMPARE(sent.size(), 1);
@@ -422,7 +400,7 @@ void VideoPlayTest::newsButtonsDoNothing()
         TAP(button);
     }
     video->addPlayMovieToHistory();
-    settle();
+    SETTLE();
     QVERIFY(!video->presentedViewController());
     QVERIFY(records().isEmpty());
 }
@@ -454,7 +432,7 @@ void VideoPlayTest::historyRecord()
     screen->setPlayClassIds(u"M"_s);
     open(std::move(screen));
     video->addPlayMovieToHistory();
-    settle();
+    SETTLE();
     QCOMPARE(records().size(), sentCount);
     if (sentCount)
         QCOMPARE(records().first().param(u"behaviorType"_s), u"history"_s);
@@ -472,7 +450,7 @@ void VideoPlayTest::replyWithoutStatusShowsNothing()
     open(std::move(screen));
     TAKE_VIEW(Button, button, video->view(), VideoPlayViewController::kCollectTag);
     TAP(button);
-    settle();
+    SETTLE();
     QCOMPARE(records().size(), 1);
     QVERIFY(ViewTest::toastTexts(video->view()).isEmpty());
 }
@@ -553,7 +531,7 @@ void VideoPlayTest::handOver()
     const QVariantMap videoDict{{"videoId", kVideo}, {"videoType", "film"}, {"seriesIndex", 2}};
     video->showAirPlayControlViewWithData(videoDict);
     clock->advance(0.5);
-    settle();
+    SETTLE();
     QVERIFY(!video); // popped without animation, and gone
     auto *control = qobject_cast<ControlViewController *>(nav()->topViewController());
     QCOMPARE(bool(control), adopting);

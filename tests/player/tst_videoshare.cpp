@@ -11,6 +11,7 @@
 #include "RemoteServerManager.h"
 #include "SampleService.h"
 #include "Scheduler.h"
+#include "ScreenTest.h"
 #include "ToolUtil.h"
 #include "UserDefaults.h"
 #include "VideoPlayViewController.h"
@@ -39,7 +40,7 @@ InformationListModel newsRecord()
 
 } // namespace
 
-class VideoShareTest : public QObject
+class VideoShareTest : public QObject, public ScreenTest
 {
     Q_OBJECT
 private slots:
@@ -67,19 +68,14 @@ private:
     void tapService(SharePanelView *panel, int position);
     FakeMoviePlayer *backEnd() const { return fakes->last(); }
 
-    SampleService service;
     RecordingShareKit *kit = nullptr;
     std::unique_ptr<FakeMoviePlayers> fakes;
-    std::unique_ptr<TestClock> clock;
-    std::unique_ptr<ViewTest::TestWindow> window;
     QPointer<VideoPlayViewController> video;
 };
 
 void VideoShareTest::initTestCase()
 {
-    QVERIFY(service.start());
-    AppSettings::setServers(AppSettings::completedWith({}, service.baseUrl()));
-    RemoteServerManager::shareInstance().setApiServer(service.baseUrl());
+    QVERIFY(startService());
     auto recording = std::make_unique<RecordingShareKit>();
     kit = recording.get();
     ShareKit::install(std::move(recording));
@@ -87,32 +83,24 @@ void VideoShareTest::initTestCase()
 
 void VideoShareTest::init()
 {
-    AppManager &app = AppManager::instance();
-    app.prepareData();
-    app.isMoviePlay = false;
-    app.isBeamoPlay = false;
-    app.isUserComment = false;
+    resetState();
     UserDefaults::standard().setObject(u"videoShareLink"_s, kLink);
     kit->calls.clear();
     kit->shares.clear();
     kit->shareState = ShareKit::ShareSuccess;
     fakes = std::make_unique<FakeMoviePlayers>();
-    clock = std::make_unique<TestClock>();
 }
 
 void VideoShareTest::cleanup()
 {
-    window.reset();
-    QTRY_VERIFY_WITH_TIMEOUT(RemoteServerManager::shareInstance().activeRequestCount() == 0, 15000);
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    clock.reset();
+    tearDown();
     fakes.reset();
     UserDefaults::standard().removeObjectForKey(u"videoShareLink"_s);
 }
 
 void VideoShareTest::open(const QString &mode)
 {
-    window = std::make_unique<ViewTest::TestWindow>();
+    openWindow();
     std::unique_ptr<VideoPlayViewController> screen;
     if (mode == MovieType::kNews) {
         screen = std::make_unique<VideoPlayViewController>(mode, u"information"_s, u"tag"_s);

@@ -14,6 +14,7 @@
 #include "SampleService.h"
 #include "Scheduler.h"
 #include "ScopedTheme.h"
+#include "ScreenTest.h"
 #include "ScriptedSpeech.h"
 #include "SearchDefault.h"
 #include "SearchHeader.h"
@@ -47,17 +48,11 @@ struct ResultScreen
     explicit ResultScreen(const QString &word, const DeviceProfile &profile = DeviceProfile::iPhone4Inch())
         : window(profile)
     {
-        auto root = std::make_unique<CustomViewController>();
-        auto stack = std::make_unique<CustomNavigationController>(std::move(root));
-        nav = stack.get();
-        window->setRootViewController(std::move(stack));
         auto made = SearchResultViewController::initWithSearchKey(word);
         screen = made.get();
         made->hidesBottomBarWhenPushed = true;
-        nav->pushViewController(std::move(made), false);
-        // Editing is having the focus, which needs the window to be active.
-        if (!QTest::qWaitForWindowActive(window.get()))
-            qWarning("the window did not become active");
+        nav = ViewTest::pushOverBlank(window.get(), std::move(made));
+        ViewTest::activate(window.get()); // editing is having the focus
     }
 
     SearchBar *bar() const { return screen->searchBar(); }
@@ -88,7 +83,7 @@ QString describe(const ServerRequest &request)
 
 } // namespace
 
-class SearchResultTest : public QObject
+class SearchResultTest : public QObject, public ScreenTest
 {
     Q_OBJECT
 private slots:
@@ -126,51 +121,32 @@ private slots:
 
 private:
     QList<ServerRequest> waitForRequests(int count);
-    bool settle();
 
     ScopedTheme theme{AppTheme::theme()};
-    SampleService service;
     QString path;
-    QStringList toasts;
-    std::unique_ptr<TestClock> clock;
 };
 
 void SearchResultTest::initTestCase()
 {
-    QVERIFY(service.start());
-    manager().setApiServer(service.baseUrl());
+    QVERIFY(startService());
     path = service.serviceUrl(u"video.q"_s).path();
-    RemoteServerManager::setToastPresenter([this](const QString &text) { toasts.append(text); });
+    collectToasts();
 }
 
 void SearchResultTest::init()
 {
-    AppManager::instance().prepareData();
-    clock = std::make_unique<TestClock>();
-    toasts.clear();
-    service.clearFaults();
-    service.clearReplyBodies();
-    service.clearRequestLog();
-    manager().setRemoteDelegate(nullptr);
+    resetState();
 }
 
 void SearchResultTest::cleanup()
 {
-    service.releaseHeld();
-    QTRY_COMPARE(manager().activeRequestCount(), 0);
-    clock.reset();
+    tearDown();
 }
 
 QList<ServerRequest> SearchResultTest::waitForRequests(int count)
 {
     [&] { QTRY_COMPARE(service.requestsTo(path).size(), count); }();
     return service.requestsTo(path);
-}
-
-// Every reply (or failure) sent so far has reached the screen.
-bool SearchResultTest::settle()
-{
-    return QTest::qWaitFor([] { return manager().activeRequestCount() == 0; }, 10000);
 }
 
 void SearchResultTest::queries_data()
@@ -192,7 +168,7 @@ void SearchResultTest::queries()
     QFETCH(QString, columnType);
     ResultScreen s(searchWord);
     QList<ServerRequest> sent = waitForRequests(1);
-    QVERIFY(settle());
+    SETTLE();
     if (tab >= 0) {
         TAP(s.tab(tab));
         sent = waitForRequests(2);
@@ -215,14 +191,14 @@ void SearchResultTest::pagingThroughThreePages()
 {
     ResultScreen s(SampleService::threePageSearchWord());
     waitForRequests(1);
-    QVERIFY(settle());
+    SETTLE();
     QCOMPARE(s.screen->resultArr.size(), 30);
     QCOMPARE(s.screen->pages()->totalPage(), 3u);
 
     for (int page = 2; page <= 3; ++page) {
         s.screen->footerControl()->beginRefreshing();
         QCOMPARE(describe(waitForRequests(page).last()), u"all %1"_s.arg(page));
-        QVERIFY(settle());
+        SETTLE();
         ViewTest::advance(*clock, 0.5);
         QVERIFY(!s.screen->footerControl()->isRefreshing());
     }
@@ -241,27 +217,27 @@ void SearchResultTest::pagingThroughThreePages()
     QVERIFY(s.screen->resultArr.isEmpty());
     QCOMPARE(s.screen->collectionView()->numberOfItems(0), 0);
     QCOMPARE(describe(waitForRequests(4).last()), u"film 1"_s);
-    QVERIFY(settle());
+    SETTLE();
     QCOMPARE(s.screen->resultArr.size(), 30);
     s.screen->footerControl()->beginRefreshing();
     QCOMPARE(describe(waitForRequests(5).last()), u"film 2"_s);
-    QVERIFY(settle());
+    SETTLE();
 }
 
 void SearchResultTest::pullDownStartsThePagesAgain()
 {
     ResultScreen s(SampleService::threePageSearchWord());
     waitForRequests(1);
-    QVERIFY(settle());
+    SETTLE();
     s.screen->footerControl()->beginRefreshing();
     waitForRequests(2);
-    QVERIFY(settle());
+    SETTLE();
     ViewTest::advance(*clock, 0.5);
     QCOMPARE(s.screen->resultArr.size(), 60);
 
     s.screen->headerControl()->beginRefreshing();
     QCOMPARE(describe(waitForRequests(3).last()), u"all 1"_s);
-    QVERIFY(settle());
+    SETTLE();
     // The reply waits half a second before it replaces the list.
     ViewTest::advance(*clock, 0.45);
     QCOMPARE(s.screen->resultArr.size(), 60);
@@ -272,7 +248,7 @@ void SearchResultTest::pullDownStartsThePagesAgain()
 
     s.screen->footerControl()->beginRefreshing();
     QCOMPARE(describe(waitForRequests(4).last()), u"all 2"_s);
-    QVERIFY(settle());
+    SETTLE();
 }
 
 void SearchResultTest::newWordWhileAnotherTabIsChosen()
@@ -280,11 +256,11 @@ void SearchResultTest::newWordWhileAnotherTabIsChosen()
     ToolUtil::writeSearchHistoryPlist(u"海边"_s);
     ResultScreen s(u"星光"_s);
     waitForRequests(1);
-    QVERIFY(settle());
+    SETTLE();
     TAP(s.tab(4)); // "动漫 "
     QCOMPARE(s.tab(4)->currentTitle(), u"动漫 "_s);
     waitForRequests(2);
-    QVERIFY(settle());
+    SETTLE();
 
     s.bar()->beginEditing();
     QVERIFY(s.screen->searchKeyView());
@@ -303,7 +279,7 @@ void SearchResultTest::newWordWhileAnotherTabIsChosen()
     QCOMPARE(s.bar()->text(), u"海边"_s);
     QCOMPARE(ToolUtil::readSearchHistoryPlist().last(), u"海边"_s);
     QCOMPARE(ToolUtil::readSearchHistoryPlist().count(u"海边"_s), 1);
-    QVERIFY(settle());
+    SETTLE();
 }
 
 void SearchResultTest::totalPageThatIsNoNumber_data()
@@ -328,13 +304,14 @@ void SearchResultTest::totalPageThatIsNoNumber()
     service.setReplyBody(path, body);
     ResultScreen s(u"星光"_s);
     waitForRequests(1);
-    QVERIFY(settle());
+    SETTLE();
     QCOMPARE(s.titles(), QStringList{u"甲"_s});
     QCOMPARE(s.screen->pages()->totalPage(), expected);
     s.screen->footerControl()->beginRefreshing();
-    QTest::qWait(50);
-    QCOMPARE(service.requestsTo(path).size(), expected > 1 ? 2 : 1);
-    QVERIFY(settle());
+    const int requests = expected > 1 ? 2 : 1;
+    QTRY_COMPARE(service.requestsTo(path).size(), requests);
+    DRAIN();
+    QCOMPARE(service.requestsTo(path).size(), requests);
 }
 
 void SearchResultTest::failures_data()
@@ -363,7 +340,7 @@ void SearchResultTest::failures()
 
     ResultScreen s(SampleService::threePageSearchWord());
     QTRY_VERIFY(!service.requestsTo(path).isEmpty());
-    QVERIFY(settle());
+    SETTLE();
     if (identity == SearchResultViewController::kSearchResultType) {
         // The busy indicator went with the request: the back button takes a tap again.
         ViewTest::advance(*clock, 1);
@@ -380,7 +357,7 @@ void SearchResultTest::failures()
                                   : s.screen->footerControl();
     control->beginRefreshing();
     QTRY_VERIFY(service.requestsTo(path).size() >= 2);
-    QVERIFY(settle());
+    SETTLE();
     QVERIFY(!control->isRefreshing());
     QCOMPARE(s.screen->resultArr.size(), 30);
     if (identity == SearchResultViewController::kSearchResultMoreType) {
@@ -390,7 +367,7 @@ void SearchResultTest::failures()
         const int sent = int(service.requestsTo(path).size());
         control->beginRefreshing();
         QCOMPARE(describe(waitForRequests(sent + 1).last()), u"all 2"_s);
-        QVERIFY(settle());
+        SETTLE();
         ViewTest::advance(*clock, 0.5);
         QCOMPARE(s.screen->resultArr.size(), 60);
     }
@@ -408,7 +385,7 @@ void SearchResultTest::staleRepliesAreDropped()
     QFETCH(bool, afterArrival);
     ResultScreen s(SampleService::threePageSearchWord());
     waitForRequests(1);
-    QVERIFY(settle());
+    SETTLE();
 
     if (!afterArrival) {
         service.setFault(path, HttpFault::held());
@@ -422,7 +399,7 @@ void SearchResultTest::staleRepliesAreDropped()
         QTRY_VERIFY(!s.screen->resultArr.isEmpty());
         const QStringList tvTitles = s.titles();
         service.releaseOneHeld(columnIs(u"film"_s));
-        QVERIFY(settle());
+        SETTLE();
         QCOMPARE(s.titles(), tvTitles);
         QCOMPARE(s.screen->searchType, u"tv"_s);
         QVERIFY(ProgressHUD::allHUDsForView(s.screen->view()).isEmpty() ||
@@ -431,10 +408,10 @@ void SearchResultTest::staleRepliesAreDropped()
     }
     s.screen->headerControl()->beginRefreshing();
     waitForRequests(2);
-    QVERIFY(settle()); // the reply is in; its apply waits half a second
-    TAP(s.tab(2));     // tv
+    SETTLE();      // the reply is in; its apply waits half a second
+    TAP(s.tab(2)); // tv
     waitForRequests(3);
-    QVERIFY(settle());
+    SETTLE();
     const QStringList tvTitles = s.titles();
     QVERIFY(!tvTitles.isEmpty() && tvTitles.size() < 30);
     ViewTest::advance(*clock, 0.5);
@@ -476,7 +453,7 @@ void SearchResultTest::headerFrames()
     QFETCH(int, width);
     QFETCH(int, height);
     ResultScreen s(u""_s, DeviceProfile{width, height, 2});
-    QVERIFY(settle());
+    SETTLE();
     const QWidget *view = s.screen->view();
     auto frameIn = [view](QWidget *w) { return QRectF(w->mapTo(view, QPoint(0, 0)), w->size()); };
     QCOMPARE(frameIn(s.bar()), QRectF(35, 20, width - 45, 44));
@@ -513,7 +490,7 @@ void SearchResultTest::voiceButtonRules()
     QFETCH(bool, shown);
     QFETCH(double, alpha);
     ResultScreen s(searchWord);
-    QVERIFY(settle());
+    SETTLE();
     if (!steps.isEmpty()) {
         s.bar()->beginEditing();
         QVERIFY(s.bar()->isEditing());
@@ -555,7 +532,7 @@ void SearchResultTest::voicePiecesBuildTheWordAndSearch()
     ScriptedSpeech speech(u"0.2 北京 ，天气。;2 ~"_s);
     ResultScreen s(u""_s);
     waitForRequests(1);
-    QVERIFY(settle());
+    SETTLE();
     QStringList barTexts;
     connect(s.bar(), &QLineEdit::textChanged, s.bar(), [&](const QString &text) { barTexts << text; });
     TAP(s.voiceButton());
@@ -567,7 +544,7 @@ void SearchResultTest::voicePiecesBuildTheWordAndSearch()
     QCOMPARE(describe(last), u"all 1"_s);
     QCOMPARE(word(last), u"北京，天气"_s);
     QCOMPARE(ToolUtil::readSearchHistoryPlist().last(), u"北京，天气"_s);
-    QVERIFY(settle());
+    SETTLE();
 }
 
 void SearchResultTest::secondVoiceTapAfterAnErrorStartsTheSameView()
@@ -575,7 +552,7 @@ void SearchResultTest::secondVoiceTapAfterAnErrorStartsTheSameView()
     ScriptedSpeech speech(u"!"_s); // the model does not load
     ResultScreen s(u""_s);
     waitForRequests(1);
-    QVERIFY(settle());
+    SETTLE();
     QPointer<RecognizerView> view = s.screen->header()->voiceRecognizerView();
     QVERIFY(view);
     s.screen->header()->voiceSearchClick();
@@ -622,7 +599,7 @@ void SearchResultTest::spokenEnglishIsSearchedAndRecorded()
 
     ResultScreen s(u""_s);
     waitForRequests(1);
-    QVERIFY(settle());
+    SETTLE();
     TAP(s.voiceButton());
     QTRY_VERIFY_WITH_TIMEOUT(!s.screen->header()->voiceRecognizerView(), 60000);
     const QString heard = s.bar()->text();
@@ -631,7 +608,7 @@ void SearchResultTest::spokenEnglishIsSearchedAndRecorded()
     QCOMPARE(heard, SearchHeader::filterString(component->lastHypothesis()));
     QCOMPARE(word(waitForRequests(2).last()), heard);
     QCOMPARE(ToolUtil::readSearchHistoryPlist().last(), heard);
-    QVERIFY(settle());
+    SETTLE();
 }
 
 void SearchResultTest::overlayFadesInAndGoesOnATap_data()
@@ -646,7 +623,7 @@ void SearchResultTest::overlayFadesInAndGoesOnATap()
     QFETCH(bool, byVoice);
     ScriptedSpeech speech(u"!"_s);
     ResultScreen s(u""_s);
-    QVERIFY(settle());
+    SETTLE();
     QVERIFY(!s.screen->searchKeyView());
     s.bar()->beginEditing();
     QPointer<ScrollView> overlay = s.screen->searchKeyView();
@@ -676,7 +653,7 @@ void SearchResultTest::overlayFadesInAndGoesOnATap()
 void SearchResultTest::backButtonEndsEditingAndPops()
 {
     ResultScreen s(u"星光"_s);
-    QVERIFY(settle());
+    SETTLE();
     s.bar()->beginEditing();
     QVERIFY(s.bar()->isEditing());
     s.screen->backView();
@@ -690,7 +667,7 @@ void SearchResultTest::posterOpensTheVideoAndHandOverPushesTheRemote()
 {
     ResultScreen s(SampleService::threePageSearchWord());
     waitForRequests(1);
-    QVERIFY(settle());
+    SETTLE();
     ViewTest::advance(*clock, 0.5);
     CollectionViewCell *cell = s.screen->collectionView()->cellForItem(IndexPath::forItem(1, 0));
     QVERIFY(cell);

@@ -12,6 +12,7 @@
 #include "SampleService.h"
 #include "Scheduler.h"
 #include "ScopedTheme.h"
+#include "ScreenTest.h"
 #include "ScriptedSpeech.h"
 #include "SearchCells.h"
 #include "SearchDefault.h"
@@ -61,16 +62,11 @@ struct SearchScreen
     explicit SearchScreen(const DeviceProfile &profile = DeviceProfile::iPhone4Inch())
         : window(profile)
     {
-        auto stack = std::make_unique<CustomNavigationController>(std::make_unique<CustomViewController>());
-        nav = stack.get();
-        window->setRootViewController(std::move(stack));
         auto made = std::make_unique<SearchViewController>();
         screen = made.get();
         made->hidesBottomBarWhenPushed = true;
-        nav->pushViewController(std::move(made), false);
-        // Editing is having the focus, which needs the window to be active.
-        if (!QTest::qWaitForWindowActive(window.get()))
-            qWarning("the window did not become active");
+        nav = ViewTest::pushOverBlank(window.get(), std::move(made));
+        ViewTest::activate(window.get()); // editing is having the focus
     }
 
     SearchBar *bar() const { return screen->searchBar(); }
@@ -125,7 +121,7 @@ QString keyOf(const ServerRequest &request)
 
 } // namespace
 
-class SearchScreenTest : public QObject
+class SearchScreenTest : public QObject, public ScreenTest
 {
     Q_OBJECT
 private slots:
@@ -158,41 +154,28 @@ private slots:
 
 private:
     QList<ServerRequest> suggestionRequests() const;
-    bool settle();
     bool loaded();
 
     ScopedTheme theme{AppTheme::theme()};
-    SampleService service;
     QString searchPath;
-    std::unique_ptr<TestClock> clock;
 };
 
 void SearchScreenTest::initTestCase()
 {
-    QVERIFY(service.start());
-    AppSettings::setServers(AppSettings::completedWith({}, service.baseUrl()));
-    manager().setApiServer(service.baseUrl());
+    QVERIFY(startService());
     searchPath = service.serviceUrl(u"video.q"_s).path();
-    RemoteServerManager::setToastPresenter([](const QString &) {});
+    collectToasts();
 }
 
 void SearchScreenTest::init()
 {
-    AppManager::instance().prepareData();
-    clock = std::make_unique<TestClock>();
-    service.clearFaults();
-    service.clearReplyBodies();
-    service.clearRequestLog();
-    manager().clearSentRequests();
+    resetState();
     UserDefaults::standard().removeObjectForKey(u"SearchHistory"_s);
-    manager().setRemoteDelegate(nullptr);
 }
 
 void SearchScreenTest::cleanup()
 {
-    service.releaseHeld();
-    QTRY_COMPARE(manager().activeRequestCount(), 0);
-    clock.reset();
+    tearDown();
 }
 
 // The suggestion requests (the results screen asks the same service for 30 at a time).
@@ -203,11 +186,6 @@ QList<ServerRequest> SearchScreenTest::suggestionRequests() const
         if (request.param(u"pageSize"_s) != u"30"_s)
             found << request;
     return found;
-}
-
-bool SearchScreenTest::settle()
-{
-    return QTest::qWaitFor([] { return manager().activeRequestCount() == 0; }, 10000);
 }
 
 // The hot words are in and their indicator has faded out.
@@ -249,7 +227,7 @@ void SearchScreenTest::hotWords()
     }
 
     service.releaseHeld();
-    QVERIFY(settle());
+    SETTLE();
     ViewTest::advance(*clock, 0.5);
     QVERIFY(ProgressHUD::allHUDsForView(s.screen->view()).isEmpty() ||
             ProgressHUD::allHUDsForView(s.screen->view()).first()->isHidden());
@@ -270,7 +248,7 @@ void SearchScreenTest::hotWords()
     QVERIFY(s.results());
     QCOMPARE(s.results()->searchTextKey, kFilmWords.at(2));
     QCOMPARE(ToolUtil::readSearchHistoryPlist(), QStringList{kFilmWords.at(2)});
-    QVERIFY(settle());
+    SETTLE();
 }
 
 void SearchScreenTest::hotWordFailureEndsTheBusyIndicator_data()
@@ -291,7 +269,7 @@ void SearchScreenTest::hotWordFailureEndsTheBusyIndicator()
     service.setFault(kHotPath, fault);
     SearchScreen s;
     QTRY_VERIFY(!service.requestsTo(kHotPath).isEmpty());
-    QVERIFY(settle());
+    SETTLE();
     ViewTest::advance(*clock, 1);
     QVERIFY(ProgressHUD::allHUDsForView(s.screen->view()).isEmpty());
     QVERIFY(s.hotRow(0));
@@ -337,7 +315,7 @@ void SearchScreenTest::shortAndMissingCategories()
     ViewTest::advance(*clock, 0.5);
     QVERIFY(s.results());
     QCOMPARE(s.results()->searchTextKey, kCartoonWords.at(1));
-    QVERIFY(settle());
+    SETTLE();
 }
 
 // Suggestions ------------------------------------------------------------------------------
@@ -360,7 +338,7 @@ void SearchScreenTest::suggestionKeys()
     QTest::keyClick(s.bar(), Qt::Key_Backspace);
     QTest::keyClick(s.bar(), Qt::Key_Backspace);
     QTRY_COMPARE(suggestionRequests().size(), 4);
-    QVERIFY(settle());
+    SETTLE();
     QStringList keys;
     for (const ServerRequest &request : suggestionRequests()) {
         keys << keyOf(request);
@@ -393,7 +371,7 @@ void SearchScreenTest::fiveSuggestionsMakeTheTable220High()
     SearchScreen s;
     QVERIFY(loaded());
     s.type(u"x"_s);
-    QVERIFY(settle());
+    SETTLE();
     TableView *table = s.screen->searchKeyTable();
     QVERIFY(table);
     QCOMPARE(ui::frame(table), QRectF(0, 0, 320, 220));
@@ -420,7 +398,7 @@ void SearchScreenTest::staleSuggestionReplyChangesNothing()
     QCOMPARE(ui::frame(s.screen->searchKeyTable()).height(), 132.0);
 
     service.releaseOneHeld([](const ServerRequest &r) { return keyOf(r) == u"星"_s; });
-    QVERIFY(settle());
+    SETTLE();
     QCOMPARE(s.suggestionTitles(), newer);
     QCOMPARE(ui::frame(s.screen->searchKeyTable()).height(), 132.0);
 }
@@ -455,11 +433,11 @@ void SearchScreenTest::searchStarts()
 
     if (way == u"key"_s) {
         s.type(word);
-        QVERIFY(settle());
+        SETTLE();
         QTest::keyClick(s.bar(), Qt::Key_Return);
     } else if (way == u"suggestion"_s) {
         s.type(u"星海"_s);
-        QVERIFY(settle());
+        SETTLE();
         auto *row = s.screen->searchKeyTable()->cellForRow(IndexPath::forRow(0, 0));
         QVERIFY(row);
         QCOMPARE(static_cast<SearchKeyTableViewCell *>(row)->label()->text(), word);
@@ -494,7 +472,7 @@ void SearchScreenTest::searchStarts()
     ViewTest::advance(*clock, 0.5);
     QCOMPARE(s.nav->topViewController(), s.screen.data());
     QCOMPARE(service.requestsTo(kHotPath).size(), 1);
-    QVERIFY(settle());
+    SETTLE();
 }
 
 void SearchScreenTest::historyRowKeepsTheOrderAndTheBarMovesTheWord()
@@ -520,7 +498,7 @@ void SearchScreenTest::historyRowKeepsTheOrderAndTheBarMovesTheWord()
     s.nav->popViewController(false);
     ViewTest::advance(*clock, 0.5);
     QCOMPARE(s.historyRows(), (QStringList{u"甲"_s, u"乙"_s, u"丙"_s}));
-    QVERIFY(settle());
+    SETTLE();
 }
 
 // History ----------------------------------------------------------------------------------
@@ -558,7 +536,7 @@ void SearchScreenTest::historyTab()
     QVERIFY(s.screen->historyArr.isEmpty());
     QVERIFY(s.historyRows().isEmpty());
     QCOMPARE(s.screen->historySearchTable()->numberOfRows(0), 0);
-    QVERIFY(settle());
+    SETTLE();
 }
 
 void SearchScreenTest::clearAll_data()
@@ -604,7 +582,7 @@ void SearchScreenTest::overlayStaysOnATapBelowTheList()
     ViewTest::advance(*clock, 0.25);
     QCOMPARE(ui::alpha(overlay), 0.98);
     QTest::keyClick(s.bar(), Qt::Key_X);
-    QVERIFY(settle());
+    SETTLE();
     QVERIFY(s.voiceButton()->isHidden());
     // Editing again keeps the one overlay.
     s.bar()->endEditing();
@@ -644,7 +622,7 @@ void SearchScreenTest::dragOnTheOverlayEndsEditing()
     QVERIFY(!s.bar()->isEditing());
     ViewTest::advance(*clock, 1);
     QVERIFY(s.screen->searchKeyView());
-    QVERIFY(settle());
+    SETTLE();
 }
 
 // Layout -----------------------------------------------------------------------------------
@@ -707,7 +685,7 @@ void SearchScreenTest::layout()
     s.bar()->beginEditing();
     QCOMPARE(frameIn(view, s.screen->searchKeyView()), QRectF(0, 64, w, h - 64));
     s.type(u"星"_s);
-    QVERIFY(settle());
+    SETTLE();
     auto *key = qobject_cast<SearchKeyTableViewCell *>(s.screen->searchKeyTable()->cellForRow(IndexPath::forRow(0, 0)));
     QVERIFY(key);
     QCOMPARE(ui::frame(key->label()), QRectF(26, 0, qRound(26 + w / 2.0) - 26, 44));

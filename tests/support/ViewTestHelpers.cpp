@@ -3,6 +3,9 @@
 #include "Animation.h"
 #include "AppPaths.h"
 #include "AppSettings.h"
+#include "Controls.h"
+#include "CustomNavigationController.h"
+#include "CustomViewController.h"
 #include "Images.h"
 #include "ProgressHUD.h"
 #include "Scheduler.h"
@@ -132,6 +135,24 @@ TestWindow::~TestWindow()
     DeviceProfile::setCurrent(m_previous);
 }
 
+NavigationController *pushOverBlank(Window *window, std::unique_ptr<ViewController> screen, bool animated)
+{
+    auto stack = std::make_unique<CustomNavigationController>(std::make_unique<CustomViewController>());
+    NavigationController *nav = stack.get();
+    window->setRootViewController(std::move(stack));
+    nav->pushViewController(std::move(screen), animated);
+    return nav;
+}
+
+bool activate(Window *window)
+{
+    window->activateWindow();
+    if (QTest::qWaitForWindowActive(window))
+        return true;
+    qWarning("the window did not become active");
+    return false;
+}
+
 QStringList toastTexts(QWidget *view)
 {
     QStringList texts;
@@ -153,6 +174,21 @@ int busyIndicators(QWidget *view)
 bool isBusy(QWidget *view)
 {
     return busyIndicators(view) > 0;
+}
+
+QStringList markedToastTexts(QWidget *view)
+{
+    const QImage success = Images::named(QStringLiteral("CheckmarkSuccess.png")).toImage();
+    QStringList texts;
+    for (ProgressHUD *hud : ProgressHUD::allHUDsForView(view)) {
+        if (!hud->isShown() || hud->mode() == ProgressHUD::Mode::Indeterminate)
+            continue;
+        QString mark;
+        if (auto *image = qobject_cast<ImageView *>(hud->customView()))
+            mark = image->image().toImage() == success ? QStringLiteral("✓ ") : QStringLiteral("✕ ");
+        texts << mark + hud->labelText();
+    }
+    return texts;
 }
 
 } // namespace ViewTest

@@ -11,7 +11,9 @@
 
 #include <memory>
 
+class NavigationController;
 class TestClock;
+class ViewController;
 
 // Helpers for tests that drive screens through their views.
 namespace ViewTest {
@@ -33,11 +35,20 @@ bool drag(QWidget *view, const QPointF &delta, TestClock &clock, double seconds,
 void advance(TestClock &clock, double seconds);
 // Writes the view's picture as a PNG under the test's home folder; returns the path.
 QString grabPng(QWidget *view, const QString &name);
-// The texts of the toasts (every HUD but a busy indicator) showing over a view now.
+// The texts of the toasts (every HUD but a busy indicator) showing over a view now; marked,
+// a toast with a mark reads "✓ text" (success) or "✕ text" (any other mark).
 QStringList toastTexts(QWidget *view);
+QStringList markedToastTexts(QWidget *view);
 // How many busy indicators show over a view now, and whether any does.
 int busyIndicators(QWidget *view);
 bool isBusy(QWidget *view);
+
+// A navigation stack over a blank screen as the window's root, with the screen pushed on it as
+// a tab pushes one; the stack.
+NavigationController *pushOverBlank(Window *window, std::unique_ptr<ViewController> screen, bool animated = false);
+// Makes the window the active one (focus and editing need it); false, with a warning, when
+// it does not become active.
+bool activate(Window *window);
 
 // A window of the given device, shown offscreen and made the key window.
 class TestWindow

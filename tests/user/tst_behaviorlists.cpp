@@ -18,6 +18,7 @@
 #include "SampleService.h"
 #include "Scheduler.h"
 #include "ScopedTheme.h"
+#include "ScreenTest.h"
 #include "VideoPlayViewController.h"
 #include "ViewTestHelpers.h"
 
@@ -133,7 +134,7 @@ HttpFault serverError()
 
 } // namespace
 
-class BehaviorListsTest : public QObject
+class BehaviorListsTest : public QObject, public ScreenTest
 {
     Q_OBJECT
 private slots:
@@ -173,49 +174,35 @@ private slots:
 
 private:
     ServerRequest waitForRequest(const QString &path, int count);
-    bool settle();
     void pullUp(ListScreen &s);
     void pullDown(ListScreen &s);
 
     ScopedTheme theme{AppTheme::theme()};
-    SampleService service;
     QString listPath, deletePath;
-    std::unique_ptr<TestClock> clock;
 };
 
 void BehaviorListsTest::initTestCase()
 {
-    QVERIFY(service.start());
-    manager().setApiServer(service.baseUrl());
+    QVERIFY(startService());
     listPath = service.serviceUrl(u"behavior.behavioral"_s).path();
     deletePath = service.serviceUrl(u"behavior.delBehavioral"_s).path();
     service.addUser(kUser, u"secret1"_s);
-    RemoteServerManager::setToastPresenter([](const QString &) {});
+    collectToasts();
 }
 
 void BehaviorListsTest::init()
 {
+    resetState();
     AppManager &app = AppManager::instance();
-    app.prepareData();
     app.accessToken = service.signIn(kUser);
     app.isUserLogin = true;
-    app.isHistoryChange = false;
-    clock = std::make_unique<TestClock>();
-    service.clearFaults();
-    service.clearReplyBodies();
     for (const QString &type : {u"history"_s, u"collect"_s, u"recommend"_s})
         service.setBehaviorEntries(kUser, type, {});
-    service.clearRequestLog();
-    manager().setRemoteDelegate(nullptr);
 }
 
 void BehaviorListsTest::cleanup()
 {
-    service.releaseHeld();
-    QTRY_COMPARE(manager().activeRequestCount(), 0);
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    clock.reset();
-    DeviceProfile::setCurrent(DeviceProfile::iPhone4Inch());
+    tearDown();
 }
 
 ServerRequest BehaviorListsTest::waitForRequest(const QString &path, int count)
@@ -223,12 +210,6 @@ ServerRequest BehaviorListsTest::waitForRequest(const QString &path, int count)
     [&] { QTRY_COMPARE(service.requestsTo(path).size(), count); }();
     const QList<ServerRequest> sent = service.requestsTo(path);
     return sent.isEmpty() ? ServerRequest() : sent.last();
-}
-
-// Every reply (or failure) sent so far has reached the screen.
-bool BehaviorListsTest::settle()
-{
-    return QTest::qWaitFor([] { return manager().activeRequestCount() == 0; }, 10000);
 }
 
 void BehaviorListsTest::pullUp(ListScreen &s)
@@ -271,7 +252,7 @@ void BehaviorListsTest::firstLoad()
     QVERIFY(sent.body.isEmpty());
 
     service.releaseHeld();
-    QVERIFY(settle());
+    SETTLE();
     QVERIFY(!ViewTest::isBusy(s.view()));
     QCOMPARE(s.count(), 2);
     // The bar's tool buttons are gone; the edit button is its right button.
@@ -307,7 +288,7 @@ void BehaviorListsTest::sectionsAndGeometry()
     service.setBehaviorEntries(kUser, type, list);
     ListScreen s(type, DeviceProfile{width, height, 2});
     waitForRequest(listPath, 1);
-    QVERIFY(settle());
+    SETTLE();
     CollectionView *grid = s.screen->collectionView();
     QCOMPARE(ui::frame(grid), QRectF(0, 64, width, height - 64));
     QCOMPARE(ui::frame(s.screen->deleteBar()), QRectF(0, height, width, 44));
@@ -381,7 +362,7 @@ void BehaviorListsTest::paging()
     service.setBehaviorEntries(kUser, type, entries(10, 25)); // two pages: 30 + 5
     ListScreen s(type);
     waitForRequest(listPath, 1);
-    QVERIFY(settle());
+    SETTLE();
     QCOMPARE(s.count(), 30);
     QCOMPARE(s.screen->lTotalPage(), 2u);
 
@@ -389,7 +370,7 @@ void BehaviorListsTest::paging()
     pullUp(s);
     QCOMPARE(waitForRequest(listPath, 2).param(u"pageNo"_s), u"2"_s);
     QCOMPARE(waitForRequest(listPath, 2).param(u"pageSize"_s), u"30"_s);
-    QVERIFY(settle());
+    SETTLE();
     ViewTest::advance(*clock, 0.45);
     QCOMPARE(s.count(), 30);
     QVERIFY(s.screen->footerControl()->isRefreshing());
@@ -413,7 +394,7 @@ void BehaviorListsTest::paging()
     pullDown(s);
     const ServerRequest refresh = waitForRequest(listPath, 3);
     QCOMPARE(refresh.param(u"pageNo"_s), u"1"_s);
-    QVERIFY(settle());
+    SETTLE();
     ViewTest::advance(*clock, 0.45);
     QCOMPARE(s.count(), 35);
     QVERIFY(s.screen->headerControl()->isRefreshing());
@@ -447,7 +428,7 @@ void BehaviorListsTest::pullsInEditMode()
     service.setBehaviorEntries(kUser, type, entries(20, 20));
     ListScreen s(type);
     waitForRequest(listPath, 1);
-    QVERIFY(settle());
+    SETTLE();
     TAP(s.screen->editButton());
     ViewTest::advance(*clock, 0.3);
     if (selection)
@@ -457,7 +438,7 @@ void BehaviorListsTest::pullsInEditMode()
     if (!selection) {
         const ServerRequest sent = waitForRequest(listPath, 2);
         QCOMPARE(sent.param(u"pageNo"_s), down ? u"1"_s : u"2"_s);
-        QVERIFY(settle());
+        SETTLE();
         ViewTest::advance(*clock, 0.5);
         QVERIFY(!control->isRefreshing());
         QVERIFY(s.screen->isEditToDelete());
@@ -469,7 +450,7 @@ void BehaviorListsTest::pullsInEditMode()
     }
     ViewTest::advance(*clock, 0.06);
     QVERIFY(!control->isRefreshing());
-    QTest::qWait(50);
+    DRAIN();
     QCOMPARE(service.requestsTo(listPath).size(), 1);
     QCOMPARE(s.screen->deleteDict().size(), 1);
 }
@@ -489,7 +470,7 @@ void BehaviorListsTest::editModeSlidesTheDeleteBar()
     service.setBehaviorEntries(kUser, type, entries(2, 2));
     ListScreen s(type);
     waitForRequest(listPath, 1);
-    QVERIFY(settle());
+    SETTLE();
     ImageView *bar = s.screen->deleteBar();
     CollectionView *grid = s.screen->collectionView();
     QCOMPARE(s.button(333)->currentTitle(), u"删除全部"_s);
@@ -538,7 +519,7 @@ void BehaviorListsTest::cellAndMarkToggleTheSameEntry()
     service.setBehaviorEntries(kUser, u"history"_s, entries(2, 2));
     ListScreen s(u"history"_s);
     waitForRequest(listPath, 1);
-    QVERIFY(settle());
+    SETTLE();
     TAP(s.screen->editButton());
     ViewTest::advance(*clock, 0.3);
     const IndexPath path = IndexPath::forItem(1, 1);
@@ -583,7 +564,7 @@ void BehaviorListsTest::deletingTheSelection()
     service.setBehaviorEntries(kUser, type, list);
     ListScreen s(type);
     waitForRequest(listPath, 1);
-    QVERIFY(settle());
+    SETTLE();
     TAP(s.screen->editButton());
     ViewTest::advance(*clock, 0.3);
 
@@ -613,7 +594,7 @@ void BehaviorListsTest::deletingTheSelection()
     QCOMPARE(rawValue(request, u"videoId"_s), videoIds.join(u"%2C"_s));
     QVERIFY(request.body.isEmpty());
 
-    QVERIFY(settle());
+    SETTLE();
     QVERIFY(!ViewTest::isBusy(s.view()));
     QCOMPARE(ViewTest::toastTexts(s.view()), QStringList{u"删除成功"_s});
     QCOMPARE(s.count(), 2);
@@ -646,7 +627,7 @@ void BehaviorListsTest::deletingAll()
     service.setBehaviorEntries(kUser, type, entries(2, 3));
     ListScreen s(type);
     waitForRequest(listPath, 1);
-    QVERIFY(settle());
+    SETTLE();
     TAP(s.screen->editButton());
     ViewTest::advance(*clock, 0.3);
     TAP(s.cell(0)->deleteMovieBtn());
@@ -658,7 +639,7 @@ void BehaviorListsTest::deletingAll()
     QCOMPARE(request.param(u"classId"_s), u"1314"_s);
     QCOMPARE(request.param(u"videoId"_s), u"M"_s);
     QCOMPARE(request.param(u"delAll"_s), u"1"_s);
-    QVERIFY(settle());
+    SETTLE();
     QCOMPARE(ViewTest::toastTexts(s.view()), QStringList{u"全部删除成功"_s});
     QCOMPARE(s.count(), 0);
     QCOMPARE(s.screen->collectionView()->visibleCells().size(), size_t(0));
@@ -674,7 +655,7 @@ void BehaviorListsTest::deletingAll()
         QCOMPARE(ViewTest::toastTexts(s.view()), QStringList{empty});
         ViewTest::advance(*clock, 2.5);
     }
-    QTest::qWait(50);
+    DRAIN();
     QCOMPARE(service.requestsTo(deletePath).size(), 1);
 }
 
@@ -698,14 +679,14 @@ void BehaviorListsTest::nothingToDelete()
     service.setBehaviorEntries(kUser, type, entries(0, items));
     ListScreen s(type);
     waitForRequest(listPath, 1);
-    QVERIFY(settle());
+    SETTLE();
     TAP(s.screen->editButton());
     ViewTest::advance(*clock, 0.3);
     TAP(s.button(334));
     QCOMPARE(ViewTest::toastTexts(s.view()), QStringList{toast});
     ViewTest::advance(*clock, 2.5);
     QVERIFY(ViewTest::toastTexts(s.view()).isEmpty());
-    QTest::qWait(50);
+    DRAIN();
     QCOMPARE(service.requestsTo(deletePath).size(), 0);
 }
 
@@ -714,14 +695,14 @@ void BehaviorListsTest::refusedDeleteOnlyHidesTheIndicator()
     service.setBehaviorEntries(kUser, u"history"_s, entries(2, 2));
     ListScreen s(u"history"_s);
     waitForRequest(listPath, 1);
-    QVERIFY(settle());
+    SETTLE();
     TAP(s.screen->editButton());
     ViewTest::advance(*clock, 0.3);
     TAP(s.cell(0)->deleteMovieBtn());
     service.setReplyBody(deletePath, R"({"responseStatus":{"code":"1014","method":"x","msg":"记录不存在"}})");
     TAP(s.button(334));
     waitForRequest(deletePath, 1);
-    QVERIFY(settle());
+    SETTLE();
     QVERIFY(!ViewTest::isBusy(s.view()));
     QVERIFY(ViewTest::toastTexts(s.view()).isEmpty());
     QCOMPARE(s.count(), 4);
@@ -735,31 +716,31 @@ void BehaviorListsTest::deleteReplyWithoutPagesStopsPullUps()
     service.setBehaviorEntries(kUser, u"collect"_s, entries(0, 40));
     ListScreen s(u"collect"_s);
     waitForRequest(listPath, 1);
-    QVERIFY(settle());
+    SETTLE();
     QCOMPARE(s.screen->lTotalPage(), 2u);
     TAP(s.screen->editButton());
     ViewTest::advance(*clock, 0.3);
     TAP(s.cell(0)->deleteMovieBtn());
     TAP(s.button(334));
     waitForRequest(deletePath, 1);
-    QVERIFY(settle());
+    SETTLE();
     // The delete reply has no "tolva": no more pages until a pull-down.
     QCOMPARE(s.screen->lTotalPage(), 0u);
     ViewTest::advance(*clock, 2.5);
     pullUp(s);
     ViewTest::advance(*clock, 0.1);
     QVERIFY(!s.screen->footerControl()->isRefreshing());
-    QTest::qWait(50);
+    DRAIN();
     QCOMPARE(service.requestsTo(listPath).size(), 1);
 
     pullDown(s);
     waitForRequest(listPath, 2);
-    QVERIFY(settle());
+    SETTLE();
     ViewTest::advance(*clock, 0.5);
     QCOMPARE(s.screen->lTotalPage(), 2u);
     pullUp(s);
     QCOMPARE(waitForRequest(listPath, 3).param(u"pageNo"_s), u"2"_s);
-    QVERIFY(settle());
+    SETTLE();
     ViewTest::advance(*clock, 0.5);
     QCOMPARE(s.count(), 39);
 }
@@ -786,7 +767,7 @@ void BehaviorListsTest::failedFirstLoadAndDeleteLeaveNoIndicator()
     // A dropped connection that was kept alive from an earlier request is tried once more by
     // the network stack, so the service may see the load twice.
     QTRY_VERIFY(!service.requestsTo(listPath).isEmpty());
-    QVERIFY(settle());
+    SETTLE();
     ViewTest::advance(*clock, 0.5);
     QVERIFY(!ViewTest::isBusy(s.view()));
     if (!deleteFails) {
@@ -803,7 +784,7 @@ void BehaviorListsTest::failedFirstLoadAndDeleteLeaveNoIndicator()
     service.setFault(deletePath, serverError());
     TAP(s.button(all ? 333 : 334));
     waitForRequest(deletePath, 1);
-    QVERIFY(settle());
+    SETTLE();
     ViewTest::advance(*clock, 0.5);
     QVERIFY(!ViewTest::isBusy(s.view()));
     QCOMPARE(s.count(), 4);
@@ -816,12 +797,12 @@ void BehaviorListsTest::failedPullUpAsksTheSamePageNext()
     service.setBehaviorEntries(kUser, u"history"_s, entries(30, 40)); // three pages
     ListScreen s(u"history"_s);
     waitForRequest(listPath, 1);
-    QVERIFY(settle());
+    SETTLE();
     QCOMPARE(s.screen->lTotalPage(), 3u);
     service.setFault(listPath, serverError());
     pullUp(s);
     QCOMPARE(waitForRequest(listPath, 2).param(u"pageNo"_s), u"2"_s);
-    QVERIFY(settle());
+    SETTLE();
     QVERIFY(!s.screen->footerControl()->isRefreshing());
     QCOMPARE(s.screen->pageCount(), 1u);
     QCOMPARE(s.count(), 30);
@@ -829,12 +810,12 @@ void BehaviorListsTest::failedPullUpAsksTheSamePageNext()
     service.clearFaults();
     pullUp(s);
     QCOMPARE(waitForRequest(listPath, 3).param(u"pageNo"_s), u"2"_s);
-    QVERIFY(settle());
+    SETTLE();
     ViewTest::advance(*clock, 0.5);
     QCOMPARE(s.count(), 60);
     pullUp(s);
     QCOMPARE(waitForRequest(listPath, 4).param(u"pageNo"_s), u"3"_s);
-    QVERIFY(settle());
+    SETTLE();
     ViewTest::advance(*clock, 0.5);
     QCOMPARE(s.count(), 70);
 }
@@ -844,11 +825,11 @@ void BehaviorListsTest::refreshReplyOverASelectionEmptiesIt()
     service.setBehaviorEntries(kUser, u"history"_s, entries(3, 3));
     ListScreen s(u"history"_s);
     waitForRequest(listPath, 1);
-    QVERIFY(settle());
+    SETTLE();
     // A pull-down starts, then the user marks an entry while its reply waits to be applied.
     pullDown(s);
     waitForRequest(listPath, 2);
-    QVERIFY(settle());
+    SETTLE();
     // Entries before it on the server: the old positions now name other videos.
     service.setBehaviorEntries(kUser, u"history"_s, entries(5, 3, 0, 60));
     TAP(s.screen->editButton());
@@ -863,7 +844,7 @@ void BehaviorListsTest::refreshReplyOverASelectionEmptiesIt()
     QVERIFY(!s.cell(0)->deleteMovieBtn()->isHidden());
     TAP(s.button(334));
     QCOMPARE(ViewTest::toastTexts(s.view()), QStringList{u"请选择您要删除的影片"_s});
-    QTest::qWait(50);
+    DRAIN();
     QCOMPARE(service.requestsTo(deletePath).size(), 0);
 }
 
@@ -902,7 +883,7 @@ void BehaviorListsTest::titles()
     QCOMPARE(screen->historyType(), u"history"_s);
     QVERIFY(screen->hidesBottomBarWhenPushed);
     QCOMPARE(waitForRequest(listPath, 1).param(u"behaviorType"_s), u"history"_s);
-    QVERIFY(settle());
+    SETTLE();
 }
 
 void BehaviorListsTest::tapOpensTheVideoAndHandOverPushesTheRemote()
@@ -910,7 +891,7 @@ void BehaviorListsTest::tapOpensTheVideoAndHandOverPushesTheRemote()
     service.setBehaviorEntries(kUser, u"history"_s, entries(1, 2));
     ListScreen s(u"history"_s);
     waitForRequest(listPath, 1);
-    QVERIFY(settle());
+    SETTLE();
     ViewTest::advance(*clock, 0.5); // the busy indicator fades
     TAP(s.cell(1, 1));
     ViewTest::advance(*clock, 1);

@@ -16,6 +16,7 @@
 #include "RemoteServerManager.h"
 #include "SampleService.h"
 #include "Scheduler.h"
+#include "ScreenTest.h"
 #include "SecretStore.h"
 #include "ServiceConstants.h"
 #include "SocialModels.h"
@@ -69,7 +70,7 @@ QString formValue(const ServerRequest &request, const QString &key)
 
 } // namespace
 
-class LoginTest : public QObject
+class LoginTest : public QObject, public ScreenTest
 {
     Q_OBJECT
 private slots:
@@ -117,49 +118,31 @@ private:
     // A launch of the app, as after a restart; returns whether its automatic sign-in went out.
     void relaunch();
 
-    SampleService service;
-    std::unique_ptr<TestClock> clock;
-    std::unique_ptr<ViewTest::TestWindow> window;
     QPointer<ViewController> presenter;
     QPointer<LoginViewController> login;
     RecordingShareKit *kit = nullptr;
-    QStringList layerToasts;
 };
 
 void LoginTest::initTestCase()
 {
-    QVERIFY(service.start());
+    QVERIFY(startService());
     QCoreApplication::setApplicationVersion(u"1.0.0"_s);
     service.addUser(kUser, kPassword, u"小明"_s, u"xiaoming@tolva.test"_s);
-    AppSettings::setServers(AppSettings::completedWith({}, service.baseUrl()));
-    RemoteServerManager::shareInstance().setApiServer(service.baseUrl());
-    RemoteServerManager::setToastPresenter([this](const QString &text) { layerToasts << text; });
+    collectToasts();
 }
 
 void LoginTest::init()
 {
-    AppManager &app = AppManager::instance();
-    app.prepareData();
-    app.isUserLogin = false;
-    app.isThirdLogin = false;
-    app.isUserComment = true;
-    app.accessToken = QString();
-    app.userLoginModel.reset();
-    for (const QString &key : {u"AutoLoginID"_s, u"userEmailRem"_s, u"userPassRem"_s})
-        UserDefaults::standard().removeObjectForKey(key);
-    SecretStore().remove(AppDelegate::kRememberedPasswordKey);
+    resetState();
+    AppManager::instance().isUserComment = true;
+    forgetSignIn(true);
     QFile::remove(AuthListCache::path());
-    service.clearFaults();
-    service.clearReplyBodies();
     service.setSocialSignInDenied(u"qq"_s, false);
 
     auto recording = std::make_unique<RecordingShareKit>();
     kit = recording.get();
     ShareKit::install(std::move(recording));
     connectLikeTheApp();
-    clock = std::make_unique<TestClock>();
-    layerToasts.clear();
-    service.clearRequestLog();
 }
 
 void LoginTest::cleanup()
@@ -167,17 +150,11 @@ void LoginTest::cleanup()
     Application::shared().setDelegate(nullptr);
     // A relaunched app's home sent its own requests; let those still on their way land here, not
     // in the next test's log.
-    for (qsizetype seen = -1, quiet = 0; quiet < 4;) {
-        QTest::qWait(50);
-        const qsizetype now = service.requestLog().size();
-        quiet = now == seen ? quiet + 1 : 0;
-        seen = now;
-    }
+    QVERIFY(TestSupport::waitQuiet([this] { return service.requestLog().size(); }));
     window.reset();
-    clock.reset();
-    service.releaseHeld();
     // Deletes a real component with what it still runs, while the event loop exists.
     ShareKit::install(std::make_unique<RecordingShareKit>());
+    tearDown();
 }
 
 void LoginTest::connectLikeTheApp()
@@ -188,7 +165,7 @@ void LoginTest::connectLikeTheApp()
 
 LoginViewController *LoginTest::present(LoginDelegate *delegate)
 {
-    window = std::make_unique<ViewTest::TestWindow>();
+    openWindow();
     auto root = std::make_unique<CustomViewController>();
     presenter = root.get();
     (*window)->setRootViewController(std::move(root));
@@ -370,7 +347,7 @@ void LoginTest::emptyFieldsSendNothing()
     QCOMPARE(ViewTest::toastTexts(login->view()), QStringList{toast});
     QCOMPARE(QApplication::focusWidget(), login->formField(focusRow));
     QVERIFY(!ViewTest::isBusy(login->view()));
-    QTest::qWait(50);
+    QVERIFY(TestSupport::waitQuiet([this] { return service.requestLog().size(); }));
     QCOMPARE(apiRequests(), QStringList());
     // A touch outside the fields, once the toast has gone, ends the editing.
     ViewTest::advance(*clock, 3);
@@ -463,7 +440,7 @@ void LoginTest::transportFailureEndsTheBusyIndicator()
 
     QTRY_VERIFY(!service.requestsTo(path).isEmpty());
     QTRY_VERIFY(!ViewTest::isBusy(login->view()));
-    QCOMPARE(layerToasts, toast.isEmpty() ? QStringList() : QStringList{toast});
+    QCOMPARE(toasts, toast.isEmpty() ? QStringList() : QStringList{toast});
     QVERIFY(!AppManager::instance().isUserLogin);
     QCOMPARE(presenter->presentedViewController(), login.data());
 }
@@ -619,7 +596,9 @@ void LoginTest::failedSocialSignInSendsNothing()
     present();
 
     tap(LoginViewController::kQQTag);
-    QTest::qWait(100);
+    if (how != u"unconnected"_s)
+        QTRY_VERIFY(!kit->calls.isEmpty());
+    QVERIFY(TestSupport::waitQuiet([this] { return service.requestLog().size(); }));
 
     QCOMPARE(kit->calls.isEmpty(), how == u"unconnected"_s);
     QCOMPARE(apiRequests(), QStringList());
@@ -740,7 +719,7 @@ void LoginTest::realSocialSignInFailureSendsNothing()
     if (how != u"denied"_s)
         QTRY_COMPARE(service.requestsTo(tokenEndpoint).size(), 1);
     if (how == u"silent"_s) {
-        QTest::qWait(100);
+        QVERIFY(TestSupport::waitQuiet([this] { return service.requestLog().size(); }));
         QCOMPARE(oauth->listeningPort(ShareKit::QZone), port);
         ViewTest::advance(*clock, OAuthShareKit::kRequestSeconds);
     }
@@ -749,7 +728,7 @@ void LoginTest::realSocialSignInFailureSendsNothing()
     QTcpSocket probe;
     probe.connectToHost(QHostAddress::LocalHost, port);
     QVERIFY(!probe.waitForConnected(2000));
-    QTest::qWait(100);
+    QVERIFY(TestSupport::waitQuiet([this] { return service.requestLog().size(); }));
     QVERIFY(service.requestsTo(kOpenLoginPath).isEmpty());
     QVERIFY(!ViewTest::isBusy(login->view()));
     QCOMPARE(ViewTest::toastTexts(login->view()), QStringList());
@@ -785,7 +764,7 @@ void LoginTest::forgottenPasswordChecksTheText()
 
     if (!toast.isEmpty()) {
         QCOMPARE(ViewTest::toastTexts(login->view()), QStringList{toast});
-        QTest::qWait(50);
+        QVERIFY(TestSupport::waitQuiet([this] { return service.requestLog().size(); }));
         QCOMPARE(apiRequests(), QStringList());
         return;
     }
@@ -823,7 +802,7 @@ void LoginTest::forgottenPasswordShowsTheMessage()
     tap(LoginViewController::kForgotPwdTag);
     QCOMPARE(AlertView::visibleAlerts().size(), size_t(1));
     AlertView::visibleAlerts().front()->pressButtonAtIndex(0);
-    QTest::qWait(50);
+    QVERIFY(TestSupport::waitQuiet([this] { return service.requestLog().size(); }));
     QCOMPARE(service.requestsTo(pwdForgetPath()).size(), 1);
 }
 

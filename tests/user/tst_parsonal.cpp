@@ -23,6 +23,7 @@
 #include "RemoteServerManager.h"
 #include "SampleService.h"
 #include "Scheduler.h"
+#include "ScreenTest.h"
 #include "SearchViewController.h"
 #include "SecretStore.h"
 #include "SettingViewController.h"
@@ -47,7 +48,7 @@ UserMessageModel record(const QJsonObject &fields)
 
 } // namespace
 
-class ParsonalTest : public QObject
+class ParsonalTest : public QObject, public ScreenTest
 {
     Q_OBJECT
 private slots:
@@ -77,47 +78,31 @@ private:
     // What a tap on an entry does: "login" when the login screen comes up, else the pushed class.
     QString tapEntry(int tag, int section, int row);
 
-    SampleService service;
-    std::unique_ptr<TestClock> clock;
-    std::unique_ptr<ViewTest::TestWindow> window;
     QPointer<NavigationController> nav;
     QPointer<ParsonalViewController> tab;
 };
 
 void ParsonalTest::initTestCase()
 {
-    QVERIFY(service.start());
-    AppSettings::setServers(AppSettings::completedWith({}, service.baseUrl()));
-    RemoteServerManager::shareInstance().setApiServer(service.baseUrl());
-    RemoteServerManager::setToastPresenter([](const QString &) {});
+    QVERIFY(startService());
+    collectToasts();
 }
 
 void ParsonalTest::init()
 {
     service.addUser(kUser, kPassword, u"小明"_s, kUser);
-    AppManager &app = AppManager::instance();
-    app.prepareData();
-    app.isUserLogin = false;
-    app.isThirdLogin = false;
-    app.accessToken = QString();
-    app.userLoginModel.reset();
-    for (const QString &key : {u"AutoLoginID"_s, u"userEmailRem"_s, u"userPassRem"_s})
-        UserDefaults::standard().removeObjectForKey(key);
-    service.clearFaults();
-    clock = std::make_unique<TestClock>();
-    service.clearRequestLog();
+    resetState();
+    forgetSignIn(false);
 }
 
 void ParsonalTest::cleanup()
 {
-    window.reset();
-    clock.reset();
-    service.releaseHeld();
+    tearDown();
 }
 
 ParsonalViewController *ParsonalTest::open()
 {
-    window = std::make_unique<ViewTest::TestWindow>();
+    openWindow();
     auto navigation = std::make_unique<CustomNavigationController>(std::make_unique<ParsonalViewController>());
     nav = navigation.get();
     tab = qobject_cast<ParsonalViewController *>(nav->topViewController());

@@ -21,6 +21,7 @@
 #include "RequestQuery.h"
 #include "SampleService.h"
 #include "Scheduler.h"
+#include "ScreenTest.h"
 #include "SecretStore.h"
 #include "ServiceConstants.h"
 #include "TestSupport.h"
@@ -67,22 +68,6 @@ QString esc(const QString &value)
     return Text::escapeComponent(value);
 }
 
-// The toasts showing over a view, as "text" or, with a mark, "✓ text" and "✕ text".
-QStringList toastsOver(QWidget *view)
-{
-    const QImage success = Images::named(u"CheckmarkSuccess.png"_s).toImage();
-    QStringList texts;
-    for (ProgressHUD *hud : ProgressHUD::allHUDsForView(view)) {
-        if (!hud->isShown() || hud->mode() == ProgressHUD::Mode::Indeterminate)
-            continue;
-        QString mark;
-        if (auto *image = qobject_cast<ImageView *>(hud->customView()))
-            mark = image->image().toImage() == success ? u"✓ "_s : u"✕ "_s;
-        texts << mark + hud->labelText();
-    }
-    return texts;
-}
-
 QImage solid(const QColor &colour, const QSize &size)
 {
     QImage image(size, QImage::Format_RGB32);
@@ -94,7 +79,7 @@ QImage solid(const QColor &colour, const QSize &size)
 
 } // namespace
 
-class ProfileTest : public QObject
+class ProfileTest : public QObject, public ScreenTest
 {
     Q_OBJECT
 private slots:
@@ -151,48 +136,30 @@ private:
     }
     bool uploadHudShown() const { return profile && profile->HUD() && profile->HUD()->isShown(); }
 
-    SampleService service;
     QTemporaryDir pictures;
-    std::unique_ptr<TestClock> clock;
-    std::unique_ptr<ViewTest::TestWindow> window;
     QPointer<NavigationController> nav;
     QPointer<IntroViewController> profile;
     std::unique_ptr<IntroRecorder> recorder;
-    QStringList layerToasts;
 };
 
 void ProfileTest::initTestCase()
 {
-    QVERIFY(service.start());
+    QVERIFY(startService());
     QVERIFY(pictures.isValid());
     AppPaths::setPictures(pictures.path());
     ImagePickerController::setUseNativeDialog(false);
     QVERIFY(solid(Qt::red, {300, 180}).save(pictures.filePath(u"first.png"_s)));
     QVERIFY(solid(Qt::blue, {90, 150}).save(pictures.filePath(u"second.jpg"_s)));
-    AppSettings::setServers(AppSettings::completedWith({}, service.baseUrl()));
-    RemoteServerManager::shareInstance().setApiServer(service.baseUrl());
-    RemoteServerManager::setToastPresenter([this](const QString &text) { layerToasts << text; });
+    collectToasts();
 }
 
 void ProfileTest::init()
 {
     service.addUser(kUser, kPassword, u"小明"_s, kEmail);
-    AppManager &app = AppManager::instance();
-    app.prepareData();
-    app.isUserLogin = false;
-    app.isThirdLogin = false;
-    app.accessToken = QString();
-    app.userLoginModel.reset();
-    for (const QString &key : {u"AutoLoginID"_s, u"userEmailRem"_s, u"userPassRem"_s})
-        UserDefaults::standard().removeObjectForKey(key);
-    SecretStore().remove(AppDelegate::kRememberedPasswordKey);
+    resetState();
+    forgetSignIn(true);
     QDir(AppPaths::documents()).removeRecursively();
-    service.clearFaults();
-    service.clearReplyBodies();
     recorder = std::make_unique<IntroRecorder>();
-    clock = std::make_unique<TestClock>();
-    layerToasts.clear();
-    service.clearRequestLog();
 }
 
 void ProfileTest::cleanup()
@@ -201,8 +168,7 @@ void ProfileTest::cleanup()
     // Lets an upload still on its worker finish before the next test.
     QThreadPool::globalInstance()->waitForDone(15000);
     QCoreApplication::processEvents();
-    clock.reset();
-    service.releaseHeld();
+    tearDown();
 }
 
 UserMessageModel ProfileTest::signIn(const QString &password)
@@ -229,7 +195,7 @@ UserMessageModel ProfileTest::signIn(const QString &password)
 
 IntroViewController *ProfileTest::open(const UserMessageModel &model)
 {
-    window = std::make_unique<ViewTest::TestWindow>();
+    openWindow();
     auto navigation = std::make_unique<CustomNavigationController>(std::make_unique<ParsonalViewController>());
     nav = navigation.get();
     (*window)->setRootViewController(std::move(navigation));
@@ -426,7 +392,7 @@ void ProfileTest::socialAccountOnlySignsOut()
 
     TAKE_VIEW(Button, logout, profile->view(), IntroViewController::kLogoutTag);
     TAP(logout);
-    QTRY_COMPARE(toastsOver(profile->view()), QStringList{u"✓ 退出登录成功"_s});
+    QTRY_COMPARE(ViewTest::markedToastTexts(profile->view()), QStringList{u"✓ 退出登录成功"_s});
     QVERIFY(AppManager::instance().isThirdLogin);
     ViewTest::advance(*clock, 3.5);
     QCOMPARE(recorder->logouts, 1);
@@ -484,8 +450,8 @@ void ProfileTest::dialogs()
     confirmAlert(first, second);
 
     if (!toast.isEmpty()) {
-        QCOMPARE(toastsOver(profile->view()), QStringList{toast});
-        QTest::qWait(50);
+        QCOMPARE(ViewTest::markedToastTexts(profile->view()), QStringList{toast});
+        DRAIN();
         QCOMPARE(writes(), QStringList());
         return;
     }
@@ -496,7 +462,7 @@ void ProfileTest::dialogs()
     QCOMPARE(QString::fromLatin1(change.rawQuery), query);
     QVERIFY(change.body.isEmpty());
     // Then the sign-in again with the key of the record's code, and the rows of the new record.
-    QTRY_COMPARE(toastsOver(profile->view()), QStringList{u"✓ 修改成功"_s});
+    QTRY_COMPARE(ViewTest::markedToastTexts(profile->view()), QStringList{u"✓ 修改成功"_s});
     const QList<ServerRequest> relogin = service.requestsTo(loginPath());
     QCOMPARE(relogin.size(), 1);
     QCOMPARE(QString::fromLatin1(relogin.first().body),
@@ -521,7 +487,7 @@ void ProfileTest::reloginWithoutDollarSendsTheWholeCode()
     AppManager::instance().isThirdLogin = true;
     open(model);
     profile->requestChangeNickNameWithName(u"阿明"_s);
-    QTRY_COMPARE(toastsOver(profile->view()), QStringList{u"✓ 修改成功"_s});
+    QTRY_COMPARE(ViewTest::markedToastTexts(profile->view()), QStringList{u"✓ 修改成功"_s});
     QCOMPARE(service.requestsTo(loginPath()).first().param(u"userpwd"_s), kPassword);
     QVERIFY(AppManager::instance().isThirdLogin);
 }
@@ -533,7 +499,7 @@ void ProfileTest::refusedReloginShowsFailure()
     open(model);
     tapRow(0, 0);
     confirmAlert(u"阿明"_s);
-    QTRY_COMPARE(toastsOver(profile->view()), QStringList{u"✕ 修改失败,请稍后再试"_s});
+    QTRY_COMPARE(ViewTest::markedToastTexts(profile->view()), QStringList{u"✕ 修改失败,请稍后再试"_s});
     QVERIFY(!ViewTest::isBusy(profile->view()));
     QVERIFY(recorder->userIds.isEmpty());
     QCOMPARE(cell(0, 0)->messageLbl()->text(), u"小明"_s);
@@ -563,9 +529,9 @@ void ProfileTest::refusedChangeShowsTheMessage()
     AppManager::instance().accessToken = token;
     tapRow(section, section);
     confirmAlert(first, second);
-    QTRY_COMPARE(toastsOver(profile->view()), QStringList{u"✕ "_s + message});
+    QTRY_COMPARE(ViewTest::markedToastTexts(profile->view()), QStringList{u"✕ "_s + message});
     QVERIFY(!ViewTest::isBusy(profile->view()));
-    QTest::qWait(50);
+    DRAIN();
     QVERIFY(service.requestsTo(loginPath()).isEmpty());
     QVERIFY(recorder->userIds.isEmpty());
 }
@@ -593,7 +559,7 @@ void ProfileTest::passwordChangeReplacesTheRememberedPassword()
     open(signIn());
     tapRow(1, 1);
     confirmAlert(kPassword, u"next-pw"_s);
-    QTRY_COMPARE(toastsOver(profile->view()), QStringList{u"✓ 修改成功"_s});
+    QTRY_COMPARE(ViewTest::markedToastTexts(profile->view()), QStringList{u"✓ 修改成功"_s});
     const SecretStore::Result stored = secrets.get(AppDelegate::kRememberedPasswordKey);
     if (remembered.isEmpty())
         QCOMPARE(stored.error, SecretStore::Error::NotFound);
@@ -634,7 +600,7 @@ void ProfileTest::transportFailureHidesTheBusyHUD()
         confirmAlert(u"阿明"_s);
     }
     QTRY_VERIFY(!service.requestsTo(path).isEmpty());
-    QTRY_COMPARE(layerToasts, QStringList{u"网络连接已断开,请检查设置"_s});
+    QTRY_COMPARE(toasts, QStringList{u"网络连接已断开,请检查设置"_s});
     QTRY_VERIFY(!ViewTest::isBusy(profile->view()));
     ViewTest::advance(*clock, 4);
     QCOMPARE(nav->topViewController(), profile.data());
@@ -706,7 +672,7 @@ void ProfileTest::avatarIsPickedSavedAndUploaded()
     QVERIFY(hud->isShown());
     QVERIFY(service.requestsTo(loginPath()).isEmpty());
     ViewTest::advance(*clock, 0.2);
-    QTRY_COMPARE(toastsOver(profile->view()), QStringList{u"✓ 修改成功"_s});
+    QTRY_COMPARE(ViewTest::markedToastTexts(profile->view()), QStringList{u"✓ 修改成功"_s});
     QCOMPARE(service.requestsTo(loginPath()).size(), 1);
     QCOMPARE(recorder->userIds, QStringList{kUser});
     ViewTest::advance(*clock, 0.5);
@@ -736,7 +702,7 @@ void ProfileTest::refusedUploadSignsNotInAgain()
     QTRY_COMPARE_WITH_TIMEOUT(profile->HUD()->labelText(), u"上传失败"_s, 10000);
     ViewTest::advance(*clock, 3.5);
     QVERIFY(!uploadHudShown());
-    QTest::qWait(50);
+    DRAIN();
     QVERIFY(service.requestsTo(loginPath()).isEmpty());
     QVERIFY(recorder->userIds.isEmpty());
 }
@@ -752,7 +718,7 @@ void ProfileTest::cancelledPickChangesNothing()
     QVERIFY(profile->uploadImagePath().isEmpty());
     QVERIFY(QDir(AppPaths::documents()).entryList(QDir::Files).isEmpty());
     QVERIFY(!uploadHudShown());
-    QTest::qWait(50);
+    DRAIN();
     QCOMPARE(writes(), QStringList());
 }
 
@@ -796,7 +762,7 @@ void ProfileTest::unsafeUserIdStaysInsideDocuments()
                 .body.contains("filename=\"" + Text::md5(QByteArray("../x")).toUtf8() + ".jpg\""));
     ViewTest::advance(*clock, 3.5);
     // No such account: the sign-in again fails.
-    QTRY_COMPARE(toastsOver(profile->view()), QStringList{u"✕ 修改失败,请稍后再试"_s});
+    QTRY_COMPARE(ViewTest::markedToastTexts(profile->view()), QStringList{u"✕ 修改失败,请稍后再试"_s});
 }
 
 // Sign-out ---------------------------------------------------------------------------------------
@@ -813,7 +779,7 @@ void ProfileTest::signOutPopsAfterThreeSeconds()
     QVERIFY(ViewTest::isBusy(profile->view()));
 
     const QString path = service.serviceUrl(u"behavior.loginOut"_s).path();
-    QTRY_COMPARE(toastsOver(profile->view()), QStringList{u"✓ 退出登录成功"_s});
+    QTRY_COMPARE(ViewTest::markedToastTexts(profile->view()), QStringList{u"✓ 退出登录成功"_s});
     const ServerRequest request = service.requestsTo(path).first();
     QCOMPARE(request.method, QByteArray("POST"));
     QCOMPARE(QString::fromLatin1(request.rawQuery), kKeyPair + u"&token=tok%2Ben%2F1%3D%26x"_s);
@@ -841,7 +807,7 @@ void ProfileTest::refusedSignOutStays()
     AppManager::instance().accessToken = u"nope"_s;
     TAKE_VIEW(Button, logout, profile->view(), IntroViewController::kLogoutTag);
     TAP(logout);
-    QTRY_COMPARE(toastsOver(profile->view()), QStringList{u"✕ 用户未登录或登录已过期，请重新登录"_s});
+    QTRY_COMPARE(ViewTest::markedToastTexts(profile->view()), QStringList{u"✕ 用户未登录或登录已过期，请重新登录"_s});
     ViewTest::advance(*clock, 4);
     QCOMPARE(nav->topViewController(), profile.data());
     QCOMPARE(AppManager::instance().accessToken, u"nope"_s);
@@ -874,11 +840,11 @@ void ProfileTest::successTextRules()
     if (action == u"nickname"_s) {
         tapRow(0, 0);
         confirmAlert(u"阿明"_s);
-        QTRY_COMPARE(toastsOver(profile->view()), QStringList{shown});
+        QTRY_COMPARE(ViewTest::markedToastTexts(profile->view()), QStringList{shown});
     } else if (action == u"logout"_s) {
         TAKE_VIEW(Button, logout, profile->view(), IntroViewController::kLogoutTag);
         TAP(logout);
-        QTRY_COMPARE(toastsOver(profile->view()), QStringList{shown});
+        QTRY_COMPARE(ViewTest::markedToastTexts(profile->view()), QStringList{shown});
     } else {
         pickAvatar(1, u"first.png"_s);
         ViewTest::advance(*clock, 0.05);

@@ -16,6 +16,7 @@
 #include "RequestQuery.h"
 #include "SampleService.h"
 #include "Scheduler.h"
+#include "ScreenTest.h"
 #include "SecretStore.h"
 #include "ServiceConstants.h"
 #include "TestSupport.h"
@@ -43,22 +44,6 @@ QString newEmail()
 const QString kPassword = u"p&w=d+1 中x"_s;
 const QDateTime kToday(QDate(2026, 3, 10), QTime(9, 0));
 
-// The toasts showing over a view, as "text" or, with a mark, "✓ text" and "✕ text".
-QStringList toastsOver(QWidget *view)
-{
-    const QImage success = Images::named(u"CheckmarkSuccess.png"_s).toImage();
-    QStringList texts;
-    for (ProgressHUD *hud : ProgressHUD::allHUDsForView(view)) {
-        if (!hud->isShown() || hud->mode() == ProgressHUD::Mode::Indeterminate)
-            continue;
-        QString mark;
-        if (auto *image = qobject_cast<ImageView *>(hud->customView()))
-            mark = image->image().toImage() == success ? u"✓ "_s : u"✕ "_s;
-        texts << mark + hud->labelText();
-    }
-    return texts;
-}
-
 QString esc(const QString &value)
 {
     return Text::escapeComponent(value);
@@ -66,7 +51,7 @@ QString esc(const QString &value)
 
 } // namespace
 
-class RegisterTest : public QObject
+class RegisterTest : public QObject, public ScreenTest
 {
     Q_OBJECT
 private slots:
@@ -95,55 +80,35 @@ private:
     QStringList apiRequests() const;
     QString path(const char *service) const { return this->service.serviceUrl(QString::fromLatin1(service)).path(); }
 
-    SampleService service;
-    std::unique_ptr<TestClock> clock;
-    std::unique_ptr<ViewTest::TestWindow> window;
     QPointer<NavigationController> nav;
     QPointer<ParsonalViewController> tab;
     QPointer<RegisterViewController> form;
-    QStringList layerToasts;
 };
 
 void RegisterTest::initTestCase()
 {
-    QVERIFY(service.start());
-    AppSettings::setServers(AppSettings::completedWith({}, service.baseUrl()));
-    RemoteServerManager::shareInstance().setApiServer(service.baseUrl());
-    RemoteServerManager::setToastPresenter([this](const QString &text) { layerToasts << text; });
+    QVERIFY(startService());
+    collectToasts();
 }
 
 void RegisterTest::init()
 {
     service.addUser(kExisting, u"oldpass1"_s, u"老用户"_s, kExisting);
-    AppManager &app = AppManager::instance();
-    app.prepareData();
-    app.isUserLogin = false;
-    app.isThirdLogin = true; // left from a social sign-in
-    app.isHistoryChange = false;
-    app.accessToken = QString();
-    app.userLoginModel.reset();
-    for (const QString &key : {u"AutoLoginID"_s, u"userEmailRem"_s, u"userPassRem"_s})
-        UserDefaults::standard().removeObjectForKey(key);
-    SecretStore().remove(AppDelegate::kRememberedPasswordKey);
-    service.clearFaults();
-    service.clearReplyBodies();
-    clock = std::make_unique<TestClock>();
-    layerToasts.clear();
-    service.clearRequestLog();
+    resetState();
+    AppManager::instance().isThirdLogin = true; // left from a social sign-in
+    forgetSignIn(true);
 }
 
 void RegisterTest::cleanup()
 {
-    // Lets replies still on their way land before the screens go.
-    QTest::qWait(50);
-    window.reset();
-    clock.reset();
-    service.releaseHeld();
+    // Lets requests still on their way land before the screens go.
+    QVERIFY(TestSupport::waitQuiet([this] { return service.requestLog().size(); }));
+    tearDown();
 }
 
 RegisterViewController *RegisterTest::open()
 {
-    window = std::make_unique<ViewTest::TestWindow>();
+    openWindow();
     auto navigation = std::make_unique<CustomNavigationController>(std::make_unique<ParsonalViewController>());
     nav = navigation.get();
     tab = qobject_cast<ParsonalViewController *>(nav->topViewController());
@@ -349,16 +314,16 @@ void RegisterTest::checks()
     tapTag(RegisterViewController::kRegisterTag);
 
     if (toast.isEmpty()) {
-        QVERIFY(toastsOver(form->view()).isEmpty());
+        QVERIFY(ViewTest::markedToastTexts(form->view()).isEmpty());
         QVERIFY(ViewTest::isBusy(form->view()));
         QTRY_COMPARE(service.requestsTo(path("behavior.register")).size(), 1);
         return;
     }
-    QCOMPARE(toastsOver(form->view()), QStringList{toast});
+    QCOMPARE(ViewTest::markedToastTexts(form->view()), QStringList{toast});
     TextField *focused = qobject_cast<TextField *>(QApplication::focusWidget());
     QCOMPARE(focused ? ui::tag(focused) : 0, focus);
     QVERIFY(!ViewTest::isBusy(form->view()));
-    QTest::qWait(20);
+    DRAIN();
     QVERIFY(service.requestLog().isEmpty());
 }
 
@@ -402,7 +367,7 @@ void RegisterTest::registersSignsInAndPops()
     QVERIFY(QString::fromLatin1(token.rawQuery).startsWith(kKeyPair + u"&code="_s));
     QVERIFY(token.body.isEmpty());
 
-    QCOMPARE(toastsOver(form->view()), QStringList({u"✓ 注册成功"_s, u"✓ 登录成功"_s}));
+    QCOMPARE(ViewTest::markedToastTexts(form->view()), QStringList({u"✓ 注册成功"_s, u"✓ 登录成功"_s}));
     QVERIFY(!ViewTest::isBusy(form->view()));
     QVERIFY(!app.accessToken.isEmpty());
     QVERIFY(!app.isThirdLogin);
@@ -435,7 +400,7 @@ void RegisterTest::refusals_data()
     QTest::addColumn<QString>("email");
     QTest::addColumn<QString>("refusedPath");
     QTest::addColumn<QByteArray>("reply");
-    QTest::addColumn<QStringList>("toasts");
+    QTest::addColumn<QStringList>("shown");
     QTest::addColumn<bool>("remembered");
     QTest::newRow("registration refused")
         << kExisting << QString() << QByteArray() << QStringList{u"该用户已存在"_s} << false;
@@ -453,7 +418,7 @@ void RegisterTest::refusals()
     QFETCH(QString, email);
     QFETCH(QString, refusedPath);
     QFETCH(QByteArray, reply);
-    QFETCH(QStringList, toasts);
+    QFETCH(QStringList, shown);
     QFETCH(bool, remembered);
     if (email.isEmpty())
         email = newEmail();
@@ -462,7 +427,7 @@ void RegisterTest::refusals()
     open();
     fill(email, kPassword, kPassword, 0, u"1990-05-04"_s, true);
     tapTag(RegisterViewController::kRegisterTag);
-    QTRY_COMPARE(toastsOver(form->view()), toasts);
+    QTRY_COMPARE(ViewTest::markedToastTexts(form->view()), shown);
     QVERIFY(!ViewTest::isBusy(form->view()));
     AppManager &app = AppManager::instance();
     QVERIFY(!app.isUserLogin);
@@ -493,7 +458,7 @@ void RegisterTest::transportFailureHidesTheBusyHUD()
     fill(newEmail(), kPassword, kPassword, 0, u"1990-05-04"_s, true);
     tapTag(RegisterViewController::kRegisterTag);
     QVERIFY(ViewTest::isBusy(form->view()));
-    QTRY_VERIFY(!layerToasts.isEmpty());
+    QTRY_VERIFY(!toasts.isEmpty());
     QTRY_VERIFY(!ViewTest::isBusy(form->view()));
     QVERIFY(apiRequests().size() >= requests);
     QVERIFY(!AppManager::instance().isUserLogin);

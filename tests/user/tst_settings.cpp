@@ -17,6 +17,7 @@
 #include "RemoteServerManager.h"
 #include "SampleService.h"
 #include "Scheduler.h"
+#include "ScreenTest.h"
 #include "ServiceConstants.h"
 #include "SettingViewController.h"
 #include "TestSupport.h"
@@ -45,7 +46,7 @@ bool shows(ImageView *view, const QString &picture)
 
 } // namespace
 
-class SettingsTest : public QObject
+class SettingsTest : public QObject, public ScreenTest
 {
     Q_OBJECT
 private slots:
@@ -96,49 +97,34 @@ private:
     bool alertShown() const { return !AlertView::visibleAlerts().empty(); }
     void typeDescription(FeedBackViewController *form, const QString &text);
 
-    SampleService service;
-    std::unique_ptr<TestClock> clock;
-    std::unique_ptr<ViewTest::TestWindow> window;
     QPointer<NavigationController> nav;
 };
 
 void SettingsTest::initTestCase()
 {
-    QVERIFY(service.start());
-    AppSettings::setServers(AppSettings::completedWith({}, service.baseUrl()));
-    RemoteServerManager::shareInstance().setApiServer(service.baseUrl());
-    RemoteServerManager::setToastPresenter([](const QString &) {});
+    QVERIFY(startService());
+    collectToasts();
     service.addUser(kUser, kPassword);
 }
 
 void SettingsTest::init()
 {
-    AppManager &app = AppManager::instance();
-    app.prepareData();
-    app.isUserLogin = false;
-    app.accessToken = QString();
+    resetState();
     QCoreApplication::setApplicationVersion(u"1.2.3"_s);
     service.setStoreVersion(u"1.2.3"_s);
-    service.clearFaults();
-    service.clearReplyBodies();
-    clock = std::make_unique<TestClock>();
-    service.clearRequestLog();
 }
 
 void SettingsTest::cleanup()
 {
     for (AlertView *alert : AlertView::visibleAlerts())
         alert->dismiss();
-    window.reset();
-    service.releaseHeld();
-    clock.reset();
-    DeviceProfile::setCurrent(DeviceProfile::iPhone4Inch());
+    tearDown();
 }
 
 template<class Screen>
 Screen *SettingsTest::open(const DeviceProfile &device)
 {
-    window = std::make_unique<ViewTest::TestWindow>(device);
+    openWindow(device);
     auto navigation = std::make_unique<CustomNavigationController>(std::make_unique<ParsonalViewController>());
     nav = navigation.get();
     (*window)->setRootViewController(std::move(navigation));

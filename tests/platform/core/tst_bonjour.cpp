@@ -1,5 +1,6 @@
 #include "Bonjour.h"
 #include "FakeBonjour.h"
+#include "Fixtures.h"
 #include "Scheduler.h"
 
 #include <QSignalSpy>
@@ -72,7 +73,7 @@ void BonjourTest::browserReportsBatchesUntilStopped()
     browser.stop();
     QCOMPARE(bonjour.runningBrowses(), 0);
     bonjour.announce({"Study"});
-    QTest::qWait(20);
+    QVERIFY(TestSupport::waitQuiet([&seen] { return seen.size(); }));
     QCOMPARE(seen.size(), 3);
 }
 
@@ -88,7 +89,7 @@ void BonjourTest::browserDestroyedMidBatchHearsNoMore()
     browser->searchForServices("_airplay._tcp");
     bonjour.announce({"a", "b", "c"});
     QTRY_VERIFY(!browser);
-    QTest::qWait(20);
+    QVERIFY(TestSupport::waitQuiet([&reports] { return reports; }));
     QCOMPARE(reports, 1);
     QCOMPARE(bonjour.runningBrowses(), 0);
 }
@@ -110,7 +111,7 @@ void BonjourTest::resolveFailsAtItsTimeOutOnce()
     QCOMPARE(failed.count(), 1);
     QCOMPARE(bonjour.pendingResolves(), 0); // the back-end's resolve was ended
     bonjour.releaseResolves();
-    QTest::qWait(20);
+    QVERIFY(TestSupport::waitQuiet([&] { return resolved.count() + failed.count(); }));
     clock.advance(30);
     QCOMPARE(resolved.count(), 0);
     QCOMPARE(failed.count(), 1);

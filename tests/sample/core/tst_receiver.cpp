@@ -1,3 +1,4 @@
+#include "Fixtures.h"
 #include "Plist.h"
 #include "SampleService.h"
 #include "SimulatedReceiver.h"
@@ -131,7 +132,7 @@ void ReceiverTest::bytesOutOfTurn()
     }
     QTRY_VERIFY(!receiver.contractViolations().isEmpty());
     // Nothing more is read before the answer; once it is out, the receiver reads on.
-    QTest::qWait(50);
+    QVERIFY(TestSupport::receiverSettled(receiver));
     QCOMPARE(receiver.requestLines(), read.mid(0, held ? 1 : read.size()));
     receiver.setAnswers(SimulatedReceiver::Answers::Normal);
     receiver.releaseHeld();
@@ -155,7 +156,7 @@ void ReceiverTest::heldAnswersComeOnRelease()
     QCOMPARE(sender.exchange(kReverse, kSwitching), kSwitching);
     sender.socket.write(play("http://127.0.0.1:9/a.mp4"));
     QTRY_COMPARE(receiver.requests().size(), 2); // recorded as it came, answered later
-    QTest::qWait(50);
+    QVERIFY(TestSupport::waitQuiet([&sender] { return sender.socket.bytesAvailable(); }));
     QCOMPARE(sender.socket.bytesAvailable(), 0);
     receiver.releaseHeld();
     QByteArray answer;
