@@ -32,11 +32,6 @@ namespace {
 
 const QString kUser = u"viewer@tolva.test"_s;
 
-RemoteServerManager &manager()
-{
-    return RemoteServerManager::shareInstance();
-}
-
 // The catalogue numbers its videos from 100001, some two hundred of them.
 QString videoAt(int k)
 {
