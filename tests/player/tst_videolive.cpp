@@ -103,6 +103,8 @@ private:
 void VideoLiveTest::initTestCase()
 {
     QVERIFY(startService());
+    // The screen starts its loads on the clock; its busy indicators fade on it.
+    settleSteps = {0.1, 0.5};
 }
 
 void VideoLiveTest::init()

@@ -104,6 +104,8 @@ private:
 void VideoModulesTest::initTestCase()
 {
     QVERIFY(startService());
+    // The screen starts its loads and removes replaced modules on the clock.
+    settleSteps = {0.1, 0};
 }
 
 void VideoModulesTest::init()

@@ -67,6 +67,8 @@ private:
 void VideoNewsTest::initTestCase()
 {
     QVERIFY(startService());
+    // The screen starts its loads on the clock; its busy indicators fade on it.
+    settleSteps = {0.1, 0.5};
 }
 
 void VideoNewsTest::init()

@@ -10,6 +10,7 @@
 #include "UserDefaults.h"
 
 #include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QTest>
 
 namespace {
@@ -107,7 +108,11 @@ QStringList ScreenTest::sentIdentities()
 
 bool ScreenTest::settle(int timeoutMs)
 {
+    if (clock && settleSteps.before > 0)
+        clock->advance(settleSteps.before);
     const bool done = QTest::qWaitFor([] { return manager().activeRequestCount() == 0; }, timeoutMs);
+    if (done && clock && settleSteps.after > 0)
+        clock->advance(settleSteps.after);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     if (!done)
         QTest::qFail(qPrintable(QStringLiteral("%1 request(s) still in flight after %2 ms")
@@ -121,8 +126,35 @@ bool ScreenTest::drain(int timeoutMs)
 {
     if (!settle(timeoutMs))
         return false;
-    if (!TestSupport::waitQuiet([this] { return service.requestLog().size(); }, timeoutMs)) {
-        QTest::qFail("the sample service's log kept growing", __FILE__, __LINE__);
+    // Pictures are requests of the app too, outside the manager's count: the cells of a list
+    // that has just come ask for theirs. The app is still while nothing of either is out and
+    // the service's log keeps one length over a quiet spell; a request in flight has not only
+    // left the app but reached the service once its reply is in.
+    const auto idle = [] { return manager().activeRequestCount() == 0 && ImageLoader::shared().pendingCount() == 0; };
+    QDeadlineTimer deadline(timeoutMs);
+    const qsizetype before = service.requestLog().size();
+    bool still = false;
+    while (!still && !deadline.hasExpired()) {
+        if (!QTest::qWaitFor(idle, int(std::max<qint64>(1, deadline.remainingTime()))))
+            break;
+        const qsizetype seen = service.requestLog().size();
+        still = TestSupport::waitQuiet([this] { return service.requestLog().size(); }, 200,
+                                       int(std::max<qint64>(1, deadline.remainingTime()))) &&
+                idle() && service.requestLog().size() == seen;
+    }
+    if (!still) {
+        // Names what kept coming, the newest last, so that what repeats can be found.
+        QStringList came;
+        const QList<ServerRequest> log = service.requestLog();
+        for (qsizetype i = std::max(before, log.size() - 5); i < log.size(); ++i)
+            came << QString::fromLatin1(log.at(i).method) + u' ' + log.at(i).path;
+        QTest::qFail(qPrintable(QStringLiteral("the app did not keep still: %1 request(s) and %2 picture(s) out, "
+                                               "%3 more in the service's log (the last: %4)")
+                                    .arg(manager().activeRequestCount())
+                                    .arg(ImageLoader::shared().pendingCount())
+                                    .arg(log.size() - before)
+                                    .arg(came.join(QStringLiteral(", ")))),
+                     __FILE__, __LINE__);
         return false;
     }
     return settle(timeoutMs);

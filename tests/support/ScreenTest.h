@@ -50,14 +50,23 @@ protected:
 
     // No request of the app in flight and objects deleted later gone; false, with the test
     // failed, when requests are still out after the time-out (SETTLE() and DRAIN() then end
-    // the test function).
+    // the test function). With settleSteps set, the clock steps before the wait (what a screen
+    // sends on a timer goes out) and after it (busy indicators fade, animated removals end).
     [[nodiscard]] bool settle(int timeoutMs = 15000);
-    // settle(), then the service's log still for a moment: whatever the app sent has come, so
-    // that a check that nothing more came means it.
+    // settle(), then no picture loading either and the service's log still for a moment:
+    // whatever the app sent has come, so that a check that nothing more came means it.
     [[nodiscard]] bool drain(int timeoutMs = 15000);
 
     // "METHOD IDENTITY" of every request the app sent since resetState(), in the order sent.
     static QStringList sentIdentities();
+
+    // Virtual seconds settle() lets pass before and after its wait; none unless a test sets them.
+    struct ClockSteps
+    {
+        double before = 0;
+        double after = 0;
+    };
+    ClockSteps settleSteps;
 
     SampleService service;
     std::unique_ptr<TestClock> clock;
