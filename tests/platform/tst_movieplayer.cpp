@@ -2,6 +2,7 @@
 // reports, in which order, on which thread, and what reaches the core.
 
 #include "FakeMoviePlayer.h"
+#include "Fixtures.h"
 #include "MoviePlayer.h"
 #include "MpvMoviePlayer.h"
 #include "SampleService.h"
@@ -87,10 +88,11 @@ qint64 residentKiB()
     return -1;
 }
 
-// Lets the event loop run for a while, so that a report that should not come has its chance.
-void settle(int ms = 400)
+// Turns the event loop until the player's reports have kept still for quietMs, so that a report
+// that should not come has come if it was on its way; false when they never keep still.
+[[nodiscard]] bool settle(const Recorder &rec, int quietMs = 400)
 {
-    QTest::qWait(ms);
+    return TestSupport::waitQuiet([&rec] { return rec.events.size(); }, quietMs, 4 * kWait);
 }
 
 } // namespace
@@ -173,7 +175,7 @@ void MoviePlayerTest::playsToTheEndFromAStartSecond()
 
     player->stop();
     player->setContentUrl(QString());
-    settle();
+    QVERIFY(settle(*rec));
     QCOMPARE(rec->count("finished"), 1);
     QCOMPARE(rec->count("stopped"), 1);
     QCOMPARE(rec->events.first(), QStringLiteral("state 1"));
@@ -235,7 +237,7 @@ void MoviePlayerTest::prepareHoldsUntilPlay()
     auto [player, rec] = make(media("/media/clip-a.mp4"));
     player->prepareToPlay();
     QTRY_VERIFY_WITH_TIMEOUT(rec->has("load 3"), kWait);
-    settle();
+    QVERIFY(settle(*rec));
     QCOMPARE(player->playbackState(), MoviePlayer::PlaybackState::Stopped);
     QVERIFY(player->currentPlaybackTime() < 0.1);
     QCOMPARE(rec->count("state"), 0);
@@ -266,7 +268,7 @@ void MoviePlayerTest::brokenAddressesFinishWithAnError()
     player->prepareToPlay();
     player->play();
     QTRY_VERIFY_WITH_TIMEOUT(rec->has("finished error"), kWait);
-    settle();
+    QVERIFY(settle(*rec));
     QCOMPARE(rec->events, QStringList({"state 1", "finished error", "stopped stream"}));
     QCOMPARE(player->duration(), 0.0);
     QVERIFY(!rec->offGuiThread);
@@ -321,7 +323,7 @@ void MoviePlayerTest::requestedStopsAreNeverAFinish()
         QTRY_VERIFY_WITH_TIMEOUT(rec->count("restart") == 2, kWait);
     }
     QTRY_VERIFY_WITH_TIMEOUT(rec->has("stopped requested"), kWait);
-    settle();
+    QVERIFY(settle(*rec));
     QCOMPARE(rec->count("stopped"), 1);
     QCOMPARE(rec->count("finished"), 0);
     if (how == "replaced") {
@@ -392,7 +394,7 @@ void MoviePlayerTest::releasingIsClean()
         QTRY_VERIFY_WITH_TIMEOUT(rec.has("finished end"), kWait);
     player.reset();
     QVERIFY(view.isNull());
-    settle(200);
+    QVERIFY(settle(rec, 200));
     QVERIFY(!rec.offGuiThread);
 }
 
