@@ -16,6 +16,7 @@
 #include "SampleService.h"
 #include "Scheduler.h"
 #include "ScopedTheme.h"
+#include "ScreenTest.h"
 #include "StarDetailReusableView.h"
 #include "StarDetailViewController.h"
 #include "VideoPlayViewController.h"
@@ -33,7 +34,8 @@ RemoteServerManager &manager()
     return RemoteServerManager::shareInstance();
 }
 
-QStringList sentIdentities()
+// The identities alone of what the screens asked to send, in order.
+QStringList sentNames()
 {
     QStringList out;
     for (const auto &request : manager().sentRequests())
@@ -110,7 +112,7 @@ struct Screen
 
 } // namespace
 
-class FigureFilmsStarDetailTest : public QObject
+class FigureFilmsStarDetailTest : public QObject, public ScreenTest
 {
     Q_OBJECT
 private slots:
@@ -137,58 +139,39 @@ private slots:
 private:
     QString listPath(Screen::Kind kind) const { return kind == Screen::Films ? searchPath : relatedPath; }
     QList<ServerRequest> waitFor(const QString &path, int count);
-    bool settle();
     // The screen with its first page in and the busy indicator gone.
     bool open(std::unique_ptr<Screen> &screen, Screen::Kind kind, const QString &name);
 
     ScopedTheme theme{AppTheme::theme()};
-    SampleService service;
     QString searchPath, relatedPath, profilePath;
-    std::unique_ptr<TestClock> clock;
     std::unique_ptr<FakeMoviePlayers> players;
 };
 
 void FigureFilmsStarDetailTest::initTestCase()
 {
-    QVERIFY(service.start());
-    AppSettings::setServers(AppSettings::completedWith({}, service.baseUrl()));
-    manager().setApiServer(service.baseUrl());
+    QVERIFY(startService());
     searchPath = service.serviceUrl(u"video.q"_s).path();
     relatedPath = service.serviceUrl(u"recmd.people.related"_s).path();
     profilePath = service.serviceUrl(u"top.starProfile"_s).path();
-    RemoteServerManager::setToastPresenter([](const QString &) {});
+    collectToasts();
 }
 
 void FigureFilmsStarDetailTest::init()
 {
-    AppManager::instance().prepareData();
-    clock = std::make_unique<TestClock>();
+    resetState();
     players = std::make_unique<FakeMoviePlayers>();
-    service.clearFaults();
-    service.clearReplyBodies();
-    service.clearRequestLog();
-    manager().clearSentRequests();
-    manager().setRemoteDelegate(nullptr);
 }
 
 void FigureFilmsStarDetailTest::cleanup()
 {
-    service.releaseHeld();
-    QTRY_COMPARE(manager().activeRequestCount(), 0);
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    tearDown();
     players.reset();
-    clock.reset();
 }
 
 QList<ServerRequest> FigureFilmsStarDetailTest::waitFor(const QString &path, int count)
 {
     [&] { QTRY_COMPARE(service.requestsTo(path).size(), count); }();
     return service.requestsTo(path);
-}
-
-bool FigureFilmsStarDetailTest::settle()
-{
-    return QTest::qWaitFor([] { return manager().activeRequestCount() == 0; }, 10000);
 }
 
 bool FigureFilmsStarDetailTest::open(std::unique_ptr<Screen> &screen, Screen::Kind kind, const QString &name)
@@ -214,7 +197,7 @@ void FigureFilmsStarDetailTest::filmsSearchTheEscapedName()
     QCOMPARE(sent.param(u"pageSize"_s), u"30"_s);
     QCOMPARE(sent.param(u"columnType"_s), u"all"_s);
     QCOMPARE(sent.queryPairs.at(5).second, u"%E5%B0%8F%E7%86%8A%20%26%20%E6%9C%8B%E5%8F%8B"_s);
-    QCOMPARE(sentIdentities(), QStringList{u"C_CARTOON_MOVIE_TYPE"_s});
+    QCOMPARE(sentNames(), QStringList{u"C_CARTOON_MOVIE_TYPE"_s});
     QCOMPARE(ViewTest::busyIndicators(screen.view()), 1);
     const QRectF grid = ui::frame(screen.grid());
     QCOMPARE(grid.topLeft(), QPointF(0, 44));
@@ -236,8 +219,8 @@ void FigureFilmsStarDetailTest::filmsPageThroughThreePages()
         const ServerRequest sent = waitFor(searchPath, page).last();
         QCOMPARE(sent.param(u"pageNo"_s), QString::number(page));
         QCOMPARE(sent.param(u"key"_s), SampleService::threePageSearchWord());
-        QCOMPARE(sentIdentities().last(), u"C_CARTOON_MORE_MOVIE_TYPE"_s);
-        QVERIFY(settle());
+        QCOMPARE(sentNames().last(), u"C_CARTOON_MORE_MOVIE_TYPE"_s);
+        SETTLE();
         ViewTest::advance(*clock, 0.45);
         QCOMPARE(screen->rows().size(), 30 * (page - 1));
         ViewTest::advance(*clock, 0.1);
@@ -255,8 +238,8 @@ void FigureFilmsStarDetailTest::filmsPageThroughThreePages()
 
     screen->header()->beginRefreshing();
     QCOMPARE(waitFor(searchPath, 4).last().param(u"pageNo"_s), u"1"_s);
-    QCOMPARE(sentIdentities().last(), u"C_CARTOON_REFRESH_MOVIE_TYPE"_s);
-    QVERIFY(settle());
+    QCOMPARE(sentNames().last(), u"C_CARTOON_REFRESH_MOVIE_TYPE"_s);
+    SETTLE();
     ViewTest::advance(*clock, 0.45);
     QCOMPARE(screen->rows().size(), shown);
     ViewTest::advance(*clock, 0.1);
@@ -269,7 +252,7 @@ void FigureFilmsStarDetailTest::filmsFindingNothingEndTheIndicator()
 {
     Screen screen(Screen::Films, u"没有这个卡通"_s);
     waitFor(searchPath, 1);
-    QVERIFY(settle());
+    SETTLE();
     ViewTest::advance(*clock, 0.5);
     QVERIFY(screen.rows().isEmpty());
     QCOMPARE(screen.grid()->numberOfItems(0), 0);
@@ -284,7 +267,7 @@ void FigureFilmsStarDetailTest::detailSendsProfileThenPage()
     service.setFault(relatedPath, HttpFault::held());
     const QString name = u"顾 & 南"_s;
     Screen screen(Screen::Star, name);
-    QCOMPARE(sentIdentities(), (QStringList{u"STAR_IDENTITY"_s, u"STAR_MOVIE_TYPE"_s}));
+    QCOMPARE(sentNames(), (QStringList{u"STAR_IDENTITY"_s, u"STAR_MOVIE_TYPE"_s}));
     const ServerRequest profile = waitFor(profilePath, 1).first();
     const ServerRequest related = waitFor(relatedPath, 1).first();
     const QString escaped = u"%E9%A1%BE%20%26%20%E5%8D%97"_s;
@@ -349,7 +332,7 @@ void FigureFilmsStarDetailTest::detailHeader()
         QVERIFY(portrait->isHidden());
     }
     service.releaseOneHeld([&](const ServerRequest &r) { return r.path == second; });
-    QVERIFY(settle());
+    SETTLE();
     ViewTest::advance(*clock, 0.5);
     QVERIFY(screen->starDetailModel().has_value());
     QVERIFY(!screen->starMovieArr().isEmpty());
@@ -420,16 +403,16 @@ void FigureFilmsStarDetailTest::detailTotalComesFromTheFirstPage()
     service.setReplyBody(relatedPath, listReply(1));
     screen->header()->beginRefreshing();
     waitFor(relatedPath, 2);
-    QVERIFY(settle());
+    SETTLE();
     ViewTest::advance(*clock, 0.6);
     service.setReplyBody(relatedPath, listReply(9, 30, u"二"_s));
     screen->footer()->beginRefreshing();
     QCOMPARE(waitFor(relatedPath, 3).last().param(u"pageNo"_s), u"2"_s);
-    QVERIFY(settle());
+    SETTLE();
     ViewTest::advance(*clock, 0.6);
     screen->footer()->beginRefreshing();
     QCOMPARE(waitFor(relatedPath, 4).last().param(u"pageNo"_s), u"3"_s);
-    QVERIFY(settle());
+    SETTLE();
     ViewTest::advance(*clock, 0.6);
     QCOMPARE(screen->rows().size(), 90);
     const qsizetype sends = manager().sentRequests().size();
@@ -448,7 +431,7 @@ void FigureFilmsStarDetailTest::detailBackFromTheVideoSendsNothing()
     TAP(screen->grid()->cellForItem(IndexPath::forItem(0, 0)));
     ViewTest::advance(*clock, 0.5);
     QVERIFY(qobject_cast<VideoPlayViewController *>(screen->navigation->topViewController()));
-    QVERIFY(settle());
+    SETTLE();
     service.clearRequestLog();
     const qsizetype sends = manager().sentRequests().size();
     screen->navigation->popViewController(false);
@@ -510,7 +493,7 @@ void FigureFilmsStarDetailTest::handOverPushesTheRemoteControl()
 {
     QFETCH(int, kind);
     Screen screen(Screen::Kind(kind), kind == Screen::Films ? u"小熊"_s : kStar);
-    QVERIFY(settle());
+    SETTLE();
     const QVariantMap videoDict{
         {"videoId", "vd100001"}, {"videoType", "film"}, {"videoName", "长河落日"}, {"seriesIndex", 2}};
     screen.asDelegate()->showBeamoControlViewWithData(videoDict);
@@ -553,7 +536,7 @@ void FigureFilmsStarDetailTest::faults()
             service.setFault(profilePath, httpFault);
         Screen screen(Screen::Kind(kind), name);
         QTRY_VERIFY(!service.requestsTo(at).isEmpty());
-        QVERIFY(settle());
+        SETTLE();
         ViewTest::advance(*clock, 0.6);
         QVERIFY(!ViewTest::isBusy(screen.view()));
         QVERIFY(screen.rows().isEmpty());
@@ -565,7 +548,7 @@ void FigureFilmsStarDetailTest::faults()
         screen.header()->beginRefreshing();
         QTRY_VERIFY(service.requestsTo(at).size() > asked);
         QCOMPARE(service.requestsTo(at).last().param(u"pageNo"_s), u"1"_s);
-        QVERIFY(settle());
+        SETTLE();
         ViewTest::advance(*clock, 0.6);
         QCOMPARE(screen.rows().size(), 30);
         QVERIFY(!screen.header()->isRefreshing());
@@ -576,7 +559,7 @@ void FigureFilmsStarDetailTest::faults()
     QVERIFY(open(screen, Screen::Kind(kind), name));
     screen->footer()->beginRefreshing();
     waitFor(at, 2);
-    QVERIFY(settle());
+    SETTLE();
     ViewTest::advance(*clock, 0.6);
     QCOMPARE(screen->rows().size(), 60);
 
@@ -585,7 +568,7 @@ void FigureFilmsStarDetailTest::faults()
     control->beginRefreshing();
     // Qt's network layer may send a request again once when its connection drops.
     QTRY_VERIFY(service.requestsTo(at).size() >= 3);
-    QVERIFY(settle());
+    SETTLE();
     ViewTest::advance(*clock, 0.6);
     QVERIFY(!screen->header()->isRefreshing() && !screen->footer()->isRefreshing());
     QVERIFY(!ViewTest::isBusy(screen->view()));
@@ -596,7 +579,7 @@ void FigureFilmsStarDetailTest::faults()
     const int asked = int(service.requestsTo(at).size());
     screen->footer()->beginRefreshing();
     QCOMPARE(waitFor(at, asked + 1).last().param(u"pageNo"_s), u"3"_s);
-    QVERIFY(settle());
+    SETTLE();
     ViewTest::advance(*clock, 0.6);
     QCOMPARE(screen->rows().size(), 90);
 }

@@ -14,6 +14,7 @@
 #include "SampleService.h"
 #include "Scheduler.h"
 #include "ScopedTheme.h"
+#include "ScreenTest.h"
 #include "StarCollectionViewCell.h"
 #include "StarListViewController.h"
 
@@ -94,7 +95,7 @@ struct TabPage
 
 } // namespace
 
-class FigureStarPagesTest : public QObject
+class FigureStarPagesTest : public QObject, public ScreenTest
 {
     Q_OBJECT
 private slots:
@@ -118,52 +119,34 @@ private slots:
 private:
     QString path(TabPage::Kind kind) const { return kind == TabPage::Figures ? detailPath : starPath; }
     QList<ServerRequest> waitFor(const QString &path, int count);
-    bool settle();
     bool load(TabPage &page);
 
     ScopedTheme theme{AppTheme::theme()};
-    SampleService service;
     QString detailPath, starPath;
-    std::unique_ptr<TestClock> clock;
 };
 
 void FigureStarPagesTest::initTestCase()
 {
-    QVERIFY(service.start());
-    AppSettings::setServers(AppSettings::completedWith({}, service.baseUrl()));
-    manager().setApiServer(service.baseUrl());
+    QVERIFY(startService());
     detailPath = service.serviceUrl(u"edit.feature.detail"_s).path();
     starPath = service.serviceUrl(u"top.star"_s).path();
-    RemoteServerManager::setToastPresenter([](const QString &) {});
+    collectToasts();
 }
 
 void FigureStarPagesTest::init()
 {
-    AppManager::instance().prepareData();
-    clock = std::make_unique<TestClock>();
-    service.clearFaults();
-    service.clearReplyBodies();
-    service.clearRequestLog();
-    manager().clearSentRequests();
-    manager().setRemoteDelegate(nullptr);
+    resetState();
 }
 
 void FigureStarPagesTest::cleanup()
 {
-    service.releaseHeld();
-    QTRY_COMPARE(manager().activeRequestCount(), 0);
-    clock.reset();
+    tearDown();
 }
 
 QList<ServerRequest> FigureStarPagesTest::waitFor(const QString &path, int count)
 {
     [&] { QTRY_COMPARE(service.requestsTo(path).size(), count); }();
     return service.requestsTo(path);
-}
-
-bool FigureStarPagesTest::settle()
-{
-    return QTest::qWaitFor([] { return manager().activeRequestCount() == 0; }, 10000);
 }
 
 bool FigureStarPagesTest::load(TabPage &page)
@@ -199,14 +182,14 @@ void FigureStarPagesTest::figureActivationAsksOnce()
     QCOMPARE(ViewTest::busyIndicators(page.view()), 1);
     service.clearFaults();
     service.releaseHeld();
-    QVERIFY(settle());
+    SETTLE();
     ViewTest::advance(*clock, 0.5);
     QVERIFY(!ViewTest::isBusy(page.view()));
 
     // A tag the catalogue has: its figures, then nothing more on a return to the tab.
     page.activate(u"冒险"_s);
     waitFor(detailPath, 2);
-    QVERIFY(settle());
+    SETTLE();
     ViewTest::advance(*clock, 0.5);
     QVERIFY(page.rows() > 0);
     for (const MovieListModel &figure : page.figures->cartoonArray())
@@ -279,7 +262,7 @@ void FigureStarPagesTest::celebrityActivationAsksTheRegion()
     QCOMPARE(manager().sentRequests().last().identity, u"STAR_TYPE"_s);
     QCOMPARE(ViewTest::busyIndicators(page.view()), 1);
     service.releaseHeld();
-    QVERIFY(settle());
+    SETTLE();
     ViewTest::advance(*clock, 0.5);
     QVERIFY(!ViewTest::isBusy(page.view()));
     QVERIFY(page.rows() > 0);
@@ -371,7 +354,7 @@ void FigureStarPagesTest::paging()
     QCOMPARE(second.param(tagKey), page.tag());
     QCOMPARE(manager().sentRequests().last().identity, more);
     QVERIFY(!ViewTest::isBusy(page.view()));
-    QVERIFY(settle());
+    SETTLE();
     ViewTest::advance(*clock, 0.45);
     QCOMPARE(page.rows(), 30);
     ViewTest::advance(*clock, 0.1);
@@ -394,7 +377,7 @@ void FigureStarPagesTest::paging()
     const ServerRequest again = waitFor(at, 3).last();
     QCOMPARE(again.param(u"pageNo"_s), u"1"_s);
     QCOMPARE(manager().sentRequests().last().identity, refresh);
-    QVERIFY(settle());
+    SETTLE();
     ViewTest::advance(*clock, 0.45);
     QCOMPARE(page.rows(), 60);
     ViewTest::advance(*clock, 0.1);
@@ -433,7 +416,7 @@ void FigureStarPagesTest::faults()
         service.setFault(at, httpFault);
         page.activate();
         QTRY_VERIFY(!service.requestsTo(at).isEmpty());
-        QVERIFY(settle());
+        SETTLE();
         ViewTest::advance(*clock, 0.6);
         QVERIFY(!ViewTest::isBusy(page.view()));
         QCOMPARE(page.rows(), 0);
@@ -449,7 +432,7 @@ void FigureStarPagesTest::faults()
     QVERIFY(load(page));
     page.footer()->beginRefreshing();
     waitFor(at, 2);
-    QVERIFY(settle());
+    SETTLE();
     ViewTest::advance(*clock, 0.6);
     QCOMPARE(page.rows(), 60);
 
@@ -458,7 +441,7 @@ void FigureStarPagesTest::faults()
     control->beginRefreshing();
     // Qt's network layer may send a request again once when its connection drops.
     QTRY_VERIFY(service.requestsTo(at).size() >= 3);
-    QVERIFY(settle());
+    SETTLE();
     ViewTest::advance(*clock, 0.6);
     QVERIFY(!page.header()->isRefreshing() && !page.footer()->isRefreshing());
     QVERIFY(!ViewTest::isBusy(page.view()));
@@ -469,7 +452,7 @@ void FigureStarPagesTest::faults()
     const int asked = int(service.requestsTo(at).size());
     page.footer()->beginRefreshing();
     QCOMPARE(waitFor(at, asked + 1).last().param(u"pageNo"_s), u"3"_s);
-    QVERIFY(settle());
+    SETTLE();
     ViewTest::advance(*clock, 0.6);
     QCOMPARE(page.rows(), 90);
 }
@@ -488,7 +471,7 @@ void FigureStarPagesTest::figureAndTagPagesKeepTheirOwnReplies()
     tagPage->requestWithItemType(u"自然"_s, CategoryTemplateController::kCateMovieType);
     waitFor(detailPath, 2);
     service.releaseHeld();
-    QVERIFY(settle());
+    SETTLE();
     ViewTest::advance(*clock, 0.5);
 
     QVERIFY(figures.rows() > 0);

@@ -16,6 +16,7 @@
 #include "SampleService.h"
 #include "Scheduler.h"
 #include "ScopedTheme.h"
+#include "ScreenTest.h"
 #include "Text.h"
 #include "VideoPlayViewController.h"
 #include "ViewTestHelpers.h"
@@ -77,7 +78,7 @@ const QStringList kLeagues{u"中超"_s, u"英超"_s, u"西甲"_s, u"德甲"_s, u
 
 } // namespace
 
-class NewsSportsTest : public QObject
+class NewsSportsTest : public QObject, public ScreenTest
 {
     Q_OBJECT
 private slots:
@@ -103,7 +104,6 @@ private slots:
 
 private:
     InformationViewController *open(const QString &column);
-    bool settle();
     bool tapTab(int index);
     template<class Page>
     Page *page(int index) const
@@ -119,10 +119,6 @@ private:
         return QTest::qWaitFor([&] { return service.requestsTo(path).size() == count; }, 5000);
     }
 
-    SampleService service;
-    std::unique_ptr<TestClock> clock;
-    std::unique_ptr<ViewTest::TestWindow> window;
-    std::unique_ptr<ScopedTheme> theme;
     std::unique_ptr<FakeMoviePlayers> players;
     QPointer<NavigationController> nav;
     QPointer<InformationViewController> screen;
@@ -130,50 +126,29 @@ private:
 
 void NewsSportsTest::initTestCase()
 {
-    QVERIFY(service.start());
-    AppSettings::setServers(AppSettings::completedWith({}, service.baseUrl()));
-    manager().setApiServer(service.baseUrl());
-    RemoteServerManager::setToastPresenter([](const QString &) {});
+    QVERIFY(startService());
+    collectToasts();
 }
 
 void NewsSportsTest::init()
 {
-    AppManager &app = AppManager::instance();
-    app.prepareData();
+    resetState();
     for (const QString &name : {u"edit.feature.config"_s, u"edit.feature.detail"_s})
-        app.urlDictionary.insert(name, service.serviceUrl(name).toString());
-    service.clearFaults();
-    service.clearReplyBodies();
-    ImageLoader::resetShared();
-    clock = std::make_unique<TestClock>();
-    theme = std::make_unique<ScopedTheme>(ui::theme());
-    AppTheme::install();
+        AppManager::instance().urlDictionary.insert(name, service.serviceUrl(name).toString());
+    useAppTheme();
     players = std::make_unique<FakeMoviePlayers>();
-    service.clearRequestLog();
-    manager().clearSentRequests();
 }
 
 void NewsSportsTest::cleanup()
 {
-    window.reset();
-    service.releaseHeld();
-    settle();
+    tearDown();
     players.reset();
-    theme.reset();
-    clock.reset();
-}
-
-bool NewsSportsTest::settle()
-{
-    const bool idle = QTest::qWaitFor([] { return manager().activeRequestCount() == 0; }, 15000);
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    return idle;
 }
 
 // Pushed over a tab root, tab bar hidden, as the category grid and the home push it.
 InformationViewController *NewsSportsTest::open(const QString &column)
 {
-    window = std::make_unique<ViewTest::TestWindow>();
+    openWindow();
     auto root = std::make_unique<CustomNavigationController>(std::make_unique<CustomViewController>());
     nav = root.get();
     (*window)->setRootViewController(std::move(root));
@@ -239,7 +214,7 @@ void NewsSportsTest::newsColumnsAskPerTab()
         QCOMPARE(sent.queryPairs.at(3).second, Text::escapeComponent(tabs.at(i)));
         QCOMPARE(sent.param(u"pageNo"_s), u"1"_s);
         QCOMPARE(sent.param(u"pageSize"_s), u"30"_s);
-        QVERIFY(settle());
+        SETTLE();
         ViewTest::advance(*clock, 0.5);
         QVERIFY(!list->infoArray().isEmpty());
         QVERIFY(!ViewTest::isBusy(list->view()));
@@ -247,7 +222,7 @@ void NewsSportsTest::newsColumnsAskPerTab()
     QCOMPARE(identitiesTo(path), QStringList(tabs.size(), u"INFOLIST_TYPE"_s));
     // A return to a tab sends nothing.
     QVERIFY(tapTab(0));
-    QVERIFY(settle());
+    SETTLE();
     QCOMPARE(service.requestsTo(path).size(), tabs.size());
 }
 
@@ -269,14 +244,14 @@ void NewsSportsTest::sportsTabsAskTheirOwn()
     QCOMPARE(first.param(u"pageSize"_s), u"30"_s);
     QCOMPARE(identitiesTo(news), QStringList{u"INFOLIST_TYPE"_s});
     QVERIFY(qobject_cast<InformationListController *>(screen->infoDic.value(10)));
-    QVERIFY(settle());
+    SETTLE();
 
     // Tab 1 is the football page, whatever its title: it asks for its first tag itself.
     QVERIFY(tapTab(1));
     QVERIFY(qobject_cast<SportsViewController *>(screen->infoDic.value(11)));
     QVERIFY(waitForRequests(groupsPath(), 1));
     QCOMPARE(service.requestsTo(groupsPath()).last().param(u"tags"_s), u"足球-中超"_s);
-    QVERIFY(settle());
+    SETTLE();
 
     // Tabs from the third on: the sectioned lists, under i + 20.
     for (int i = 2; i < kSportsTabs.size(); ++i) {
@@ -294,13 +269,13 @@ void NewsSportsTest::sportsTabsAskTheirOwn()
         QCOMPARE(sent.param(u"tags"_s), kSportsTabs.at(i));
         QCOMPARE(sent.param(u"pageNo"_s), u"1"_s);
         QCOMPARE(sent.param(u"pageSize"_s), u"30"_s);
-        QVERIFY(settle());
+        SETTLE();
     }
     QCOMPARE(identitiesTo(groupsPath()), QStringList(3, u"INFO_LEVEL_TYPE"_s));
     // Back to every tab: nothing more.
     for (int i = 0; i < kSportsTabs.size(); ++i)
         QVERIFY(tapTab(i));
-    QVERIFY(settle());
+    SETTLE();
     QCOMPARE(service.requestsTo(groupsPath()).size(), 3);
     QCOMPARE(service.requestsTo(news).size(), 1);
 }
@@ -309,7 +284,7 @@ void NewsSportsTest::knownConfigurationWithoutTheColumn()
 {
     AppManager::instance().itemDictionary.insert(u"film"_s, {u"动作"_s});
     open(u"sports"_s);
-    QVERIFY(settle());
+    SETTLE();
     QCOMPARE(screen->infoScrollView()->tabCount(), 0);
     QVERIFY(service.requestsTo(configPath()).isEmpty());
     QVERIFY(manager().sentRequests().isEmpty());
@@ -323,7 +298,7 @@ void NewsSportsTest::newsListPages()
     service.setReplyBody(path, newsReply(2, 30, u"第一页"_s));
     open(u"information"_s);
     QVERIFY(waitForRequests(path, 1));
-    QVERIFY(settle());
+    SETTLE();
     ViewTest::advance(*clock, 0.5);
     auto *list = page<InformationListController>(0);
     QCOMPARE(list->infoArray().size(), 30);
@@ -333,7 +308,7 @@ void NewsSportsTest::newsListPages()
     QVERIFY(waitForRequests(path, 2));
     QCOMPARE(service.requestsTo(path).last().param(u"pageNo"_s), u"2"_s);
     QCOMPARE(service.requestsTo(path).last().param(u"columnTag"_s), u"国内"_s);
-    QVERIFY(settle());
+    SETTLE();
     ViewTest::advance(*clock, 0.45);
     QCOMPARE(list->infoArray().size(), 30);
     ViewTest::advance(*clock, 0.1);
@@ -352,7 +327,7 @@ void NewsSportsTest::newsListPages()
     QVERIFY(waitForRequests(path, 3));
     QCOMPARE(service.requestsTo(path).last().param(u"pageNo"_s), u"1"_s);
     QCOMPARE(identitiesTo(path).last(), u"INFOLIST_REFRESH_TYPE"_s);
-    QVERIFY(settle());
+    SETTLE();
     ViewTest::advance(*clock, 0.6);
     QCOMPARE(list->infoArray().size(), 3);
     QCOMPARE(RecordJson::keyText(list->infoArray().first().title), u"新1"_s);
@@ -362,7 +337,7 @@ void NewsSportsTest::newsListPages()
 void NewsSportsTest::newsGridInsideAndPushed()
 {
     open(u"sports"_s);
-    QVERIFY(settle());
+    SETTLE();
     ViewTest::advance(*clock, 0.5);
     auto *inside = page<InformationListController>(0);
     QVERIFY(inside->isNavHidden());
@@ -394,7 +369,7 @@ void NewsSportsTest::sectionsShowAtMostFour()
 {
     open(u"sports"_s);
     QVERIFY(tapTab(2));
-    QVERIFY(settle());
+    SETTLE();
     ViewTest::advance(*clock, 0.5);
     auto *sections = page<SportsListViewController>(2);
     QVERIFY(!ViewTest::isBusy(sections->view()));
@@ -417,7 +392,7 @@ void NewsSportsTest::sectionsShowAtMostFour()
 
     // Football headers lose every "足球-"; their "更多" keeps the whole label.
     QVERIFY(tapTab(1));
-    QVERIFY(settle());
+    SETTLE();
     ViewTest::advance(*clock, 0.5);
     SportsListViewController *foot = football()->footListView();
     QCOMPARE(foot->sportsTagArr(), (QStringList{u"足球-中超-集锦"_s, u"足球-中超-新闻"_s}));
@@ -447,7 +422,7 @@ void NewsSportsTest::moreButtonsPushSectionLists()
     QFETCH(QString, label);
     QFETCH(QStringList, parts);
     open(u"sports"_s);
-    QVERIFY(settle());
+    SETTLE();
     const QString news = composePath(u"sports"_s);
     const int before = int(service.requestsTo(news).size());
     QList<InformationListController *> pushed;
@@ -470,7 +445,7 @@ void NewsSportsTest::moreButtonsPushSectionLists()
         QCOMPARE(sent.param(u"typeName"_s), parts.at(1));
         QCOMPARE(sent.param(u"tagName"_s), parts.at(2));
         QVERIFY(sent.hasParam(u"typeName"_s) && sent.hasParam(u"tagName"_s));
-        QVERIFY(settle());
+        SETTLE();
         ViewTest::advance(*clock, 0.5);
         QVERIFY(!ViewTest::isBusy(list->view()));
         // The list holds that section's clips.
@@ -496,7 +471,7 @@ void NewsSportsTest::footballPageChoosesTags()
     QFETCH(qreal, offset);
     open(u"sports"_s);
     QVERIFY(tapTab(1));
-    QVERIFY(settle());
+    SETTLE();
     ViewTest::advance(*clock, 0.5);
     SportsViewController *page = football();
     QCOMPARE(page->footballTags(), kLeagues);
@@ -533,7 +508,7 @@ void NewsSportsTest::footballPageChoosesTags()
     QCOMPARE(strip->contentOffset().x(), offset);
     service.clearFaults();
     service.releaseHeld();
-    QVERIFY(settle());
+    SETTLE();
     ViewTest::advance(*clock, 0.5);
     QVERIFY(!ViewTest::isBusy(list->view()));
     for (const QString &label : list->sportsTagArr())
@@ -544,7 +519,7 @@ void NewsSportsTest::lateReplyOfAnEarlierTagIsDropped()
 {
     open(u"sports"_s);
     QVERIFY(tapTab(1));
-    QVERIFY(settle());
+    SETTLE();
     ViewTest::advance(*clock, 0.5);
     SportsViewController *page = football();
     SportsListViewController *list = page->footListView();
@@ -559,7 +534,7 @@ void NewsSportsTest::lateReplyOfAnEarlierTagIsDropped()
         service.releaseOneHeld([league](const ServerRequest &r) { return r.param(u"tags"_s) == u"足球-"_s + league; });
         QTRY_VERIFY_WITH_TIMEOUT(!list->sportsTagArr().isEmpty() || league == kLeagues.at(1), 5000);
     }
-    QVERIFY(settle());
+    SETTLE();
     ViewTest::advance(*clock, 0.5);
     QVERIFY(!list->sportsTagArr().isEmpty());
     for (const QString &label : list->sportsTagArr())
@@ -573,7 +548,7 @@ void NewsSportsTest::lateReplyOfAnEarlierTagIsDropped()
     QVERIFY(waitForRequests(groupsPath(), asked + 1));
     service.clearFaults();
     service.releaseHeld();
-    QVERIFY(settle());
+    SETTLE();
     QVERIFY(!list->sportsTagArr().isEmpty());
 }
 
@@ -582,7 +557,7 @@ void NewsSportsTest::lateReplyOfAnEarlierTagIsDropped()
 void NewsSportsTest::clipsOpenTheNewsVideo()
 {
     open(u"sports"_s);
-    QVERIFY(settle());
+    SETTLE();
     ViewTest::advance(*clock, 0.5);
     const auto top = [this] { return qobject_cast<VideoPlayViewController *>(nav->topViewController()); };
     const auto checkVideo = [&](const InformationListModel &item, const QString &itemType, int index) {
@@ -607,12 +582,12 @@ void NewsSportsTest::clipsOpenTheNewsVideo()
     if (QTest::currentTestFailed())
         return;
     nav->popViewController(false);
-    QVERIFY(settle());
+    SETTLE();
     ViewTest::advance(*clock, 0.5);
 
     // A section's clip: the label as it is.
     QVERIFY(tapTab(2));
-    QVERIFY(settle());
+    SETTLE();
     ViewTest::advance(*clock, 0.5);
     auto *sections = page<SportsListViewController>(2);
     TAP(sections->collectionView()->cellForItem(IndexPath::forItem(1, 1)));
@@ -621,7 +596,7 @@ void NewsSportsTest::clipsOpenTheNewsVideo()
     if (QTest::currentTestFailed())
         return;
     nav->popViewController(false);
-    QVERIFY(settle());
+    SETTLE();
     ViewTest::advance(*clock, 0.5);
 
     // A section's "更多" through its header, then a clip of the pushed list: its label.
@@ -632,7 +607,7 @@ void NewsSportsTest::clipsOpenTheNewsVideo()
     ViewTest::advance(*clock, 0.5);
     auto *pushed = qobject_cast<InformationListController *>(nav->topViewController());
     QVERIFY(pushed);
-    QVERIFY(settle());
+    SETTLE();
     ViewTest::advance(*clock, 0.5);
     QVERIFY(pushed->infoArray().size() > 4);
     TAP(pushed->collectionView()->cellForItem(IndexPath::forItem(4, 0)));
@@ -670,7 +645,7 @@ void NewsSportsTest::failuresLeaveNoIndicator()
         open(u"sports"_s);
         QVERIFY(tapTab(2));
         QTRY_VERIFY_WITH_TIMEOUT(!service.requestsTo(groupsPath()).isEmpty(), 5000);
-        QVERIFY(settle());
+        SETTLE();
         ViewTest::advance(*clock, 0.5);
         QVERIFY(!ViewTest::isBusy(page<SportsListViewController>(2)->view()));
         QVERIFY(page<SportsListViewController>(2)->sportsTagArr().isEmpty());
@@ -681,7 +656,7 @@ void NewsSportsTest::failuresLeaveNoIndicator()
         service.setFault(news, faultOf(fault));
     open(u"information"_s);
     QTRY_VERIFY_WITH_TIMEOUT(!service.requestsTo(news).isEmpty(), 5000);
-    QVERIFY(settle());
+    SETTLE();
     ViewTest::advance(*clock, 0.6);
     auto *list = page<InformationListController>(0);
     QVERIFY(!ViewTest::isBusy(list->view()));
@@ -692,7 +667,7 @@ void NewsSportsTest::failuresLeaveNoIndicator()
     service.setFault(news, faultOf(fault));
     list->footerControl()->beginRefreshing();
     QTRY_VERIFY_WITH_TIMEOUT(service.requestsTo(news).size() >= 2, 5000);
-    QVERIFY(settle());
+    SETTLE();
     ViewTest::advance(*clock, 0.6);
     QVERIFY(!list->footerControl()->isRefreshing());
     QCOMPARE(list->infoArray().size(), 30);

@@ -14,6 +14,7 @@
 #include "SampleService.h"
 #include "Scheduler.h"
 #include "ScopedTheme.h"
+#include "ScreenTest.h"
 #include "SpecialListViewController.h"
 #include "SpecialViewController.h"
 #include "VideoPlayViewController.h"
@@ -95,7 +96,7 @@ HttpFault faultOf(int kind)
 
 } // namespace
 
-class TopicsTest : public QObject
+class TopicsTest : public QObject, public ScreenTest
 {
     Q_OBJECT
 private slots:
@@ -121,7 +122,6 @@ private slots:
 private:
     SpecialViewController *open();
     SpecialListViewController *openGrid(const QString &albumId, const QString &name, const QString &column);
-    bool settle();
     bool tapTab(int index);
     SpectialTableController *page(int index) const { return screen ? screen->pageAtIndex(index) : nullptr; }
     QString configPath() const { return service.serviceUrl(u"edit.feature.config"_s).path(); }
@@ -129,10 +129,6 @@ private:
     QString gridPath() const { return service.serviceUrl(u"edit.albumInfo"_s).path(); }
     NavigationController *navigation() const { return nav; }
 
-    SampleService service;
-    std::unique_ptr<TestClock> clock;
-    std::unique_ptr<ViewTest::TestWindow> window;
-    std::unique_ptr<ScopedTheme> theme;
     std::unique_ptr<FakeMoviePlayers> players;
     QPointer<NavigationController> nav;
     QPointer<SpecialViewController> screen;
@@ -140,50 +136,29 @@ private:
 
 void TopicsTest::initTestCase()
 {
-    QVERIFY(service.start());
-    AppSettings::setServers(AppSettings::completedWith({}, service.baseUrl()));
-    manager().setApiServer(service.baseUrl());
-    RemoteServerManager::setToastPresenter([](const QString &) {});
+    QVERIFY(startService());
+    collectToasts();
 }
 
 void TopicsTest::init()
 {
-    AppManager &app = AppManager::instance();
-    app.prepareData();
+    resetState();
     for (const QString &name : {u"edit.feature.config"_s, u"edit.album"_s, u"edit.albumInfo"_s})
-        app.urlDictionary.insert(name, service.serviceUrl(name).toString());
-    service.clearFaults();
-    service.clearReplyBodies();
-    ImageLoader::resetShared();
-    clock = std::make_unique<TestClock>();
-    theme = std::make_unique<ScopedTheme>(ui::theme());
-    AppTheme::install();
+        AppManager::instance().urlDictionary.insert(name, service.serviceUrl(name).toString());
+    useAppTheme();
     players = std::make_unique<FakeMoviePlayers>();
-    service.clearRequestLog();
-    manager().clearSentRequests();
 }
 
 void TopicsTest::cleanup()
 {
-    window.reset();
-    service.releaseHeld();
-    settle();
+    tearDown();
     players.reset();
-    theme.reset();
-    clock.reset();
-}
-
-bool TopicsTest::settle()
-{
-    const bool idle = QTest::qWaitFor([] { return manager().activeRequestCount() == 0; }, 15000);
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    return idle;
 }
 
 // Pushed over a tab root, tab bar hidden, as the category grid pushes it.
 SpecialViewController *TopicsTest::open()
 {
-    window = std::make_unique<ViewTest::TestWindow>();
+    openWindow();
     auto root = std::make_unique<CustomNavigationController>(std::make_unique<CustomViewController>());
     nav = root.get();
     (*window)->setRootViewController(std::move(root));
@@ -196,7 +171,7 @@ SpecialViewController *TopicsTest::open()
 
 SpecialListViewController *TopicsTest::openGrid(const QString &albumId, const QString &name, const QString &column)
 {
-    window = std::make_unique<ViewTest::TestWindow>();
+    openWindow();
     auto root = std::make_unique<CustomNavigationController>(std::make_unique<CustomViewController>());
     nav = root.get();
     (*window)->setRootViewController(std::move(root));
@@ -260,16 +235,16 @@ void TopicsTest::firstVisitAsksTheColumnConfiguration()
     QCOMPARE(ui::frame(page(0)->tableView()), QRectF(0, 0, 320, 568 - 64 - 49));
     service.clearFaults();
     service.releaseHeld();
-    QVERIFY(settle());
+    SETTLE();
     ViewTest::advance(*clock, 0.5);
     QVERIFY(!ViewTest::isBusy(page(0)->view()));
     QCOMPARE(page(0)->specDataArr().size(), 10);
 
     // A return to a tab whose page shows albums sends nothing.
     QVERIFY(tapTab(1));
-    QVERIFY(settle());
+    SETTLE();
     QVERIFY(tapTab(0));
-    QVERIFY(settle());
+    SETTLE();
     QCOMPARE(service.requestsTo(albumPath()).size(), 2);
     QCOMPARE(service.requestsTo(configPath()).size(), 1);
 }
@@ -311,7 +286,7 @@ void TopicsTest::tabsAskByPosition()
         auto *label = ui::viewWithTag<Label>(pager->view(), SpecialViewController::kFirstTabTag + i);
         QCOMPARE(label->text(), titles.at(i));
     }
-    QVERIFY(settle());
+    SETTLE();
     if (tabs == 0)
         QVERIFY(service.requestsTo(albumPath()).isEmpty());
 }
@@ -340,7 +315,7 @@ void TopicsTest::subItemFailureLeavesNoIndicator()
 void TopicsTest::rowsShowTheAlbumPictures()
 {
     open();
-    QVERIFY(settle());
+    SETTLE();
     ViewTest::advance(*clock, 0.5);
     SpectialTableController *films = page(0);
     TableView *table = films->tableView();
@@ -376,7 +351,7 @@ void TopicsTest::rowsShowTheAlbumPictures()
 void TopicsTest::albumsPageDownAndUp()
 {
     open();
-    QVERIFY(settle());
+    SETTLE();
     ViewTest::advance(*clock, 0.5);
     SpectialTableController *films = page(0);
     QCOMPARE(films->specDataArr().size(), 10);
@@ -386,7 +361,7 @@ void TopicsTest::albumsPageDownAndUp()
     QTRY_COMPARE_WITH_TIMEOUT(service.requestsTo(albumPath()).size(), 2, 5000);
     QCOMPARE(service.requestsTo(albumPath()).last().param(u"pageNo"_s), u"2"_s);
     QCOMPARE(manager().sentRequests().last().identity, u"SPEC_MORE_TYPE"_s);
-    QVERIFY(settle());
+    SETTLE();
     ViewTest::advance(*clock, 0.25);
     QCOMPARE(films->specDataArr().size(), 10);
     ViewTest::advance(*clock, 0.1);
@@ -411,7 +386,7 @@ void TopicsTest::albumsPageDownAndUp()
     QCOMPARE(service.requestsTo(albumPath()).last().param(u"pageNo"_s), u"1"_s);
     QCOMPARE(manager().sentRequests().last().identity, u"SPEC_REFRESH_TYPE"_s);
     QVERIFY(!ViewTest::isBusy(films->view()));
-    QVERIFY(settle());
+    SETTLE();
     ViewTest::advance(*clock, 0.25);
     QCOMPARE(films->specDataArr().size(), all);
     QVERIFY(films->headerControl()->isRefreshing());
@@ -441,7 +416,7 @@ void TopicsTest::albumOpensItsGrid()
     if (!letter.isEmpty())
         service.setReplyBody(albumPath(), albumsReply(1, 2, u"专题"_s, letter));
     open();
-    QVERIFY(settle());
+    SETTLE();
     ViewTest::advance(*clock, 0.5);
     SpectialTableController *films = page(0);
     const int row = int(names(films->specDataArr()).indexOf(album));
@@ -470,7 +445,7 @@ void TopicsTest::albumOpensItsGrid()
     QCOMPARE(sent.param(u"pageSize"_s), u"20"_s);
     QCOMPARE(sent.param(u"pageNo"_s), u"1"_s);
     QCOMPARE(manager().sentRequests().last().identity, u"SPEC_LIST_TYPE"_s);
-    QVERIFY(settle());
+    SETTLE();
     ViewTest::advance(*clock, 0.5);
     QVERIFY(!ViewTest::isBusy(grid->view()));
     if (letter.isEmpty())
@@ -481,7 +456,7 @@ void TopicsTest::gridShowsTheFirstAlbumOnly()
 {
     service.setReplyBody(gridPath(), albumVideosReply({u"甲"_s, u"乙"_s}, 3, 2));
     SpecialListViewController *grid = openGrid(u"777"_s, u"专题"_s, u"film"_s);
-    QVERIFY(settle());
+    SETTLE();
     ViewTest::advance(*clock, 0.5);
     QCOMPARE(grid->collectionView()->numberOfItems(0), 3);
     QCOMPARE(RecordJson::keyText(grid->specialArr().at(2).title), u"甲3"_s);
@@ -497,7 +472,7 @@ void TopicsTest::gridShowsTheFirstAlbumOnly()
     QTRY_COMPARE_WITH_TIMEOUT(service.requestsTo(gridPath()).size(), 2, 5000);
     QCOMPARE(service.requestsTo(gridPath()).last().param(u"pageNo"_s), u"2"_s);
     QCOMPARE(manager().sentRequests().last().identity, u"SPEC_LIST_MORE_TYPE"_s);
-    QVERIFY(settle());
+    SETTLE();
     ViewTest::advance(*clock, 0.45);
     QCOMPARE(grid->specialArr().size(), 3);
     ViewTest::advance(*clock, 0.1);
@@ -517,7 +492,7 @@ void TopicsTest::gridWithoutAlbumsStaysAsItIs()
     QCOMPARE(ViewTest::busyIndicators(grid->view()), 1);
     service.clearFaults();
     service.releaseHeld();
-    QVERIFY(settle());
+    SETTLE();
     ViewTest::advance(*clock, 0.5);
     QVERIFY(!ViewTest::isBusy(grid->view()));
     QVERIFY(grid->specialArr().isEmpty());
@@ -525,7 +500,7 @@ void TopicsTest::gridWithoutAlbumsStaysAsItIs()
     service.setReplyBody(gridPath(), albumVideosReply({u"甲"_s}, 4));
     grid->headerControl()->beginRefreshing();
     QVERIFY(QTest::qWaitFor([&] { return service.requestsTo(gridPath()).size() == 2; }, 5000));
-    QVERIFY(settle());
+    SETTLE();
     ViewTest::advance(*clock, 0.6);
     QCOMPARE(grid->specialArr().size(), 4);
 
@@ -533,7 +508,7 @@ void TopicsTest::gridWithoutAlbumsStaysAsItIs()
     service.setReplyBody(gridPath(), albumVideosReply({}, 0));
     grid->headerControl()->beginRefreshing();
     QVERIFY(QTest::qWaitFor([&] { return service.requestsTo(gridPath()).size() == 3; }, 5000));
-    QVERIFY(settle());
+    SETTLE();
     ViewTest::advance(*clock, 0.6);
     QCOMPARE(grid->specialArr().size(), 4);
     QVERIFY(!grid->headerControl()->isRefreshing());
@@ -542,7 +517,7 @@ void TopicsTest::gridWithoutAlbumsStaysAsItIs()
 void TopicsTest::posterOpensTheVideoAndHandsOver()
 {
     SpecialListViewController *grid = openGrid(u"901"_s, u"悬疑之夜"_s, u"film"_s);
-    QVERIFY(settle());
+    SETTLE();
     ViewTest::advance(*clock, 0.5);
     // No history, search or remote-control button in the bar.
     const auto noTools = [grid] {
@@ -629,7 +604,7 @@ void TopicsTest::faults()
         control = [p](bool footer) { return footer ? p->footerControl() : p->headerControl(); };
     }
     QTRY_VERIFY_WITH_TIMEOUT(!service.requestsTo(path).isEmpty(), 5000);
-    QVERIFY(settle());
+    SETTLE();
     ViewTest::advance(*clock, 0.6);
     QVERIFY(!ViewTest::isBusy(list->view()));
     if (step == u"first load"_s) {
@@ -643,7 +618,7 @@ void TopicsTest::faults()
     control(footer)->beginRefreshing();
     // Qt's network layer may send a request again once when its connection drops.
     QTRY_VERIFY_WITH_TIMEOUT(service.requestsTo(path).size() >= 2, 5000);
-    QVERIFY(settle());
+    SETTLE();
     ViewTest::advance(*clock, 0.6);
     QVERIFY(!control(false)->isRefreshing());
     QVERIFY(!control(true)->isRefreshing());

@@ -12,6 +12,7 @@
 #include "PhotoDetailViewController.h"
 #include "PhotoFixtures.h"
 #include "Scheduler.h"
+#include "ScreenTest.h"
 #include "SimulatedReceiver.h"
 #include "ViewTestHelpers.h"
 
@@ -37,7 +38,7 @@ QList<QColor> pushedColours(const SimulatedReceiver &receiver)
 
 } // namespace
 
-class PhotoCastTest : public QObject
+class PhotoCastTest : public QObject, public ScreenTest
 {
     Q_OBJECT
 private slots:
@@ -61,43 +62,33 @@ private:
     void pickPhone(const QString &announced);
     // Waits until the receiver has recorded this many requests and returns their lines.
     QStringList waitForLines(SimulatedReceiver *receiver, int count);
-    NavigationController *nav() const { return qobject_cast<NavigationController *>((*window)->rootViewController()); }
 
-    std::unique_ptr<QTemporaryDir> pictures;
+    std::unique_ptr<CountingPictures> pictures;
     CountingPhotoLibrary *library = nullptr;
     std::unique_ptr<FakeBonjour> bonjour;
     std::vector<std::unique_ptr<SimulatedReceiver>> receivers;
-    std::unique_ptr<TestClock> clock;
-    std::unique_ptr<ViewTest::TestWindow> window;
     PhotoUrlList photos;
     QPointer<PhotoDetailViewController> viewer;
 };
 
 void PhotoCastTest::init()
 {
-    pictures = std::make_unique<QTemporaryDir>();
+    resetState();
+    pictures = std::make_unique<CountingPictures>();
     QVERIFY(pictures->isValid());
-    AppPaths::setPictures(pictures->path());
-    auto counting = std::make_unique<CountingPhotoLibrary>();
-    library = counting.get();
-    PhotoLibrary::install(std::move(counting));
+    library = pictures->library;
     bonjour = std::make_unique<FakeBonjour>();
-    clock = std::make_unique<TestClock>();
 }
 
 void PhotoCastTest::cleanup()
 {
     for (ActionSheet *sheet : ActionSheet::visibleSheets())
         sheet->pressButtonAtIndex(sheet->cancelButtonIndex());
-    window.reset();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    tearDown();
     for (const auto &receiver : receivers)
         QVERIFY(receiver->contractViolations().isEmpty());
     receivers.clear();
-    clock.reset();
     bonjour.reset();
-    PhotoLibrary::install(nullptr);
-    AppPaths::setPictures({});
     pictures.reset();
 }
 
@@ -105,14 +96,11 @@ void PhotoCastTest::open(int count, int start)
 {
     photos = std::make_shared<QStringList>(PhotoFixtures::writeAlbum(pictures->path(), count));
     QCOMPARE(photos->size(), count);
-    window = std::make_unique<ViewTest::TestWindow>();
-    (*window)->setRootViewController(
-        std::make_unique<CustomNavigationController>(std::make_unique<CustomViewController>()));
     auto screen = std::make_unique<PhotoDetailViewController>();
     screen->setCurrentIndex(start);
     screen->setUrlArray(photos);
     viewer = screen.get();
-    nav()->pushViewController(std::move(screen), true);
+    pushInWindow(std::move(screen), true);
     ViewTest::advance(*clock, 0.5);
     QTRY_COMPARE_WITH_TIMEOUT(library->counts->fullScreenAnswered, qMin(count, 3), 20000);
 }

@@ -11,6 +11,7 @@
 #include "PhotoFixtures.h"
 #include "PhotoViewController.h"
 #include "Scheduler.h"
+#include "ScreenTest.h"
 #include "ViewTestHelpers.h"
 
 #include <QDir>
@@ -38,7 +39,7 @@ public:
 
 } // namespace
 
-class PhotoGridTest : public QObject
+class PhotoGridTest : public QObject, public ScreenTest
 {
     Q_OBJECT
 private slots:
@@ -55,50 +56,38 @@ private:
     NavigationController *nav() const { return qobject_cast<NavigationController *>((*window)->rootViewController()); }
     ImageView *slot(int k) const;
 
-    std::unique_ptr<QTemporaryDir> pictures;
+    std::unique_ptr<CountingPictures> pictures;
     CountingPhotoLibrary *library = nullptr;
-    std::unique_ptr<TestClock> clock;
-    std::unique_ptr<ViewTest::TestWindow> window;
     QPointer<PhotoViewController> grid;
     QStringList pages;
 };
 
 void PhotoGridTest::init()
 {
-    pictures = std::make_unique<QTemporaryDir>();
+    resetState();
+    pictures = std::make_unique<CountingPictures>();
     QVERIFY(pictures->isValid());
-    AppPaths::setPictures(pictures->path());
-    auto counting = std::make_unique<CountingPhotoLibrary>();
-    library = counting.get();
-    PhotoLibrary::install(std::move(counting));
+    library = pictures->library;
     pages.clear();
     Analytics::install(std::make_unique<PageLog>(&pages));
-    clock = std::make_unique<TestClock>();
 }
 
 void PhotoGridTest::cleanup()
 {
-    window.reset();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    clock.reset();
-    PhotoLibrary::install(nullptr);
+    tearDown();
     library = nullptr;
     Analytics::install(std::make_unique<RecordingAnalytics>());
-    AppPaths::setPictures({});
     pictures.reset();
 }
 
 PhotoViewController *PhotoGridTest::open(const QString &name, const PhotoUrlList &photos)
 {
-    window = std::make_unique<ViewTest::TestWindow>();
-    (*window)->setRootViewController(
-        std::make_unique<CustomNavigationController>(std::make_unique<CustomViewController>()));
     auto screen = std::make_unique<PhotoViewController>();
     screen->setGroupName(name);
     screen->setPhotoArray(photos);
     screen->hidesBottomBarWhenPushed = true;
     grid = screen.get();
-    nav()->pushViewController(std::move(screen), true);
+    pushInWindow(std::move(screen), true);
     ViewTest::advance(*clock, 0.5);
     return grid;
 }

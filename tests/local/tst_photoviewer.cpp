@@ -9,6 +9,7 @@
 #include "PhotoDetailViewController.h"
 #include "PhotoFixtures.h"
 #include "Scheduler.h"
+#include "ScreenTest.h"
 #include "ViewTestHelpers.h"
 
 #include <QTemporaryDir>
@@ -16,7 +17,7 @@
 
 using namespace Qt::StringLiterals;
 
-class PhotoViewerTest : public QObject
+class PhotoViewerTest : public QObject, public ScreenTest
 {
     Q_OBJECT
 private slots:
@@ -35,34 +36,24 @@ private:
     void swipe(bool forward);
     // Every page shows its photo's colour.
     bool pagesShowTheirPhotos() const;
-    NavigationController *nav() const { return qobject_cast<NavigationController *>((*window)->rootViewController()); }
 
-    std::unique_ptr<QTemporaryDir> pictures;
+    std::unique_ptr<CountingPictures> pictures;
     CountingPhotoLibrary *library = nullptr;
-    std::unique_ptr<TestClock> clock;
-    std::unique_ptr<ViewTest::TestWindow> window;
     PhotoUrlList photos;
     QPointer<PhotoDetailViewController> viewer;
 };
 
 void PhotoViewerTest::init()
 {
-    pictures = std::make_unique<QTemporaryDir>();
+    resetState();
+    pictures = std::make_unique<CountingPictures>();
     QVERIFY(pictures->isValid());
-    AppPaths::setPictures(pictures->path());
-    auto counting = std::make_unique<CountingPhotoLibrary>();
-    library = counting.get();
-    PhotoLibrary::install(std::move(counting));
-    clock = std::make_unique<TestClock>();
+    library = pictures->library;
 }
 
 void PhotoViewerTest::cleanup()
 {
-    window.reset();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    clock.reset();
-    PhotoLibrary::install(nullptr);
-    AppPaths::setPictures({});
+    tearDown();
     pictures.reset();
 }
 
@@ -70,15 +61,12 @@ void PhotoViewerTest::open(int count, int start)
 {
     photos = std::make_shared<QStringList>(PhotoFixtures::writeAlbum(pictures->path(), count));
     QCOMPARE(photos->size(), count);
-    window = std::make_unique<ViewTest::TestWindow>();
-    (*window)->setRootViewController(
-        std::make_unique<CustomNavigationController>(std::make_unique<CustomViewController>()));
     auto screen = std::make_unique<PhotoDetailViewController>();
     screen->setCurrentIndex(start);
     screen->setUrlArray(photos);
     screen->hidesBottomBarWhenPushed = true;
     viewer = screen.get();
-    nav()->pushViewController(std::move(screen), true);
+    pushInWindow(std::move(screen), true);
     ViewTest::advance(*clock, 0.5);
     QTRY_COMPARE_WITH_TIMEOUT(library->counts->fullScreenAnswered, qMin(count, 3), 20000);
 }

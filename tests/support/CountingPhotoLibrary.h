@@ -1,10 +1,12 @@
 #pragma once
 
+#include "AppPaths.h"
 #include "PhotoLibrary.h"
 
 #include <QStringList>
 
 #include <QPointer>
+#include <QTemporaryDir>
 
 #include <memory>
 #include <utility>
@@ -89,4 +91,34 @@ public:
 
 private:
     FolderPhotoLibrary folder;
+};
+
+// A Pictures folder of its own (a fresh temporary folder), read through a CountingPhotoLibrary
+// that is the app's library for as long as this lives.
+class CountingPictures
+{
+public:
+    CountingPictures()
+    {
+        if (m_folder.isValid())
+            AppPaths::setPictures(m_folder.path());
+        auto made = std::make_unique<CountingPhotoLibrary>();
+        library = made.get();
+        PhotoLibrary::install(std::move(made));
+    }
+    ~CountingPictures()
+    {
+        PhotoLibrary::install(nullptr);
+        AppPaths::setPictures({});
+    }
+    CountingPictures(const CountingPictures &) = delete;
+    CountingPictures &operator=(const CountingPictures &) = delete;
+
+    bool isValid() const { return m_folder.isValid(); }
+    QString path() const { return m_folder.path(); }
+
+    CountingPhotoLibrary *library = nullptr;
+
+private:
+    QTemporaryDir m_folder;
 };
