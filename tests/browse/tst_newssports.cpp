@@ -148,14 +148,10 @@ void NewsSportsTest::cleanup()
 // Pushed over a tab root, tab bar hidden, as the category grid and the home push it.
 InformationViewController *NewsSportsTest::open(const QString &column)
 {
-    openWindow();
-    auto root = std::make_unique<CustomNavigationController>(std::make_unique<CustomViewController>());
-    nav = root.get();
-    (*window)->setRootViewController(std::move(root));
     auto owned = std::make_unique<InformationViewController>(column);
     owned->hidesBottomBarWhenPushed = true;
     screen = owned.get();
-    nav->pushViewController(std::move(owned), false);
+    nav = pushInWindow(std::move(owned));
     return screen;
 }
 

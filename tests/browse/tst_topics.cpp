@@ -158,30 +158,22 @@ void TopicsTest::cleanup()
 // Pushed over a tab root, tab bar hidden, as the category grid pushes it.
 SpecialViewController *TopicsTest::open()
 {
-    openWindow();
-    auto root = std::make_unique<CustomNavigationController>(std::make_unique<CustomViewController>());
-    nav = root.get();
-    (*window)->setRootViewController(std::move(root));
     auto owned = std::make_unique<SpecialViewController>();
     owned->hidesBottomBarWhenPushed = true;
     screen = owned.get();
-    nav->pushViewController(std::move(owned), false);
+    nav = pushInWindow(std::move(owned));
     return screen;
 }
 
 SpecialListViewController *TopicsTest::openGrid(const QString &albumId, const QString &name, const QString &column)
 {
-    openWindow();
-    auto root = std::make_unique<CustomNavigationController>(std::make_unique<CustomViewController>());
-    nav = root.get();
-    (*window)->setRootViewController(std::move(root));
     auto grid = std::make_unique<SpecialListViewController>();
     grid->setSpecClassId(albumId);
     grid->setSpecTitle(name);
     grid->setSpecVideoType(column);
     grid->hidesBottomBarWhenPushed = true;
     SpecialListViewController *made = grid.get();
-    nav->pushViewController(std::move(grid), false);
+    nav = pushInWindow(std::move(grid));
     return made;
 }
 
