@@ -577,12 +577,16 @@ void DongleSetTest::leavingDuringAJoin()
     navigation->popViewController(false); // the user leaves while the join runs
     ViewTest::advance(*clock, 0.5);
     QTRY_VERIFY(!screen);
+    // The join's request answered and its check set on the clock before the clock moves: a
+    // late answer would set the check after the step and leave it waiting.
+    QTRY_COMPARE_WITH_TIMEOUT(Background::pendingCount(), 0, 20000);
     ViewTest::advance(*clock, DongleSetViewController::kJoinCheckSeconds);
     QTRY_COMPARE_WITH_TIMEOUT(Background::pendingCount(), 0, 20000);
     ViewTest::advance(*clock, 0.5);
+    // The flow lives until its last step has run: only then is what it shows final.
+    QTRY_COMPARE(DongleSetViewController::liveFlows(), 0);
     QCOMPARE(alertMessages(), alert.isNull() ? QStringList() : QStringList{alert});
     QCOMPARE(secretFor(kHome), secretAfter.isNull() ? std::nullopt : std::optional<QString>(secretAfter));
-    QTRY_COMPARE(DongleSetViewController::liveFlows(), 0);
 }
 
 QTEST_MAIN(DongleSetTest)
