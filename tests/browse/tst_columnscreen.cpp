@@ -19,6 +19,7 @@
 #include "SampleService.h"
 #include "Scheduler.h"
 #include "ScopedTheme.h"
+#include "ScreenTest.h"
 #include "StarCollectionViewCell.h"
 #include "StarDetailViewController.h"
 #include "StarListViewController.h"
@@ -78,7 +79,7 @@ FilterDetailModel row(const QString &name, const QString &field, const QJsonValu
 
 } // namespace
 
-class ColumnScreenTest : public QObject
+class ColumnScreenTest : public QObject, public ScreenTest
 {
     Q_OBJECT
 private slots:
@@ -114,7 +115,6 @@ private slots:
     void handOverPushesTheRemoteControl();
 
 private:
-    bool settle();
     // The column with its first tab's page loaded.
     bool open(std::unique_ptr<Column> &column, const QString &type);
     // Opens the sheet and lets it slide in.
@@ -126,45 +126,29 @@ private:
     bool switchTab(Column &column, int tab);
 
     ScopedTheme theme{AppTheme::theme()};
-    SampleService service;
-    std::unique_ptr<TestClock> clock;
     std::unique_ptr<FakeMoviePlayers> players;
 };
 
 void ColumnScreenTest::initTestCase()
 {
-    QVERIFY(service.start());
-    AppSettings::setServers(AppSettings::completedWith({}, service.baseUrl()));
-    manager().setApiServer(service.baseUrl());
-    RemoteServerManager::setToastPresenter([](const QString &) {});
+    QVERIFY(startService());
+    collectToasts();
 }
 
 void ColumnScreenTest::init()
 {
-    AppManager::instance().prepareData();
+    resetState();
     // The service table, so that only the column's own requests are counted.
     manager().baseRequestURLString(u"edit.feature.config"_s);
-    clock = std::make_unique<TestClock>();
-    players = std::make_unique<FakeMoviePlayers>();
-    service.clearFaults();
-    service.clearReplyBodies();
     service.clearRequestLog();
     manager().clearSentRequests();
-    manager().setRemoteDelegate(nullptr);
+    players = std::make_unique<FakeMoviePlayers>();
 }
 
 void ColumnScreenTest::cleanup()
 {
-    service.releaseHeld();
-    QTRY_COMPARE(manager().activeRequestCount(), 0);
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    tearDown();
     players.reset();
-    clock.reset();
-}
-
-bool ColumnScreenTest::settle()
-{
-    return QTest::qWaitFor([] { return manager().activeRequestCount() == 0; }, 10000);
 }
 
 bool ColumnScreenTest::open(std::unique_ptr<Column> &column, const QString &type)
@@ -264,7 +248,7 @@ void ColumnScreenTest::failedConfigurationLeavesNoIndicator()
     this->service.setFault(this->service.serviceUrl(service).path(),
                            fault == 0 ? HttpFault::withStatus(500) : HttpFault::dropped());
     Column column(u"film"_s);
-    QVERIFY(settle());
+    SETTLE();
     ViewTest::advance(*clock, 0.5);
     QVERIFY(!ViewTest::isBusy(column.screen->view()));
     if (service == u"edit.feature.config"_s) {
@@ -332,7 +316,7 @@ void ColumnScreenTest::documentaryTags()
     AppManager::instance().itemDictionary.insert(type, {tag});
     AppManager::instance().allFilerDictionary.insert(type, {});
     Column column(type);
-    QVERIFY(settle());
+    SETTLE();
     TAKE_VIEW(Label, label, column.pager()->view(), MovieViewController::kFirstTabTag);
     QCOMPARE(label->text(), shown);
     // The page still asks by the whole tag.
@@ -380,7 +364,7 @@ void ColumnScreenTest::pages()
         QVERIFY(switchTab(*column, tab));
     QTRY_VERIFY(!this->service.requestsTo(path).isEmpty() &&
                 this->service.requestsTo(path).last().param(tagKey) == tag);
-    QVERIFY(settle());
+    SETTLE();
     ViewController *page = column->screen->pageForKey(key);
     QVERIFY(page);
     QCOMPARE(QString::fromLatin1(page->metaObject()->className()), pageClass);
@@ -393,10 +377,10 @@ void ColumnScreenTest::pages()
     // Back to the tab: its page holds its list and asks nothing.
     if (tab > 0) {
         QVERIFY(switchTab(*column, tab - 1));
-        QVERIFY(settle());
+        SETTLE();
         const qsizetype asked = this->service.requestsTo(path).size();
         QVERIFY(switchTab(*column, tab));
-        QVERIFY(settle());
+        SETTLE();
         QCOMPARE(this->service.requestsTo(path).size(), asked);
     }
     if (type == u"childTech"_s)
@@ -536,7 +520,7 @@ void ColumnScreenTest::sheetWithoutRowsHasNoButton()
     AppManager::instance().itemDictionary.insert(u"film"_s, {u"动作"_s});
     AppManager::instance().allFilerDictionary.insert(u"tv"_s, {});
     Column column(u"film"_s);
-    QVERIFY(settle());
+    SETTLE();
     FilterViewController *sheet = openSheet(column);
     QVERIFY(sheet);
     QCOMPARE(sheet->collectionView()->numberOfSections(), 0);
@@ -636,7 +620,7 @@ void ColumnScreenTest::dimensionWithoutValues()
         u"film"_s, {row(u"类型"_s, u"type"_s, QJsonArray{u"全部"_s, u"动作"_s}),
                     row(u"年代"_s, u"year"_s, QJsonArray{}), row(u"地区"_s, u"region"_s, u"内地"_s)});
     Column column(u"film"_s);
-    QVERIFY(settle());
+    SETTLE();
     FilterViewController *sheet = openSheet(column);
     QVERIFY(sheet);
     QCOMPARE(sheet->collectionView()->numberOfItems(1), 0);
@@ -721,7 +705,7 @@ void ColumnScreenTest::filteredListFaults()
         list->headerControl()->beginRefreshing();
         QTRY_VERIFY(service.requestsTo(path).size() > asked);
         QCOMPARE(service.requestsTo(path).last().param(u"pageNo"_s), u"1"_s);
-        QVERIFY(settle());
+        SETTLE();
         ViewTest::advance(*clock, 0.6);
         QCOMPARE(list->filterDataArray().size(), 30);
         QVERIFY(!list->headerControl()->isRefreshing());
@@ -732,7 +716,7 @@ void ColumnScreenTest::filteredListFaults()
     const qsizetype asked = service.requestsTo(path).size();
     list->footerControl()->beginRefreshing();
     QTRY_VERIFY(service.requestsTo(path).size() > asked);
-    QVERIFY(settle());
+    SETTLE();
     ViewTest::advance(*clock, 0.6);
     QVERIFY(!list->footerControl()->isRefreshing());
     QCOMPARE(list->filterDataArray().size(), 30);
@@ -742,7 +726,7 @@ void ColumnScreenTest::filteredListFaults()
     list->footerControl()->beginRefreshing();
     QTRY_VERIFY(service.requestsTo(path).size() > again);
     QCOMPARE(service.requestsTo(path).last().param(u"pageNo"_s), u"2"_s);
-    QVERIFY(settle());
+    SETTLE();
     ViewTest::advance(*clock, 0.6);
     QCOMPARE(list->filterDataArray().size(), 60);
 }
@@ -813,7 +797,7 @@ void ColumnScreenTest::forwardedTaps()
     QVERIFY(open(column, type));
     if (tab > 0)
         QVERIFY(switchTab(*column, tab));
-    QVERIFY(settle());
+    SETTLE();
     ViewTest::advance(*clock, 0.5);
     ViewController *page = column->pager()->viewControllerAtIndex(tab);
     CollectionView *grid = nullptr;
