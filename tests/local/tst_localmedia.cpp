@@ -5,6 +5,7 @@
 #include "Controls.h"
 #include "CustomNavigationController.h"
 #include "CustomViewController.h"
+#include "FakeMoviePlayer.h"
 #include "Images.h"
 #include "LocalMediaCells.h"
 #include "LocalMediaLibrary.h"
@@ -229,6 +230,7 @@ void LocalMediaTest::songRows()
 
 void LocalMediaTest::songTapOpensThePlayer()
 {
+    FakeMoviePlayers players; // the player makes no sound here
     open();
     QTRY_VERIFY_WITH_TIMEOUT(loaded(), 30000);
     screen->mediaSegmentSelect(1);
