@@ -21,6 +21,7 @@
 #include <mpegfile.h>
 
 #include <algorithm>
+#include <utility>
 #include <vector>
 
 namespace {

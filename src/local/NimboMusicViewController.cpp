@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace {
 
@@ -90,6 +91,8 @@ void NimboMusicViewController::viewWillAppear(bool animated)
 {
     ViewController::viewWillAppear(animated);
     Application::shared().setStatusBarHidden(false);
+    // Again after a back swipe that was given up, which took the screen as leaving.
+    observeFinish(true);
 }
 
 void NimboMusicViewController::viewDidAppear(bool animated)
@@ -363,7 +366,7 @@ void NimboMusicViewController::timerLoop()
     m_progressSlider->maximumValue = float(d);
     m_currentTime = qint64(t);
     m_currentTimeLabel->setText(timeText(m_currentTime));
-    if (std::abs(qint64(float(m_currentTime) - m_progressSlider->value())) < kSliderFollowSeconds)
+    if (qAbs(qint64(float(m_currentTime) - m_progressSlider->value())) < kSliderFollowSeconds)
         m_progressSlider->setValue(float(m_currentTime));
 }
 

@@ -128,6 +128,11 @@ void LocalMediaTest::stripShowsTheSelectedKind()
             QCOMPARE(button->titleForState(Button::Normal), titles.at(i));
             QCOMPARE(button->titleColorForState(Button::Normal), i == selected ? QColor(Qt::white) : QColor(Qt::gray));
             QVERIFY(!ui::isUserInteractionEnabled(button)); // a tap reaches the segment beneath
+            // Glyph and title side by side, both inside the 28-point segment.
+            const QRectF bounds(QPointF(0, 0), QSizeF(button->size()));
+            QVERIFY(bounds.contains(button->imageRect()));
+            QVERIFY(bounds.contains(button->titleRect()));
+            QVERIFY(!button->imageRect().intersects(button->titleRect()));
         }
     }
     // A tap on a button's place selects its segment.

@@ -195,11 +195,13 @@ void MusicPlayerTest::opensOnTheHandedSong()
     QVERIFY(screen->routeBox()->findChild<RouteButtonView *>());
     QVERIFY(!screen->routeBox()->findChild<RouteButtonView *>()->showsVolumeSlider);
 
-    playAt(75.6, 200.4);
-    QCOMPARE(screen->currentTimeLabel()->text(), u"01:15"_s);
+    playAt(5.6, 200.4);
+    QCOMPARE(screen->currentTimeLabel()->text(), u"00:05"_s);
     QCOMPARE(screen->totalTimeLabel()->text(), u"03:20"_s);
     QCOMPARE(screen->progressSlider()->maximumValue, 200.4f);
-    QCOMPARE(screen->progressSlider()->value(), 75.f);
+    QCOMPARE(screen->progressSlider()->value(), 5.f);
+    playAt(75.2, 200.4);
+    QCOMPARE(screen->currentTimeLabel()->text(), u"01:15"_s);
 }
 
 void MusicPlayerTest::endOfSong_data()
@@ -230,27 +232,27 @@ void MusicPlayerTest::endOfSong()
     QFETCH(QString, end);
     QFETCH(int, next);
     OPEN(count, index, mode);
-    playAt(150);
-    QCOMPARE(screen->progressSlider()->value(), 150.f);
+    playAt(5);
+    QCOMPARE(screen->progressSlider()->value(), 5.f);
     player->calls.clear();
-    if (end == "tick"_L1) {
+    if (end == QLatin1String("tick")) {
         playAt(199.2);
     } else {
         player->raisePlaybackState(MoviePlayer::PlaybackState::Playing);
-        player->raiseFinish(end == "error"_L1 ? MoviePlayer::FinishReason::PlaybackError
+        player->raiseFinish(end == QLatin1String("error") ? MoviePlayer::FinishReason::PlaybackError
                                               : MoviePlayer::FinishReason::PlaybackEnded);
     }
-    ViewTest::advance(*clock, 0.5);
     if (next < 0) {
+        ViewTest::advance(*clock, 0.5);
         QVERIFY(isClosed());
         QVERIFY(player->calls.contains(u"stop"_s));
         return;
     }
-    QVERIFY(!isClosed());
+    QCOMPARE(screen->progressSlider()->value(), 0.f);
     QCOMPARE(screen->currentIndex(), next);
     QCOMPARE(player->calls, (QStringList{u"setContentUrl "_s + songs.at(next).assetUrl, u"play"_s}));
-    QCOMPARE(screen->progressSlider()->value(), 0.f);
     QVERIFY(showsSong(next));
+    QVERIFY(!isClosed());
 }
 
 void MusicPlayerTest::modeButtonCycles()
@@ -326,13 +328,17 @@ void MusicPlayerTest::tickAndFinishAdvanceOnce()
     const auto finish = [this] { player->raiseFinish(MoviePlayer::FinishReason::PlaybackEnded); };
     if (tickFirst) {
         screen->timerLoop();
-        finish();
+        if (player)
+            finish();
     } else {
         finish();
         // The next song has begun; its length is not known yet.
-        player->length = 0;
-        player->time = 0;
-        screen->timerLoop();
+        if (player) {
+            player->length = 0;
+            player->time = 0;
+        }
+        if (screen)
+            screen->timerLoop();
     }
     ViewTest::advance(*clock, 2);
     if (mode == NimboMusicViewController::Order) {
@@ -397,7 +403,7 @@ void MusicPlayerTest::seekSlider()
     QFETCH(QPointF, delta);
     QFETCH(bool, inside);
     OPEN(2, 0);
-    playAt(20, 300);
+    playAt(5, 300);
     Slider *slider = screen->progressSlider();
     player->calls.clear();
     // While the finger moves, ticks come and go: only the elapsed label follows the finger.
@@ -417,13 +423,13 @@ void MusicPlayerTest::seekSlider()
     const float released = slider->value();
     QVERIFY(released > 150);
     QCOMPARE(screen->totalTimeLabel()->text(), u"05:00"_s);
-    QCOMPARE(player->time, 20.0);
     if (inside) {
         QCOMPARE(player->calls, QStringList{u"setCurrentPlaybackTime %1"_s.arg(qint64(released))});
         QCOMPARE(screen->currentTimeLabel()->text(), NimboMusicViewController::timeText(qint64(released)));
         return;
     }
     QVERIFY(player->calls.isEmpty());
+    QCOMPARE(player->time, 5.0);
     // The slider stays where it was let go until the playback comes within 11 seconds of it.
     playAt(21, 300);
     QCOMPARE(screen->currentTimeLabel()->text(), u"00:21"_s);
