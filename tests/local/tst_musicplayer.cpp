@@ -160,6 +160,10 @@ void MusicPlayerTest::playAt(double seconds, double length)
 bool MusicPlayerTest::showsSong(int index)
 {
     ViewTest::advance(*clock, 0.1);
+    if (!screen) {
+        qWarning() << "the player has closed";
+        return false;
+    }
     const MediaItem &song = songs.at(index);
     bool ok = true;
     const auto check = [&ok](bool same, const QString &what) {
@@ -240,12 +244,14 @@ void MusicPlayerTest::endOfSong()
     } else {
         player->raisePlaybackState(MoviePlayer::PlaybackState::Playing);
         player->raiseFinish(end == QLatin1String("error") ? MoviePlayer::FinishReason::PlaybackError
-                                              : MoviePlayer::FinishReason::PlaybackEnded);
+                                                          : MoviePlayer::FinishReason::PlaybackEnded);
     }
     if (next < 0) {
+        // Stopped, and gone with the screen (the tick may already have seen both happen).
+        QVERIFY(!player || player->calls.contains(u"stop"_s));
         ViewTest::advance(*clock, 0.5);
         QVERIFY(isClosed());
-        QVERIFY(player->calls.contains(u"stop"_s));
+        QVERIFY(!player);
         return;
     }
     QCOMPARE(screen->progressSlider()->value(), 0.f);
@@ -292,12 +298,16 @@ void MusicPlayerTest::nextAndPrevious()
     OPEN(count, index);
     player->calls.clear();
     TAP(forward ? screen->nextButton() : screen->previousButton());
-    ViewTest::advance(*clock, 0.5);
     if (next < 0) {
+        // Stopped, and gone with the screen (the tick may already have seen both happen).
+        QVERIFY(!player || player->calls.contains(u"stop"_s));
+        ViewTest::advance(*clock, 0.5);
         QVERIFY(isClosed());
-        QVERIFY(player->calls.contains(u"stop"_s));
+        QVERIFY(!player);
         return;
     }
+    ViewTest::advance(*clock, 0.5);
+    QVERIFY(screen && player);
     QCOMPARE(screen->currentIndex(), next);
     QCOMPARE(player->calls.last(), u"play"_s);
     QVERIFY(player->calls.contains(u"setContentUrl "_s + songs.at(next).assetUrl));
@@ -347,6 +357,7 @@ void MusicPlayerTest::tickAndFinishAdvanceOnce()
         QVERIFY(nav()->topViewController() != screen);
         return;
     }
+    QVERIFY(screen && player);
     QCOMPARE(screen->currentIndex(), 1);
     QCOMPARE(player->calls.filter(u"setContentUrl"_s).size(), 2);
 }
@@ -366,6 +377,7 @@ void MusicPlayerTest::nothingWhileTheLengthIsUnknown()
     player->length = 0;
     ViewTest::advance(*clock, 3);
     QVERIFY(!isClosed());
+    QVERIFY(screen && player);
     QCOMPARE(screen->currentIndex(), 1);
     QVERIFY(player->calls.isEmpty());
     // Once known, the times show.
@@ -384,6 +396,7 @@ void MusicPlayerTest::onlyItsOwnPlayersFinishCounts()
     fake->raiseFinish(MoviePlayer::FinishReason::PlaybackEnded);
     ViewTest::advance(*clock, 0.5);
     QVERIFY(!isClosed());
+    QVERIFY(player);
     player->raiseFinish(MoviePlayer::FinishReason::PlaybackEnded);
     ViewTest::advance(*clock, 0.5);
     QVERIFY(isClosed());

@@ -37,12 +37,12 @@ void MusicPlayerMpvTest::cycleModeMovesToTheNextSongAtItsEnd()
 {
     const QString folder = AppPaths::tmpFile(u"Music"_s);
     using MediaFixtures::Song;
-    QVERIFY(MediaFixtures::writeSong(folder + u"/1.mp3"_s, Song{u"第一首"_s, u"样例乐队"_s, QColor(), 2}));
-    QVERIFY(MediaFixtures::writeSong(folder + u"/2.m4a"_s, Song{u"第二首"_s, QString(), QColor(), 2}));
-    QVERIFY(MediaFixtures::writeSong(folder + u"/3.mp3"_s, Song{u"第三首"_s, QString(), QColor(), 2}));
+    QVERIFY(MediaFixtures::writeSong(folder + u"/1.mp3"_s, Song{u"1 第一首"_s, u"样例乐队"_s, QColor(), 2}));
+    QVERIFY(MediaFixtures::writeSong(folder + u"/2.m4a"_s, Song{u"2 第二首"_s, QString(), QColor(), 2}));
+    QVERIFY(MediaFixtures::writeSong(folder + u"/3.mp3"_s, Song{u"3 第三首"_s, QString(), QColor(), 2}));
     const QList<MediaItem> songs = FolderMediaLibrary::scanSongs(folder);
     QCOMPARE(songs.size(), 3);
-    QCOMPARE(songs.first().title, u"第一首"_s);
+    QCOMPARE(songs.at(1).title, u"2 第二首"_s); // in title order
 
     ViewTest::TestWindow window;
     window->setRootViewController(
@@ -62,7 +62,7 @@ void MusicPlayerMpvTest::cycleModeMovesToTheNextSongAtItsEnd()
     // The end of the first song: the second one plays, and only it (one advance per song).
     QTRY_COMPARE_WITH_TIMEOUT(screen->currentIndex(), 1, kWait);
     QCOMPARE(player->contentUrl(), songs.at(1).assetUrl);
-    QCOMPARE(screen->titleLbl()->text(), u"第二首"_s);
+    QCOMPARE(screen->titleLbl()->text(), songs.at(1).title);
     QCOMPARE(screen->nameLbl()->text(), u"未知艺术家"_s);
     QTRY_VERIFY_WITH_TIMEOUT(
         player->playbackState() == MoviePlayer::PlaybackState::Playing && player->currentPlaybackTime() > 0.3, kWait);
