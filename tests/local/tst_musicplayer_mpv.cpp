@@ -24,18 +24,29 @@ class MusicPlayerMpvTest : public QObject
 {
     Q_OBJECT
 private slots:
-    void initTestCase();
+    void cleanupTestCase();
+    void cycleModeMovesToTheNextSongAtItsEnd_data();
     void cycleModeMovesToTheNextSongAtItsEnd();
 };
 
-void MusicPlayerMpvTest::initTestCase()
+void MusicPlayerMpvTest::cleanupTestCase()
 {
-    MpvMoviePlayer::setAudioOutput(u"null"_s);
+    MpvMoviePlayer::setAudioOutput(u"auto"_s);
+}
+
+void MusicPlayerMpvTest::cycleModeMovesToTheNextSongAtItsEnd_data()
+{
+    QTest::addColumn<QString>("output");
+    QTest::newRow("no sound output") << u"null"_s;
+    // The app's own choice, here on a machine without a sound device: played, not failed.
+    QTest::newRow("the app's output") << u"auto"_s;
 }
 
 void MusicPlayerMpvTest::cycleModeMovesToTheNextSongAtItsEnd()
 {
-    const QString folder = AppPaths::tmpFile(u"Music"_s);
+    QFETCH(QString, output);
+    MpvMoviePlayer::setAudioOutput(output);
+    const QString folder = AppPaths::tmpFile(u"Music-"_s + output);
     using MediaFixtures::Song;
     QVERIFY(MediaFixtures::writeSong(folder + u"/1.mp3"_s, Song{u"1 第一首"_s, u"样例乐队"_s, QColor(), 2}));
     QVERIFY(MediaFixtures::writeSong(folder + u"/2.m4a"_s, Song{u"2 第二首"_s, QString(), QColor(), 2}));
