@@ -362,6 +362,7 @@ void NimboMusicViewController::timerLoop()
         return;
     }
     m_lateFinishPossible = false;
+    m_failuresInARow = 0; // this song plays
     totalTimeLabel()->setText(timeText(qint64(d)));
     m_progressSlider->maximumValue = float(d);
     m_currentTime = qint64(t);
@@ -376,8 +377,14 @@ void NimboMusicViewController::moviePlayNext(MoviePlayer::FinishReason reason)
     // The finish of the song the tick has already ended: the next song has begun.
     if (std::exchange(m_lateFinishPossible, false))
         return;
-    // Either reason (the end, or a song that could not be played) goes on as the mode says.
-    Q_UNUSED(reason);
+    // Either reason (the end, or a song that could not be played) goes on as the mode says;
+    // but once every song of the list has failed in a row, going round again would only fail
+    // again, for ever: the player closes instead.
+    m_failuresInARow = reason == MoviePlayer::FinishReason::PlaybackError ? m_failuresInARow + 1 : 0;
+    if (m_failuresInARow >= std::max<qsizetype>(1, m_urlArray.size())) {
+        backView();
+        return;
+    }
     applyEndOfSong();
 }
 

@@ -111,6 +111,8 @@ private:
     // finish may still be on its way: a finish that comes before any other news of the player
     // belongs to the ended song, not to the one playing now.
     bool m_lateFinishPossible = false;
+    // Songs that failed one after the other, without one playing in between.
+    qsizetype m_failuresInARow = 0;
     bool m_started = false;
     bool m_closing = false;
     // The song whose cover is wanted: a late answer for an earlier song is dropped.

@@ -86,6 +86,7 @@ private slots:
     void nothingWhileTheLengthIsUnknown_data();
     void nothingWhileTheLengthIsUnknown();
     void onlyItsOwnPlayersFinishCounts();
+    void aListOfFailingSongsIsNotGoneRoundForEver();
     void seekSlider_data();
     void seekSlider();
     void volumeSlider();
@@ -398,6 +399,27 @@ void MusicPlayerTest::onlyItsOwnPlayersFinishCounts()
     QVERIFY(!isClosed());
     QVERIFY(player);
     player->raiseFinish(MoviePlayer::FinishReason::PlaybackEnded);
+    ViewTest::advance(*clock, 0.5);
+    QVERIFY(isClosed());
+}
+
+// Every song fails at once (unreadable files, no way to play them): the cycle mode tries each
+// once, then the player closes rather than going round for ever.
+void MusicPlayerTest::aListOfFailingSongsIsNotGoneRoundForEver()
+{
+    OPEN(3, 1, NimboMusicViewController::Cycle);
+    const auto fail = [this] { player->raiseFinish(MoviePlayer::FinishReason::PlaybackError); };
+    fail();
+    fail();
+    QCOMPARE(screen->currentIndex(), 0);
+    // One song that plays starts the count again.
+    playAt(5);
+    fail();
+    fail();
+    QVERIFY(!isClosed());
+    QCOMPARE(screen->currentIndex(), 2);
+    fail();
+    QVERIFY(player->calls.contains(u"stop"_s));
     ViewTest::advance(*clock, 0.5);
     QVERIFY(isClosed());
 }
