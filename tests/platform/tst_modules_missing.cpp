@@ -136,7 +136,9 @@ QString useMoviePlayer()
         return u"told inside the call"_s;
     if (!QTest::qWaitFor([&] { return !events.isEmpty(); }, kWait))
         return u"nothing told"_s;
-    QTest::qWait(50); // room for a second, wrong notification
+    // Whatever else the player posted arrives now: a second finish would be wrong.
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents();
     return events.join(u' ') +
            (player->playbackState() == MoviePlayer::PlaybackState::Stopped ? u" stopped"_s : u" not stopped"_s);
 }

@@ -1,6 +1,7 @@
 #include "Images.h"
 
 #include "AppPaths.h"
+#include "ArtworkDrawing.h"
 #include "DeviceProfile.h"
 #include "UiLog.h"
 
@@ -85,10 +86,19 @@ void keepArtwork(const QString &file, const QImage &image)
     });
 }
 
-// Vector artwork is drawn once per size and kept in the cache folder; later launches read the
-// picture instead of drawing it.
+// Vector artwork is drawn at build time at the usual scale (":/artwork/"); at another scale it
+// is drawn once per size and kept in the cache folder, and later launches read that picture.
 QPixmap renderSvg(const QString &path)
 {
+    const int scale = DeviceProfile::current().scale;
+    const QString built = QStringLiteral(":/artwork/%1@%2x.png").arg(QFileInfo(path).completeBaseName()).arg(scale);
+    if (QFile::exists(built)) {
+        QPixmap pix(built);
+        if (!pix.isNull()) {
+            pix.setDevicePixelRatio(scale);
+            return pix;
+        }
+    }
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return {};
@@ -96,19 +106,13 @@ QPixmap renderSvg(const QString &path)
     QSvgRenderer svg(source);
     if (!svg.isValid())
         return {};
-    const int scale = DeviceProfile::current().scale;
     const QSize pixels = svg.defaultSize() * scale;
     const QString kept = keptArtworkPath(path, source, pixels);
     QImage img;
     if (QImageReader reader(kept, "png"); reader.canRead() && reader.size() == pixels)
         img = reader.read();
     if (img.isNull() || img.size() != pixels) {
-        img = QImage(pixels, QImage::Format_ARGB32_Premultiplied);
-        img.fill(Qt::transparent);
-        {
-            QPainter p(&img);
-            svg.render(&p);
-        }
+        img = drawArtwork(svg, scale);
         keepArtwork(kept, img);
     }
     img.setDevicePixelRatio(scale);

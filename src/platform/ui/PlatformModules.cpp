@@ -47,6 +47,7 @@ struct Slot
     {}
 
     const char *name; // the file is lib<name>.so
+    QLibrary *library = nullptr;
     void *component = nullptr;
     bool tried = false;
     QString error;
@@ -72,11 +73,12 @@ struct Slot
         }
         // Every symbol is bound now: a module that does not fit this program fails here, not at
         // some later call.
-        auto *library = new QLibrary(path); // never unloaded
+        library = new QLibrary(path); // kept and never unloaded
         library->setLoadHints(QLibrary::ResolveAllSymbolsHint);
         if (!library->load()) {
             fail(library->errorString());
             delete library;
+            library = nullptr;
             return nullptr;
         }
         const auto entry = reinterpret_cast<PlatformModuleAbi::Entry>(library->resolve(PlatformModuleAbi::kEntryName));
