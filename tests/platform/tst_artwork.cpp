@@ -23,9 +23,12 @@ QImage drawnNow(int scale)
     return drawArtwork(svg, scale);
 }
 
+// The pixels alone (the ratio is checked on its own).
 QImage asRgb(const QPixmap &pixmap)
 {
-    return pixmap.toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    QImage image = pixmap.toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(1);
+    return image;
 }
 
 QDir keptFolder()

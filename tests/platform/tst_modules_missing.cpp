@@ -2,6 +2,7 @@
 // own way (the web view's load, the speech panel's error, the player's finish with an error, the
 // media probe's error), and each missing module is told once on the console. Then the same
 // program finds the modules in the build folder and they work.
+#include "Controls.h"
 #include "HeardSpeech.h"
 #include "LocalSpeechRecognizer.h"
 #include "MovieModule.h"
@@ -63,7 +64,8 @@ private:
     static inline QtMessageHandler s_previous = nullptr;
 };
 
-class RecordingDelegate : public WebViewDelegate
+// A QObject, since a web view keeps only delegates that can tell it they are gone.
+class RecordingDelegate : public QObject, public WebViewDelegate
 {
 public:
     QStringList events;
