@@ -1,6 +1,7 @@
 #include "MoviePlayer.h"
 
 #include "MovieModule.h"
+#include "MpvMediaProbe.h"
 #include "PlatformModules.h"
 
 #include <QList>
@@ -125,4 +126,15 @@ void MoviePlayer::setApplicationVolume(double volume)
     volumeSetting() = volume;
     for (MoviePlayer *player : livePlayers())
         player->applicationVolumeChanged();
+}
+
+// Here rather than in a file of its own: the movie module uses this class's symbols from the
+// program, so a program that only probes media must link this file too.
+MpvMediaProbe MpvMediaProbe::probe(const QString &path, bool wantFrame, const QSize &maxFrame, int timeoutMs)
+{
+    if (MovieModule *module = PlatformModules::movie())
+        return module->probe(path, wantFrame, maxFrame, timeoutMs);
+    MpvMediaProbe nothing;
+    nothing.error = QStringLiteral("no media probe: ") + PlatformModules::movieError();
+    return nothing;
 }
