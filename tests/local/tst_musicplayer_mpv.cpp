@@ -5,7 +5,7 @@
 #include "CustomViewController.h"
 #include "LocalMediaLibrary.h"
 #include "MediaFixtures.h"
-#include "MpvMoviePlayer.h"
+#include "MovieModuleAccess.h"
 #include "NimboMusicViewController.h"
 #include "ViewTestHelpers.h"
 
@@ -31,7 +31,7 @@ private slots:
 
 void MusicPlayerMpvTest::cleanupTestCase()
 {
-    MpvMoviePlayer::setAudioOutput(u"auto"_s);
+    MpvModule::setAudioOutput(u"auto"_s);
 }
 
 void MusicPlayerMpvTest::cycleModeMovesToTheNextSongAtItsEnd_data()
@@ -45,7 +45,7 @@ void MusicPlayerMpvTest::cycleModeMovesToTheNextSongAtItsEnd_data()
 void MusicPlayerMpvTest::cycleModeMovesToTheNextSongAtItsEnd()
 {
     QFETCH(QString, output);
-    MpvMoviePlayer::setAudioOutput(output);
+    MpvModule::setAudioOutput(output);
     const QString folder = AppPaths::tmpFile(u"Music-"_s + output);
     using MediaFixtures::Song;
     QVERIFY(MediaFixtures::writeSong(folder + u"/1.mp3"_s, Song{u"1 第一首"_s, u"样例乐队"_s, QColor(), 2}));
