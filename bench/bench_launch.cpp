@@ -1,127 +1,204 @@
-// Launch time: from process start to the tab bar on screen, against the in-process sample
-// service, beside the time an empty Qt Widgets window takes to appear on the same machine.
+// Launch from outside: the whole `tolva` process, from its start until it has shown the tab bar
+// and ended (a tour of one step, "wait 3 | tabbar"), paired run by run with an empty phone-sized
+// Qt Widgets window that is shown, painted once and closed (launch_empty_window). Both run
+// offscreen unless a platform is named. Each pair gives a launch ratio and a peak-memory ratio
+// (the children's peak resident set, from wait4); the medians of the pairs are the result.
 //
-// Each iteration starts this program again as a child ("--launch-child app|empty") and times
-// it from the start of the process to the line the child prints once its window is exposed.
-// The loading image's picture and its three seconds are not waited for.
+//   bench_launch [--pairs N] [--app PATH] [--keep DIR]
+//
+// Google Benchmark does not fit here: the figures are ratios of two processes run side by side.
 
-#include "AppDelegate.h"
-#include "AppSettings.h"
-#include "SampleService.h"
-#include "Window.h"
-
-#include <QApplication>
 #include <QCoreApplication>
-#include <QElapsedTimer>
-#include <QProcess>
-#include <QTest>
-#include <QWidget>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QStringList>
+#include <QTemporaryDir>
 
-#include <benchmark/benchmark.h>
-
+#include <algorithm>
+#include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstring>
+#include <ctime>
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+extern char **environ;
 
 namespace {
 
-const char *kChildFlag = "--launch-child";
-
-void report(double sampleServiceSeconds)
+struct Run
 {
-    std::printf("shown %.6f\n", sampleServiceSeconds);
-    std::fflush(stdout);
+    double seconds = -1;
+    double peakMiB = 0;
+    int status = -1;
+};
+
+double now()
+{
+    timespec ts{};
+    clock_gettime(CLOCK_MONOTONIC, &ts);
+    return double(ts.tv_sec) + double(ts.tv_nsec) / 1e9;
 }
 
-int launchApp(int argc, char **argv)
+// Starts the program with its arguments (output to /dev/null), waits for its end and reads its
+// peak resident set from the kernel's account of the child. A child still running after two
+// minutes is killed and counts as failed.
+Run runChild(const QStringList &command, const QStringList &extraEnvironment)
 {
-    QApplication app(argc, argv);
-    QApplication::setApplicationVersion(QStringLiteral("1.0.0"));
-    SampleService service;
-    if (!service.start())
-        return 1;
-    AppSettings::setServers(AppSettings::completedWith({}, service.baseUrl()));
-    auto delegate = std::make_unique<AppDelegate>();
-    AppDelegate *appDelegate = delegate.get();
-    Application::shared().setDelegate(std::move(delegate));
-    Application::shared().launch();
-    if (!appDelegate->window() || !QTest::qWaitForWindowExposed(appDelegate->window()))
-        return 1;
-    report(service.startupSeconds());
-    Application::shared().setDelegate(nullptr);
-    return 0;
-}
+    std::vector<QByteArray> args;
+    for (const QString &arg : command)
+        args.push_back(arg.toLocal8Bit());
+    std::vector<char *> argv;
+    for (QByteArray &arg : args)
+        argv.push_back(arg.data());
+    argv.push_back(nullptr);
 
-int emptyWindow(int argc, char **argv)
-{
-    QApplication app(argc, argv);
-    QWidget window;
-    window.resize(320, 568);
-    window.show();
-    if (!QTest::qWaitForWindowExposed(&window))
-        return 1;
-    report(0);
-    return 0;
-}
+    std::vector<QByteArray> env;
+    for (char **e = environ; *e; ++e)
+        env.emplace_back(*e);
+    for (const QString &entry : extraEnvironment)
+        env.push_back(entry.toLocal8Bit());
+    std::vector<char *> envp;
+    for (QByteArray &entry : env)
+        envp.push_back(entry.data());
+    envp.push_back(nullptr);
 
-// Seconds from starting the child to its "shown" line; the sample service's own start-up
-// seconds go to *serviceSeconds. Negative when the child failed.
-double timeChild(const char *mode, double *serviceSeconds)
-{
-    QProcess child;
-    child.setStandardErrorFile(QProcess::nullDevice()); // the app's console lines would drown the table
-    QElapsedTimer timer;
-    timer.start();
-    child.start(QCoreApplication::applicationFilePath(), {QString::fromLatin1(kChildFlag), QString::fromLatin1(mode)});
-    QByteArray line;
-    while (!line.contains('\n') && child.waitForReadyRead(60000))
-        line += child.readAllStandardOutput();
-    const double seconds = timer.nsecsElapsed() / 1e9;
-    child.waitForFinished(60000);
-    if (!line.startsWith("shown "))
-        return -1;
-    *serviceSeconds = line.mid(6).trimmed().toDouble();
-    return seconds;
-}
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
 
-void runChildren(benchmark::State &state, const char *mode)
-{
-    double serviceTotal = 0;
-    for (auto _ : state) {
-        double service = 0;
-        const double seconds = timeChild(mode, &service);
-        if (seconds < 0) {
-            state.SkipWithError("the child did not show its window");
-            return;
-        }
-        serviceTotal += service;
-        state.SetIterationTime(seconds);
+    Run run;
+    pid_t pid = 0;
+    const double start = now();
+    const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), envp.data());
+    posix_spawn_file_actions_destroy(&actions);
+    if (spawned != 0) {
+        std::fprintf(stderr, "bench_launch: cannot start %s: %s\n", argv[0], std::strerror(spawned));
+        return run;
     }
-    state.counters["sample_service_s"] = benchmark::Counter(serviceTotal, benchmark::Counter::kAvgIterations);
+    rusage usage{};
+    int status = 0;
+    for (;;) {
+        const pid_t done = wait4(pid, &status, WNOHANG, &usage);
+        if (done == pid)
+            break;
+        if (done < 0 && errno != EINTR)
+            return run;
+        if (now() - start > 120) {
+            kill(pid, SIGKILL);
+            wait4(pid, &status, 0, &usage);
+            std::fprintf(stderr, "bench_launch: %s did not end within two minutes\n", argv[0]);
+            return run;
+        }
+        usleep(1000);
+    }
+    run.seconds = now() - start;
+    run.peakMiB = double(usage.ru_maxrss) / 1024.0; // kilobytes on Linux
+    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return run;
 }
 
-void BM_LaunchToTabBar(benchmark::State &state)
+double median(std::vector<double> values)
 {
-    runChildren(state, "app");
+    if (values.empty())
+        return 0;
+    std::sort(values.begin(), values.end());
+    const size_t mid = values.size() / 2;
+    return values.size() % 2 ? values[mid] : (values[mid - 1] + values[mid]) / 2;
 }
-BENCHMARK(BM_LaunchToTabBar)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
-
-void BM_EmptyWidgetsWindow(benchmark::State &state)
-{
-    runChildren(state, "empty");
-}
-BENCHMARK(BM_EmptyWidgetsWindow)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
 
 } // namespace
 
 int main(int argc, char **argv)
 {
-    if (argc >= 3 && std::strcmp(argv[1], kChildFlag) == 0)
-        return std::strcmp(argv[2], "app") == 0 ? launchApp(argc, argv) : emptyWindow(argc, argv);
     QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+    QStringList arguments = QCoreApplication::arguments().mid(1);
+    int pairs = 10;
+    QString appPath = QStringLiteral(TOLVA_APP_PATH);
+    QString keep;
+    while (!arguments.isEmpty()) {
+        const QString option = arguments.takeFirst();
+        if (arguments.isEmpty()) {
+            std::fprintf(stderr, "usage: bench_launch [--pairs N] [--app PATH] [--keep DIR]\n");
+            return 2;
+        }
+        const QString value = arguments.takeFirst();
+        if (option == QLatin1String("--pairs"))
+            pairs = std::max(1, value.toInt());
+        else if (option == QLatin1String("--app"))
+            appPath = value;
+        else if (option == QLatin1String("--keep"))
+            keep = value;
+        else {
+            std::fprintf(stderr, "bench_launch: unknown option %s\n", qPrintable(option));
+            return 2;
+        }
+    }
+    const QString emptyPath = QStringLiteral(TOLVA_EMPTY_WINDOW_PATH);
+    for (const QString &path : {appPath, emptyPath}) {
+        if (!QFileInfo(path).isExecutable()) {
+            std::fprintf(stderr, "bench_launch: %s is not built\n", qPrintable(path));
+            return 1;
+        }
+    }
+
+    QTemporaryDir work;
+    const QString script = work.filePath(QStringLiteral("launch.txt"));
+    QFile scriptFile(script);
+    if (!work.isValid() || !scriptFile.open(QIODevice::WriteOnly) || scriptFile.write("wait 3 | tabbar\n") < 0) {
+        std::fprintf(stderr, "bench_launch: cannot write the tour script\n");
         return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
+    }
+    scriptFile.close();
+
+    QStringList environment;
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        environment << QStringLiteral("QT_QPA_PLATFORM=offscreen");
+
+    std::vector<double> appSeconds, emptySeconds, appMiB, emptyMiB, launchRatios, memoryRatios;
+    std::printf("%-5s %10s %10s %8s %10s %10s %8s\n", "pair", "tolva s", "empty s", "ratio", "tolva MiB", "empty MiB",
+                "ratio");
+    for (int i = 0; i < pairs; ++i) {
+        // Every launch is a first launch in a home of its own, as the tour makes it.
+        const QString tourDir = keep.isEmpty() ? work.filePath(QStringLiteral("tour%1").arg(i))
+                                               : QDir(keep).filePath(QStringLiteral("tour%1").arg(i));
+        const QStringList appCommand{appPath, QStringLiteral("--tour"), tourDir, QStringLiteral("--tour-script"),
+                                     script};
+        const QStringList emptyCommand{emptyPath};
+        // The order alternates, so that neither side always runs on a machine the other warmed.
+        Run appRun, emptyRun;
+        if (i % 2 == 0) {
+            emptyRun = runChild(emptyCommand, environment);
+            appRun = runChild(appCommand, environment);
+        } else {
+            appRun = runChild(appCommand, environment);
+            emptyRun = runChild(emptyCommand, environment);
+        }
+        if (appRun.status != 0 || emptyRun.status != 0 || appRun.seconds <= 0 || emptyRun.seconds <= 0) {
+            std::fprintf(stderr, "bench_launch: pair %d failed (tolva exit %d, empty window exit %d)\n", i + 1,
+                         appRun.status, emptyRun.status);
+            return 1;
+        }
+        appSeconds.push_back(appRun.seconds);
+        emptySeconds.push_back(emptyRun.seconds);
+        appMiB.push_back(appRun.peakMiB);
+        emptyMiB.push_back(emptyRun.peakMiB);
+        launchRatios.push_back(appRun.seconds / emptyRun.seconds);
+        memoryRatios.push_back(appRun.peakMiB / emptyRun.peakMiB);
+        std::printf("%-5d %10.3f %10.3f %8.2f %10.1f %10.1f %8.2f\n", i + 1, appRun.seconds, emptyRun.seconds,
+                    launchRatios.back(), appRun.peakMiB, emptyRun.peakMiB, memoryRatios.back());
+        std::fflush(stdout);
+    }
+    std::printf("median %9.3f %10.3f %8.2f %10.1f %10.1f %8.2f\n", median(appSeconds), median(emptySeconds),
+                median(launchRatios), median(appMiB), median(emptyMiB), median(memoryRatios));
+    std::printf("launch ratio (median of pairs): %.2f\npeak memory ratio (median of pairs): %.2f\n",
+                median(launchRatios), median(memoryRatios));
     return 0;
 }

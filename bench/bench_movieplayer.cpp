@@ -12,7 +12,7 @@
 // picture and popped, 50 times after one warm-up; VmRSS should stay within 5 %.
 
 #include "AppSettings.h"
-#include "MpvMoviePlayer.h"
+#include "MovieModuleAccess.h"
 #include "RemoteServerManager.h"
 #include "SampleService.h"
 #include "VideoPlayViewController.h"
@@ -67,11 +67,11 @@ bool spinUntil(const std::function<bool()> &done)
 // Ours: a player on the GUI thread, counting the pictures it reports.
 struct Ours
 {
-    std::unique_ptr<MpvMoviePlayer> player;
+    std::unique_ptr<MoviePlayer> player;
     int restarts = 0;
 
     Ours()
-        : player(std::make_unique<MpvMoviePlayer>())
+        : player(MpvModule::player())
     {
         QObject::connect(player.get(), &MoviePlayer::playbackDidRestart, [this] { ++restarts; });
     }
@@ -313,7 +313,7 @@ bool visitLiveChannel(NavigationController &nav, const QString &address)
 int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
-    MpvMoviePlayer::setAudioOutput(QStringLiteral("null"));
+    MpvModule::setAudioOutput(QStringLiteral("null"));
     Fixture f;
     fixture = &f;
     if (!f.service.start() || !f.service.mediaReady()) {

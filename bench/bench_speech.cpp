@@ -3,9 +3,11 @@
 // seconds / audio seconds) on a 3 s clip spoken by espeak-ng, fed in the listening's 0.1 s
 // blocks with the hypothesis read after each, as a listening does.
 #include "LocalSpeechRecognizer.h"
+#include "PlatformModules.h"
 #include "SpeechAudioSource.h"
 #include "SpeechDecoder.h"
 #include "SpeechEngine.h"
+#include "SpeechModule.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -18,6 +20,15 @@
 #include <benchmark/benchmark.h>
 
 namespace {
+
+// The recogniser as the app gets it: from the speech module.
+std::unique_ptr<SpeechEngine> makeEngine(const QString &folder, std::shared_ptr<SpeechLog> log)
+{
+    SpeechModule *module = PlatformModules::speech();
+    if (!module)
+        qFatal("the speech module does not load: %s", qPrintable(PlatformModules::speechError()));
+    return module->createEngine(folder, std::move(log));
+}
 
 constexpr double kClipSeconds = 3.0;
 QList<qint16> clip;
@@ -57,7 +68,8 @@ void BM_ModelLoad(benchmark::State &state)
 {
     auto log = std::make_shared<SpeechLog>();
     for (auto _ : state) {
-        PocketSphinxEngine engine(model(), log);
+        auto made = makeEngine(model(), log);
+        SpeechEngine &engine = *made;
         QElapsedTimer timer;
         timer.start();
         QString error;
@@ -73,7 +85,8 @@ BENCHMARK(BM_ModelLoad)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterati
 
 void BM_DecodeRealTimeFactor(benchmark::State &state)
 {
-    PocketSphinxEngine engine(model(), std::make_shared<SpeechLog>());
+    auto made = makeEngine(model(), std::make_shared<SpeechLog>());
+    SpeechEngine &engine = *made;
     QString error;
     if (!engine.load(&error)) {
         state.SkipWithError(qPrintable(error));

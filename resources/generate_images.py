@@ -82,12 +82,14 @@ IMAGES = {
     "Parsonal_Setting": (30, 30, "glyph", SELECT, "⚙"),
     "Parsonal_agon": (30, 30, "glyph", SELECT, "♛"),
     "Parsonal_shareBtn": (30, 30, "glyph", "#ffffff", "⇪"),
-    "Parsonal_mediaImage": (50, 50, "icon", "#6fa8dc", "图"),
-    "Parsonal_mediaImage_press": (50, 50, "icon", SELECT, "图"),
-    "Parsonal_mediaVideo": (50, 50, "icon", "#e06666", "视"),
-    "Parsonal_mediaVideo_press": (50, 50, "icon", SELECT, "视"),
-    "Parsonal_mediaMusic": (50, 50, "icon", "#f6b26b", "音"),
-    "Parsonal_mediaMusic_press": (50, 50, "icon", SELECT, "音"),
+    # the local media strip: a glyph beside each segment's title, inside its 28-point height;
+    # the selected segment is filled green, so its glyph is white
+    "Parsonal_mediaImage": (18, 18, "player_icon", GREY, "photo"),
+    "Parsonal_mediaImage_press": (18, 18, "player_icon", "#ffffff", "photo"),
+    "Parsonal_mediaVideo": (18, 18, "player_icon", GREY, "film"),
+    "Parsonal_mediaVideo_press": (18, 18, "player_icon", "#ffffff", "film"),
+    "Parsonal_mediaMusic": (18, 18, "player_icon", GREY, "note"),
+    "Parsonal_mediaMusic_press": (18, 18, "player_icon", "#ffffff", "note"),
     "Parsonal_activityShare": (100, 100, "icon", "#f08a3c", "奖"),
     # catalogue
     "Category_arrowDown": (10, 6, "arrow", GREY, ""),
@@ -525,12 +527,67 @@ def player_body(w, h, kind, c, t):
     return None
 
 
+# the music player: its background, the play-mode pictures, the volume button and the round
+# play, pause, previous and next buttons (white rings; pressed, filled green)
+PLAYER_SHAPES.update({
+    "order": ('<path d="M3,6 H16 M3,12 H16 M3,18 H11" stroke="{c}" stroke-width="2"/>'
+              '<polygon points="15,14.5 21.5,18 15,21.5" fill="{c}"/>'),
+    "cycle": ('<path d="M4.5,13 A7.5,7.5 0 0 1 17,6.5" fill="none" stroke="{c}" stroke-width="2"/>'
+              '<polygon points="19.5,2.5 20.5,10 13.5,8" fill="{c}"/>'
+              '<path d="M19.5,11 A7.5,7.5 0 0 1 7,17.5" fill="none" stroke="{c}" stroke-width="2"/>'
+              '<polygon points="4.5,21.5 3.5,14 10.5,16" fill="{c}"/>'),
+    "random": ('<path d="M2,7 H7 L14,17 H18 M2,17 H7 L14,7 H18" fill="none" stroke="{c}" stroke-width="2"/>'
+               '<polygon points="17.5,3.5 22,7 17.5,10.5" fill="{c}"/>'
+               '<polygon points="17.5,13.5 22,17 17.5,20.5" fill="{c}"/>'),
+    "previous": '<rect x="5" y="5" width="2.5" height="14" fill="{c}"/><polygon points="19,5 8.5,12 19,19" fill="{c}"/>',
+    "next": '<polygon points="5,5 15.5,12 5,19" fill="{c}"/><rect x="16.5" y="5" width="2.5" height="14" fill="{c}"/>',
+    "photo": ('<rect x="2.5" y="4.5" width="19" height="15" rx="1.5" fill="none" stroke="{c}" stroke-width="2"/>'
+              '<polygon points="5,17 10,10 13.5,14.5 15.5,12.5 19,17" fill="{c}"/><circle cx="16" cy="8.5" r="1.6" fill="{c}"/>'),
+    "note": ('<path d="M9,17.5 V4.5 L20,2.5 V15.5" fill="none" stroke="{c}" stroke-width="2"/>'
+             '<ellipse cx="6.5" cy="17.5" rx="3.2" ry="2.6" fill="{c}"/><ellipse cx="17.5" cy="15.5" rx="3.2" ry="2.6" fill="{c}"/>'),
+    "film": ('<rect x="2.5" y="5" width="14" height="14" rx="1.5" fill="none" stroke="{c}" stroke-width="2"/>'
+             '<polygon points="17.5,10 22,6.5 22,17.5 17.5,14" fill="{c}"/><polygon points="7.5,9 12.5,12 7.5,15" fill="{c}"/>'),
+})
+
+
+def music_body(w, h, kind, c, t):
+    if kind == "music_backdrop":  # a dark ground, lighter at the top
+        return ('<defs><linearGradient id="m" x1="0" y1="0" x2="0" y2="1">'
+                f'<stop offset="0" stop-color="#4a4f57"/><stop offset="1" stop-color="{c}"/></linearGradient></defs>'
+                f'<rect width="{w}" height="{h}" fill="url(#m)"/>')
+    if kind == "music_round":  # a glyph in a ring; the pressed look fills the ring
+        r = min(w, h) / 2 - 1
+        fill = c if c != "#ffffff" else "none"
+        return (f'<circle cx="{w/2}" cy="{h/2}" r="{r}" fill="{fill}" stroke="#ffffff" stroke-width="1.5"/>'
+                + player_shape(t, w * 0.2, h * 0.2, min(w, h) * 0.6, "#ffffff"))
+    return None
+
+
+IMAGES.update({
+    "Music_backGround": (320, 568, "music_backdrop", "#17191d", ""),
+    "Music_order": (24, 24, "player_icon", "#ffffff", "order"),
+    "Music_cycle": (24, 24, "player_icon", "#ffffff", "cycle"),
+    "Music_random": (24, 24, "player_icon", "#ffffff", "random"),
+    "Music_voice": (24, 24, "player_icon", "#ffffff", "voice"),
+    "Music_play_normal": (35, 35, "music_round", "#ffffff", "play"),
+    "Music_play_press": (35, 35, "music_round", SELECT, "play"),
+    "Music_pause_normal": (35, 35, "music_round", "#ffffff", "pause"),
+    "Music_pause_press": (35, 35, "music_round", SELECT, "pause"),
+    "Music_previous_normal": (35, 35, "music_round", "#ffffff", "previous"),
+    "Music_previous_press": (35, 35, "music_round", SELECT, "previous"),
+    "Music_next_normal": (35, 35, "music_round", "#ffffff", "next"),
+    "Music_next_press": (35, 35, "music_round", SELECT, "next"),
+})
+
+
 def text(x, y, size, colour, content, weight="normal"):
     return (f'<text x="{x}" y="{y}" font-family="{FONT}" font-size="{size}" font-weight="{weight}" '
             f'fill="{colour}" text-anchor="middle" dominant-baseline="central">{html.escape(content)}</text>')
 
 
 def body(w, h, kind, c, t):
+    if kind.startswith("music_"):
+        return music_body(w, h, kind, c, t)
     if kind.startswith("player_"):
         return player_body(w, h, kind, c, t)
     if kind.startswith("rc_"):

@@ -8,6 +8,7 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QUuid>
 
 namespace {
 
@@ -63,12 +64,30 @@ bool SamplePhotoLibrary::writeMusicAndVideos(const QString &music, const QString
     QTemporaryDir scratch;
     if (!scratch.isValid() || !QDir().mkpath(videos))
         return false;
+    // Each song is made once with ffmpeg into the media root (kept between runs like the clips)
+    // and copied from there: a tour's launch copies files instead of encoding them.
+    const QString made = mediaRoot.isEmpty() ? QString() : QDir(mediaRoot).filePath(QStringLiteral("songs-1"));
     int n = 0;
     for (const Song &song : songs) {
         const QString path = QDir(music).filePath(QString::fromLatin1(song.file));
         if (QFileInfo::exists(path))
             continue;
         QDir().mkpath(QFileInfo(path).absolutePath());
+        // Named by everything that makes it: its place in the list decides its tone and cover.
+        const QString kept = made.isEmpty() ? QString()
+                                            : QDir(made).filePath(QStringLiteral("%1-%2").arg(n).arg(
+                                                  QString::fromLatin1(song.file).replace(u'/', u'_')));
+        if (!kept.isEmpty() && QFileInfo::exists(kept) && QFile::copy(kept, path)) {
+            ++n;
+            continue;
+        }
+        // Encoded beside its kept place and renamed into it whole, so that a run at the same
+        // time never copies half a song; without a media root, straight into the music folder.
+        QString output = path;
+        if (!kept.isEmpty() && QDir().mkpath(made))
+            output =
+                QDir(made).filePath(QStringLiteral(".part-%1-%2")
+                                        .arg(QUuid::createUuid().toString(QUuid::Id128), QFileInfo(kept).fileName()));
         QStringList arguments{QStringLiteral("-hide_banner"),
                               QStringLiteral("-loglevel"),
                               QStringLiteral("error"),
@@ -95,11 +114,21 @@ bool SamplePhotoLibrary::writeMusicAndVideos(const QString &music, const QString
             arguments << QStringLiteral("-metadata") << QStringLiteral("title=") + song.title;
         if (!song.artist.isEmpty())
             arguments << QStringLiteral("-metadata") << QStringLiteral("artist=") + song.artist;
-        arguments << path;
+        arguments << output;
         QProcess ffmpeg;
         ffmpeg.start(QStringLiteral("ffmpeg"), arguments);
-        if (!ffmpeg.waitForFinished(30000) || ffmpeg.exitStatus() != QProcess::NormalExit || ffmpeg.exitCode() != 0)
+        if (!ffmpeg.waitForFinished(30000) || ffmpeg.exitStatus() != QProcess::NormalExit || ffmpeg.exitCode() != 0) {
+            if (output != path)
+                QFile::remove(output);
             return false;
+        }
+        if (output != path) {
+            // Another run may have kept the same song first: then ours goes.
+            if (!QFile::rename(output, kept))
+                QFile::remove(output);
+            if (!QFile::copy(kept, path))
+                return false;
+        }
         ++n;
     }
     for (int i = 0; i < 2; ++i) {

@@ -12,8 +12,8 @@ namespace SamplePhotoLibrary {
 bool write(const QString &folder, const QString &mediaRoot);
 
 // Songs of a few seconds with their tags (two with a cover, one without any tag), made with
-// ffmpeg, into the Music folder, and the service's clips into the Videos folder. False when a
-// file cannot be made.
+// ffmpeg, into the Music folder, and the service's clips into the Videos folder. With a media
+// root the songs are made there once and copied from then on. False when a file cannot be made.
 bool writeMusicAndVideos(const QString &music, const QString &videos, const QString &mediaRoot);
 
 } // namespace SamplePhotoLibrary

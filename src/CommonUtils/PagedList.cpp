@@ -51,6 +51,22 @@ bool PagedList::isPageIdentity(const QString &identity) const
     return !identity.isEmpty() && (identity == ids.first || identity == ids.refresh || identity == ids.more);
 }
 
+bool PagedList::ask(const QString &identity)
+{
+    const Identities &ids = m_setup.identities;
+    if (identity.isEmpty())
+        return false;
+    if (identity == ids.first)
+        load();
+    else if (identity == ids.refresh)
+        pullDown();
+    else if (identity == ids.more)
+        pullUp();
+    else
+        return false;
+    return true;
+}
+
 const QString &PagedList::identity(Kind kind) const
 {
     switch (kind) {

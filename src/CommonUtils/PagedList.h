@@ -121,6 +121,16 @@ public:
     // that checks something first, then calls pullDown or pullUp), else pullDown or pullUp.
     RefreshControl *addHeader(ScrollView *list, std::function<void()> onPull = {});
     RefreshControl *addFooter(ScrollView *list, std::function<void()> onPull = {});
+    // The usual rowsChanged: the list's view reloads while it is there.
+    template<class View>
+    static std::function<void()> reloads(View *view)
+    {
+        return [view = QPointer<View>(view)] {
+            if (view)
+                view->reloadData();
+        };
+    }
+
     // Both, for a list that pulls both ways.
     void addPullControls(ScrollView *list, std::function<void()> onPullDown = {}, std::function<void()> onPullUp = {})
     {
@@ -134,6 +144,9 @@ public:
     void pullDown();
     // The next page, or past the last one only the footer's end.
     void pullUp();
+    // What the list's identity asks: the first's load, the refresh's pull-down, the more's
+    // pull-up. Any other asks nothing and gives false.
+    bool ask(const QString &identity);
     // A new query (another word, tab or item): every reply of an earlier request is dropped,
     // the counter starts again and the first page is asked even while rows show (a list that
     // should look empty meanwhile clears its rows first).

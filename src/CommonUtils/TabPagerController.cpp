@@ -1,6 +1,8 @@
 #include "TabPagerController.h"
 
 #include "Controls.h"
+#include "CustomViewController.h"
+#include "DeviceProfile.h"
 #include "Images.h"
 #include "Scheduler.h"
 
@@ -39,6 +41,49 @@ std::unique_ptr<ViewController> pageHosting(QWidget *content, const QRectF &boun
 }
 
 } // namespace
+
+QWidget *TabPagerController::titleTab(const QString &title, int tag)
+{
+    auto *label = new Label(QRectF(0, 0, 0, 0));
+    ui::setBackgroundColor(label, Qt::transparent);
+    label->setFont(ui::systemFont(16));
+    label->setTextAlignment(Qt::AlignCenter);
+    label->setTextColor(tabGrey());
+    label->setText(title);
+    label->sizeToFit();
+    if (tag != 0)
+        ui::setTag(label, tag);
+    return label;
+}
+
+std::optional<qreal> TabPagerController::columnOption(int option, qreal tabWidth)
+{
+    switch (option) {
+    case TabWidth:
+        return tabWidth;
+    case TabLocation:
+        return 1;
+    case StartFromSecondTab:
+        return 0;
+    case CenterCurrentTab:
+        return 1;
+    default:
+        return std::nullopt;
+    }
+}
+
+void TabPagerController::addBelowBar(CustomViewController *owner, std::unique_ptr<TabPagerController> pager)
+{
+    // The app's bar, status bar included.
+    constexpr qreal kBarHeight = 64;
+    QWidget *pagerView = pager->view();
+    ui::addSubview(owner->view(), pagerView);
+    const DeviceProfile &device = DeviceProfile::current();
+    ui::setFrame(pagerView, QRectF(0, kBarHeight, device.width, device.height - kBarHeight));
+    owner->addChildViewController(std::move(pager));
+    if (CustomNaviBarView *bar = owner->m_viewNaviBar())
+        pagerView->stackUnder(bar);
+}
 
 TabPagerController::TabPagerController(QObject *parent)
     : ViewController(parent)

@@ -13,6 +13,7 @@
 #include <optional>
 #include <vector>
 
+class CustomViewController;
 class TabPagerController;
 
 // Supplies the tabs and their pages. The pager takes the returned views as its children
@@ -87,6 +88,17 @@ public:
 
     static QColor pagerGreen() { return AppTheme::selectionGreen(); }
     static QColor tabGrey() { return ui::rgb(43, 43, 43); }
+
+    // A tab's title as the app's pagers show it: 16-point grey text, centred, sized to fit.
+    // Tag 0 leaves the label untagged.
+    static QWidget *titleTab(const QString &title, int tag = 0);
+    // The options the app's column pagers answer: tabs of tabWidth along the top, counted from
+    // the first tab, the current one centred; nothing for the rest.
+    static std::optional<qreal> columnOption(int option, qreal tabWidth);
+    // Lays the pager over owner's view below its navigation bar, under the bar, and hands it
+    // to owner. Its view loads here and reports its first tab, so the owner keeps its pointer
+    // to the pager and sets the filter before.
+    static void addBelowBar(CustomViewController *owner, std::unique_ptr<TabPagerController> pager);
 
     explicit TabPagerController(QObject *parent = nullptr);
     ~TabPagerController() override;

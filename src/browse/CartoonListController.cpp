@@ -61,10 +61,7 @@ void CartoonListController::setupRefresh()
         return PagedList::rowsInto(m_cartoonArray, model.listArray, model.totalPage);
     };
     setup.showsRows = [this] { return !m_cartoonArray.isEmpty(); };
-    setup.rowsChanged = [this] {
-        if (m_collectionView)
-            m_collectionView->reloadData();
-    };
+    setup.rowsChanged = PagedList::reloads(m_collectionView.data());
     setup.busyView = view();
     m_pages = new PagedList(this, std::move(setup));
     m_pages->addHeader(m_collectionView, [this] { headRefreshing(); });
@@ -77,12 +74,7 @@ void CartoonListController::requestWithItemType(const QString &tag, const QStrin
     if (!m_pages || (identity == kCateMovieType && !m_cartoonArray.isEmpty()))
         return;
     m_itemCType = tag;
-    if (identity == kCateMovieRefreshType)
-        m_pages->pullDown();
-    else if (identity == kCateMovieMoreType)
-        m_pages->pullUp();
-    else if (identity == kCateMovieType)
-        m_pages->load();
+    m_pages->ask(identity);
 }
 
 void CartoonListController::headRefreshing()

@@ -53,10 +53,7 @@ void CartoonMovieViewController::setupRefresh()
         return PagedList::rowsInto(m_cartoonMovieArr, model.listArray, model.totalPage);
     };
     setup.showsRows = [this] { return !m_cartoonMovieArr.isEmpty(); };
-    setup.rowsChanged = [this] {
-        if (m_collectionView)
-            m_collectionView->reloadData();
-    };
+    setup.rowsChanged = PagedList::reloads(m_collectionView.data());
     setup.busyView = view();
     m_pages = new PagedList(this, std::move(setup));
     m_pages->addHeader(m_collectionView, [this] { headRefreshing(); });
@@ -68,12 +65,7 @@ void CartoonMovieViewController::requestCartoonMovieWithSearchString(const QStri
     if (!m_pages)
         return;
     m_cartoonName = name;
-    if (identity == kCartoonRefreshMovieType)
-        m_pages->pullDown();
-    else if (identity == kCartoonMoreMovieType)
-        m_pages->pullUp();
-    else if (identity == kCartoonMovieType)
-        m_pages->load();
+    m_pages->ask(identity);
 }
 
 void CartoonMovieViewController::headRefreshing()

@@ -64,10 +64,7 @@ void CategoryTemplateController::setupRefresh()
         return PagedList::rowsInto(m_cateArray, model.listArray, model.totalPage);
     };
     setup.showsRows = [this] { return !m_cateArray.isEmpty(); };
-    setup.rowsChanged = [this] {
-        if (m_collectionView)
-            m_collectionView->reloadData();
-    };
+    setup.rowsChanged = PagedList::reloads(m_collectionView.data());
     setup.busyView = view();
     m_pages = new PagedList(this, std::move(setup));
     m_pages->addHeader(m_collectionView, [this] { headRefreshing(); });
@@ -80,12 +77,7 @@ void CategoryTemplateController::requestWithItemType(const QString &tag, const Q
     if (!m_pages || (identity == kCateMovieType && !m_cateArray.isEmpty()))
         return;
     m_itemCType = tag;
-    if (identity == kCateMovieRefreshType)
-        m_pages->pullDown();
-    else if (identity == kCateMovieMoreType)
-        m_pages->pullUp();
-    else if (identity == kCateMovieType)
-        m_pages->load();
+    m_pages->ask(identity);
 }
 
 void CategoryTemplateController::headRefreshing()

@@ -1,19 +1,11 @@
 #include "FilterViewController.h"
 
+#include "AppTheme.h"
 #include "CustomControls.h"
 #include "DeviceProfile.h"
 #include "Images.h"
 
 #include <QJsonArray>
-
-namespace {
-
-QColor chosenGreen()
-{
-    return ui::rgb(79, 181, 19);
-}
-
-} // namespace
 
 // Cells and row views -----------------------------------------------------------------------
 
@@ -150,7 +142,7 @@ int FilterViewController::numberOfItems(CollectionView *, int section)
 void FilterViewController::paintCell(FilterCollectionViewCell *cell, bool chosen)
 {
     if (cell && cell->titleLbl())
-        cell->titleLbl()->setTextColor(chosen ? chosenGreen() : QColor(Qt::black));
+        cell->titleLbl()->setTextColor(chosen ? AppTheme::selectionGreen() : QColor(Qt::black));
 }
 
 CollectionViewCell *FilterViewController::cellForItem(CollectionView *collectionView, const IndexPath &indexPath)

@@ -68,10 +68,7 @@ void InformationListController::setupRefresh()
         return PagedList::rowsInto(m_infoArray, model.informationArr, model.totalPage);
     };
     setup.showsRows = [this] { return !m_infoArray.isEmpty(); };
-    setup.rowsChanged = [this] {
-        if (m_collectionView)
-            m_collectionView->reloadData();
-    };
+    setup.rowsChanged = PagedList::reloads(m_collectionView.data());
     setup.busyView = view();
     m_pages = new PagedList(this, std::move(setup));
     m_pages->addPullControls(
@@ -129,12 +126,7 @@ void InformationListController::send(const QString &identity)
 {
     if (!m_pages)
         return;
-    if (identity == kInfoListRefreshType)
-        m_pages->pullDown();
-    else if (identity == kInfoListMoreType)
-        m_pages->pullUp();
-    else if (identity == kInfoListType)
-        m_pages->load();
+    m_pages->ask(identity);
 }
 
 void InformationListController::headRefreshing()

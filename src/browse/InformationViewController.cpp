@@ -1,6 +1,7 @@
 #include "InformationViewController.h"
 
 #include "AppManager.h"
+#include "AppTheme.h"
 #include "BrowseLog.h"
 #include "BusyHUD.h"
 #include "CategoryDefault.h"
@@ -76,13 +77,7 @@ void InformationViewController::createInfoScrollView()
     pager->setDataSource(this);
     pager->setDelegate(this);
     m_infoScrollView = pager.get();
-    QWidget *pagerView = m_infoScrollView->view();
-    ui::addSubview(view(), pagerView);
-    const DeviceProfile &device = DeviceProfile::current();
-    ui::setFrame(pagerView, QRectF(0, kNaviBarHeight, device.width, device.height - kNaviBarHeight));
-    addChildViewController(std::move(pager));
-    if (CustomNaviBarView *bar = m_viewNaviBar())
-        pagerView->stackUnder(bar);
+    TabPagerController::addBelowBar(this, std::move(pager));
 }
 
 // The tabs ---------------------------------------------------------------------------------
@@ -105,15 +100,7 @@ int InformationViewController::numberOfTabsForTabPager(TabPagerController *)
 
 QWidget *InformationViewController::viewForTabAtIndex(TabPagerController *, int index)
 {
-    auto *label = new Label(QRectF(0, 0, 0, 0));
-    ui::setBackgroundColor(label, Qt::transparent);
-    label->setFont(ui::systemFont(16));
-    label->setText(infoItemArr.value(index));
-    label->setTextAlignment(Qt::AlignCenter);
-    label->setTextColor(ui::rgb(43, 43, 43));
-    label->sizeToFit();
-    ui::setTag(label, kFirstTabTag + index);
-    return label;
+    return TabPagerController::titleTab(infoItemArr.value(index), kFirstTabTag + index);
 }
 
 std::unique_ptr<ViewController> InformationViewController::contentViewControllerForTabAtIndex(TabPagerController *,
@@ -144,30 +131,12 @@ std::unique_ptr<ViewController> InformationViewController::contentViewController
 
 std::optional<qreal> InformationViewController::valueForOption(TabPagerController *, int option, qreal)
 {
-    switch (option) {
-    case TabPagerController::TabWidth:
-        return kTabWidth;
-    case TabPagerController::TabLocation:
-        return 1;
-    case TabPagerController::StartFromSecondTab:
-        return 0;
-    case TabPagerController::CenterCurrentTab:
-        return 1;
-    default:
-        return std::nullopt;
-    }
+    return TabPagerController::columnOption(option, kTabWidth);
 }
 
 std::optional<QColor> InformationViewController::colorForComponent(TabPagerController *, int component, const QColor &)
 {
-    switch (component) {
-    case TabPagerController::IndicatorColor:
-        return ui::rgb(79, 181, 19);
-    case TabPagerController::TabsViewBackgroundColor:
-        return QColor(Qt::white);
-    default:
-        return std::nullopt;
-    }
+    return AppTheme::pagerColor(component);
 }
 
 void InformationViewController::didChangeTabToIndex(TabPagerController *, int index)

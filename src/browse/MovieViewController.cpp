@@ -1,6 +1,7 @@
 #include "MovieViewController.h"
 
 #include "AppManager.h"
+#include "AppTheme.h"
 #include "BusyHUD.h"
 #include "CartoonMovieViewController.h"
 #include "CategoryDefault.h"
@@ -108,13 +109,7 @@ void MovieViewController::createMovieScrollView()
     pager->setDataSource(this);
     pager->setDelegate(this);
     m_movieScrollView = pager.get();
-    QWidget *pagerView = m_movieScrollView->view();
-    ui::addSubview(view(), pagerView);
-    const DeviceProfile &device = DeviceProfile::current();
-    ui::setFrame(pagerView, QRectF(0, kNaviBarHeight, device.width, device.height - kNaviBarHeight));
-    addChildViewController(std::move(pager));
-    if (CustomNaviBarView *bar = m_viewNaviBar())
-        pagerView->stackUnder(bar);
+    TabPagerController::addBelowBar(this, std::move(pager));
 }
 
 int MovieViewController::pageKey(int tab) const
@@ -143,15 +138,7 @@ int MovieViewController::numberOfTabsForTabPager(TabPagerController *)
 
 QWidget *MovieViewController::viewForTabAtIndex(TabPagerController *, int index)
 {
-    auto *label = new Label(QRectF(0, 0, 0, 0));
-    ui::setBackgroundColor(label, Qt::transparent);
-    label->setFont(ui::systemFont(16));
-    label->setText(tabTitle(m_itemsArray.value(index)));
-    label->setTextAlignment(Qt::AlignCenter);
-    label->setTextColor(ui::rgb(43, 43, 43));
-    label->sizeToFit();
-    ui::setTag(label, kFirstTabTag + index);
-    return label;
+    return TabPagerController::titleTab(tabTitle(m_itemsArray.value(index)), kFirstTabTag + index);
 }
 
 std::unique_ptr<ViewController> MovieViewController::contentViewControllerForTabAtIndex(TabPagerController *, int index)
@@ -177,30 +164,13 @@ std::unique_ptr<ViewController> MovieViewController::contentViewControllerForTab
 
 std::optional<qreal> MovieViewController::valueForOption(TabPagerController *, int option, qreal)
 {
-    switch (option) {
-    case TabPagerController::TabWidth:
-        return m_mType == QLatin1String("older") ? qreal(DeviceProfile::current().width) / 3 : kTabWidth;
-    case TabPagerController::TabLocation:
-        return 1;
-    case TabPagerController::StartFromSecondTab:
-        return 0;
-    case TabPagerController::CenterCurrentTab:
-        return 1;
-    default:
-        return std::nullopt;
-    }
+    return TabPagerController::columnOption(
+        option, m_mType == QLatin1String("older") ? qreal(DeviceProfile::current().width) / 3 : kTabWidth);
 }
 
 std::optional<QColor> MovieViewController::colorForComponent(TabPagerController *, int component, const QColor &)
 {
-    switch (component) {
-    case TabPagerController::IndicatorColor:
-        return ui::rgb(79, 181, 19);
-    case TabPagerController::TabsViewBackgroundColor:
-        return QColor(Qt::white);
-    default:
-        return std::nullopt;
-    }
+    return AppTheme::pagerColor(component);
 }
 
 void MovieViewController::didChangeTabToIndex(TabPagerController *, int index)

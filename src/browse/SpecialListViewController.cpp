@@ -64,10 +64,7 @@ void SpecialListViewController::setupRefresh()
         return PagedList::rowsInto(m_specialArr, model.specialCategoryArr.first().specialListArr, model.totalPage);
     };
     setup.showsRows = [this] { return !m_specialArr.isEmpty(); };
-    setup.rowsChanged = [this] {
-        if (m_collectionView)
-            m_collectionView->reloadData();
-    };
+    setup.rowsChanged = PagedList::reloads(m_collectionView.data());
     setup.busyView = view();
     m_pages = new PagedList(this, std::move(setup));
     m_pages->addPullControls(
@@ -81,12 +78,7 @@ void SpecialListViewController::requestSpecialListWithType(const QString &column
         return;
     m_specVideoType = column;
     m_specClassId = albumId;
-    if (identity == kSpecListRefreshType)
-        m_pages->pullDown();
-    else if (identity == kSpecListMoreType)
-        m_pages->pullUp();
-    else if (identity == kSpecListType)
-        m_pages->load();
+    m_pages->ask(identity);
 }
 
 void SpecialListViewController::headRefreshing()

@@ -1,25 +1,19 @@
 #include "SpecialViewController.h"
 
 #include "AppManager.h"
+#include "AppTheme.h"
 #include "BrowseLog.h"
 #include "BusyHUD.h"
 #include "CategoryDefault.h"
 #include "ColumnModels.h"
 #include "CommonMethod.h"
 #include "Controls.h"
-#include "DeviceProfile.h"
 #include "RemoteServerManager.h"
 #include "ReplyRelay.h"
 #include "RequestQuery.h"
 #include "SpecialListViewController.h"
 
 Q_LOGGING_CATEGORY(lcBrowse, "tolva.browse")
-
-namespace {
-
-constexpr qreal kNaviBarHeight = 64;
-
-} // namespace
 
 SpecialViewController::SpecialViewController(QObject *parent)
     : CustomViewController(parent)
@@ -76,13 +70,7 @@ void SpecialViewController::createMovieScrollView()
     m_spectialScrollView = pager.get();
     // Loading the pager's view builds the tabs and reports the first one, whose page asks
     // for its albums at once.
-    QWidget *pagerView = m_spectialScrollView->view();
-    ui::addSubview(view(), pagerView);
-    const DeviceProfile &device = DeviceProfile::current();
-    ui::setFrame(pagerView, QRectF(0, kNaviBarHeight, device.width, device.height - kNaviBarHeight));
-    addChildViewController(std::move(pager));
-    if (CustomNaviBarView *bar = m_viewNaviBar())
-        pagerView->stackUnder(bar);
+    TabPagerController::addBelowBar(this, std::move(pager));
 }
 
 // The tabs ---------------------------------------------------------------------------------
@@ -94,15 +82,7 @@ int SpecialViewController::numberOfTabsForTabPager(TabPagerController *)
 
 QWidget *SpecialViewController::viewForTabAtIndex(TabPagerController *, int index)
 {
-    auto *label = new Label(QRectF(0, 0, 0, 0));
-    ui::setBackgroundColor(label, Qt::transparent);
-    label->setFont(ui::systemFont(16));
-    label->setText(specTypeArr.value(index));
-    label->setTextAlignment(Qt::AlignCenter);
-    label->setTextColor(ui::rgb(43, 43, 43));
-    label->sizeToFit();
-    ui::setTag(label, kFirstTabTag + index);
-    return label;
+    return TabPagerController::titleTab(specTypeArr.value(index), kFirstTabTag + index);
 }
 
 std::unique_ptr<ViewController> SpecialViewController::contentViewControllerForTabAtIndex(TabPagerController *,
@@ -116,30 +96,12 @@ std::unique_ptr<ViewController> SpecialViewController::contentViewControllerForT
 
 std::optional<qreal> SpecialViewController::valueForOption(TabPagerController *, int option, qreal)
 {
-    switch (option) {
-    case TabPagerController::TabWidth:
-        return kTabWidth;
-    case TabPagerController::TabLocation:
-        return 1;
-    case TabPagerController::StartFromSecondTab:
-        return 0;
-    case TabPagerController::CenterCurrentTab:
-        return 1;
-    default:
-        return std::nullopt;
-    }
+    return TabPagerController::columnOption(option, kTabWidth);
 }
 
 std::optional<QColor> SpecialViewController::colorForComponent(TabPagerController *, int component, const QColor &)
 {
-    switch (component) {
-    case TabPagerController::IndicatorColor:
-        return ui::rgb(79, 181, 19);
-    case TabPagerController::TabsViewBackgroundColor:
-        return QColor(Qt::white);
-    default:
-        return std::nullopt;
-    }
+    return AppTheme::pagerColor(component);
 }
 
 void SpecialViewController::didChangeTabToIndex(TabPagerController *, int index)

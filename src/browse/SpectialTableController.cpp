@@ -53,10 +53,7 @@ void SpectialTableController::setupRefresh()
         return PagedList::rowsInto(m_specDataArr, model.specArr, model.totalPage);
     };
     setup.showsRows = [this] { return !m_specDataArr.isEmpty(); };
-    setup.rowsChanged = [this] {
-        if (m_tableView)
-            m_tableView->reloadData();
-    };
+    setup.rowsChanged = PagedList::reloads(m_tableView.data());
     setup.timings.apply = kPullDelay;
     setup.timings.footerEnd = kPullDelay;
     setup.busyView = view();
@@ -70,12 +67,7 @@ void SpectialTableController::requestSpecialWithType(const QString &type, const 
     if (!m_pages)
         return;
     m_specType = type;
-    if (identity == kSpecRefreshType)
-        m_pages->pullDown();
-    else if (identity == kSpecMoreType)
-        m_pages->pullUp();
-    else if (identity == kSpecialType)
-        m_pages->load();
+    m_pages->ask(identity);
 }
 
 void SpectialTableController::headRefreshing()

@@ -1,6 +1,7 @@
 #include "SportsViewController.h"
 
 #include "AppManager.h"
+#include "AppTheme.h"
 #include "DeviceProfile.h"
 
 namespace {
@@ -8,11 +9,6 @@ namespace {
 constexpr qreal kNaviBarHeight = 64;
 constexpr qreal kTabStripHeight = 44;
 constexpr int kTagsInView = 5;
-
-QColor green()
-{
-    return ui::rgb(79, 181, 19);
-}
 
 } // namespace
 
@@ -60,7 +56,7 @@ void SportsViewController::createScrollView()
     ui::addSubview(view(), m_scrollView);
     auto *line = new ImageView;
     ui::setFrame(line, QRectF(0, y + kStripHeight - 1, width, 1));
-    ui::setBackgroundColor(line, green());
+    ui::setBackgroundColor(line, AppTheme::selectionGreen());
     ui::addSubview(view(), line);
 }
 
@@ -73,7 +69,7 @@ void SportsViewController::updataScrollData(const QStringList &tags)
         auto *button = new Button(QRectF(w * i, 0, w, kStripHeight));
         ui::setBackgroundColor(button, Qt::transparent);
         button->setTitle(tags.at(i));
-        button->setTitleColor(i == 0 ? green() : QColor(Qt::black));
+        button->setTitleColor(i == 0 ? AppTheme::selectionGreen() : QColor(Qt::black));
         button->setTitleFont(ui::systemFont(16));
         ui::setTag(button, i + 1);
         connect(button, &Button::clicked, this, [this, button] { tabItemClick(button); });
@@ -102,7 +98,7 @@ void SportsViewController::tabItemClick(Button *button)
     m_scrollView->scrollRectToVisible(QRectF(left, strip.y(), strip.width(), strip.height()), true);
     for (int tag = 1; tag <= m_footballTags.size(); ++tag)
         if (Button *other = tagButton(tag - 1))
-            other->setTitleColor(tag == k ? green() : QColor(Qt::black));
+            other->setTitleColor(tag == k ? AppTheme::selectionGreen() : QColor(Qt::black));
     if (m_footListView)
         m_footListView->requestSportsWithTags(footballTag(m_footballTags.at(k - 1)),
                                               SportsListViewController::kInfoLevelTwoType);

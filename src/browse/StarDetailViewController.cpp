@@ -73,10 +73,7 @@ void StarDetailViewController::setupRefresh()
     // The first page tells how many there are; later pages do not change it.
     setup.total = PagedList::Total::FirstReplyOnly;
     setup.showsRows = [this] { return !m_starMovieArr.isEmpty(); };
-    setup.rowsChanged = [this] {
-        if (m_collectionView)
-            m_collectionView->reloadData();
-    };
+    setup.rowsChanged = PagedList::reloads(m_collectionView.data());
     setup.busyView = view();
     m_pages = new PagedList(this, std::move(setup));
     m_pages->addHeader(m_collectionView, [this] { headRefreshing(); });
@@ -108,12 +105,7 @@ void StarDetailViewController::requestRelatedMoviewithIdentity(const QString &id
 {
     if (!m_pages)
         return;
-    if (identity == kStarMovieRefreshType)
-        m_pages->pullDown();
-    else if (identity == kStarMovieMoreType)
-        m_pages->pullUp();
-    else if (identity == kStarMovieType)
-        m_pages->load();
+    m_pages->ask(identity);
 }
 
 void StarDetailViewController::headRefreshing()

@@ -69,10 +69,7 @@ void StarListViewController::setupRefresh()
         return PagedList::rowsInto(m_starArray, model.listArray, model.totalPage);
     };
     setup.showsRows = [this] { return !m_starArray.isEmpty(); };
-    setup.rowsChanged = [this] {
-        if (m_collectionView)
-            m_collectionView->reloadData();
-    };
+    setup.rowsChanged = PagedList::reloads(m_collectionView.data());
     setup.busyView = view();
     m_pages = new PagedList(this, std::move(setup));
     m_pages->addHeader(m_collectionView, [this] { headRefreshing(); });
@@ -85,12 +82,7 @@ void StarListViewController::requestWithItemType(const QString &tag, const QStri
     if (!m_pages || (identity == kStarType && !m_starArray.isEmpty()))
         return;
     m_starCType = tag;
-    if (identity == kStarRefreshType)
-        m_pages->pullDown();
-    else if (identity == kStarMoreType)
-        m_pages->pullUp();
-    else if (identity == kStarType)
-        m_pages->load();
+    m_pages->ask(identity);
 }
 
 void StarListViewController::headRefreshing()

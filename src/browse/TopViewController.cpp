@@ -7,12 +7,6 @@
 #include "DeviceProfile.h"
 #include "MovieType.h"
 
-namespace {
-
-constexpr qreal kNaviBarHeight = 64;
-
-} // namespace
-
 TopViewController::TopViewController(QObject *parent)
     : CustomViewController(parent)
 {}
@@ -37,13 +31,7 @@ void TopViewController::createTopScrollView()
     m_topScrollView = pager.get();
     // Loading the pager's view builds the tabs and reports the first one, whose page asks
     // for its lists at once.
-    QWidget *pagerView = m_topScrollView->view();
-    ui::addSubview(view(), pagerView);
-    const DeviceProfile &device = DeviceProfile::current();
-    ui::setFrame(pagerView, QRectF(0, kNaviBarHeight, device.width, device.height - kNaviBarHeight));
-    addChildViewController(std::move(pager));
-    if (CustomNaviBarView *bar = m_viewNaviBar())
-        pagerView->stackUnder(bar);
+    TabPagerController::addBelowBar(this, std::move(pager));
 }
 
 // The tabs ---------------------------------------------------------------------------------
@@ -55,15 +43,7 @@ int TopViewController::numberOfTabsForTabPager(TabPagerController *)
 
 QWidget *TopViewController::viewForTabAtIndex(TabPagerController *, int index)
 {
-    auto *label = new Label(QRectF(0, 0, 0, 0));
-    ui::setBackgroundColor(label, Qt::transparent);
-    label->setFont(ui::systemFont(16));
-    label->setText(CategoryDefault::categoryTopType().value(index));
-    label->setTextAlignment(Qt::AlignCenter);
-    label->setTextColor(ui::rgb(43, 43, 43));
-    label->sizeToFit();
-    ui::setTag(label, kFirstTabTag + index);
-    return label;
+    return TabPagerController::titleTab(CategoryDefault::categoryTopType().value(index), kFirstTabTag + index);
 }
 
 std::unique_ptr<ViewController> TopViewController::contentViewControllerForTabAtIndex(TabPagerController *, int index)
@@ -77,18 +57,7 @@ std::unique_ptr<ViewController> TopViewController::contentViewControllerForTabAt
 
 std::optional<qreal> TopViewController::valueForOption(TabPagerController *, int option, qreal)
 {
-    switch (option) {
-    case TabPagerController::TabWidth:
-        return qreal(DeviceProfile::current().width) / 3;
-    case TabPagerController::TabLocation:
-        return 1;
-    case TabPagerController::StartFromSecondTab:
-        return 0;
-    case TabPagerController::CenterCurrentTab:
-        return 1;
-    default:
-        return std::nullopt;
-    }
+    return TabPagerController::columnOption(option, qreal(DeviceProfile::current().width) / 3);
 }
 
 std::optional<QColor> TopViewController::colorForComponent(TabPagerController *, int component, const QColor &)

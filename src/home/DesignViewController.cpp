@@ -79,12 +79,7 @@ void DesignViewController::createShowScrollView()
     pager->setDelegate(this);
     m_designScrollView = pager.get();
     // Loading the pager's view builds the tabs and asks for the first tab's page.
-    QWidget *pagerView = m_designScrollView->view();
-    ui::addSubview(view(), pagerView);
-    ui::setFrame(pagerView, QRectF(0, kNaviBarHeight, screenWidth(), screenHeight() - kNaviBarHeight));
-    addChildViewController(std::move(pager));
-    if (CustomNaviBarView *bar = m_viewNaviBar())
-        pagerView->stackUnder(bar);
+    TabPagerController::addBelowBar(this, std::move(pager));
 }
 
 void DesignViewController::removeShowScrollView()
@@ -106,15 +101,7 @@ int DesignViewController::numberOfTabsForTabPager(TabPagerController *)
 
 QWidget *DesignViewController::viewForTabAtIndex(TabPagerController *, int index)
 {
-    auto *label = new Label(QRectF(0, 0, 0, 0));
-    ui::setBackgroundColor(label, Qt::transparent);
-    label->setFont(ui::systemFont(16));
-    label->setTextAlignment(Qt::AlignCenter);
-    label->setTextColor(HomeStyle::darkGrey());
-    label->setText(designArr.value(index).title);
-    label->sizeToFit();
-    ui::setTag(label, kFirstTabTag + index);
-    return label;
+    return TabPagerController::titleTab(designArr.value(index).title, kFirstTabTag + index);
 }
 
 std::unique_ptr<ViewController> DesignViewController::contentViewControllerForTabAtIndex(TabPagerController *,
@@ -128,18 +115,7 @@ std::unique_ptr<ViewController> DesignViewController::contentViewControllerForTa
 
 std::optional<qreal> DesignViewController::valueForOption(TabPagerController *, int option, qreal)
 {
-    switch (option) {
-    case TabPagerController::TabWidth:
-        return 50;
-    case TabPagerController::TabLocation:
-        return 1;
-    case TabPagerController::StartFromSecondTab:
-        return 0;
-    case TabPagerController::CenterCurrentTab:
-        return 1;
-    default:
-        return std::nullopt;
-    }
+    return TabPagerController::columnOption(option, 50);
 }
 
 std::optional<QColor> DesignViewController::colorForComponent(TabPagerController *, int component, const QColor &)

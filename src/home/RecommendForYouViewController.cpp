@@ -59,10 +59,7 @@ void RecommendForYouViewController::setupRefresh()
         return PagedList::rowsInto(recommendForYouArr, model.listArray, {});
     };
     setup.showsRows = [this] { return !recommendForYouArr.isEmpty(); };
-    setup.rowsChanged = [this] {
-        if (m_collectionView)
-            m_collectionView->reloadData();
-    };
+    setup.rowsChanged = PagedList::reloads(m_collectionView.data());
     setup.timings.apply = kRefreshApplySeconds;
     setup.busy = PagedList::Busy::None;
     m_pages = new PagedList(this, setup);

@@ -80,4 +80,7 @@ void LocalTableViewCell::updataCellWithImage(const QPixmap &image, const QString
 
 LocalVideoTableViewCell::LocalVideoTableViewCell(const QString &reuseIdentifier, QWidget *parent)
     : LocalTableViewCell(reuseIdentifier, QRectF(2, 2, 115, 66), parent)
-{}
+{
+    // An album video's thumbnail is square: it fills the wide picture cropped, not stretched.
+    picture()->setContentMode(ImageView::ContentMode::ScaleAspectFill);
+}

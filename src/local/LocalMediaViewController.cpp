@@ -1,5 +1,6 @@
 #include "LocalMediaViewController.h"
 
+#include "AppTheme.h"
 #include "Controls.h"
 #include "DeviceProfile.h"
 #include "Images.h"
@@ -67,7 +68,7 @@ void LocalMediaViewController::createHeadView()
     ui::setTag(m_segments, kSegmentsTag);
     ui::setFrame(m_segments, 0, 0, W - 42, 28);
     ui::setCenter(m_segments, QPointF(W / 2, 19));
-    m_segments->tintColor = ui::rgb(79, 181, 19);
+    m_segments->tintColor = AppTheme::selectionGreen();
     m_segments->setSelectedSegmentIndex(0);
     connect(m_segments, &SegmentedControl::valueChanged, this, &LocalMediaViewController::mediaSegmentSelect);
     ui::addSubview(m_headView, m_segments);

@@ -29,10 +29,7 @@ RelatedVideosGrid::RelatedVideosGrid(QWidget *host, const QRectF &frame, const Q
         return PagedList::rowsInto(m_relatedArr, model.listArray, model.totalPage);
     };
     setup.showsRows = [this] { return !m_relatedArr.isEmpty(); };
-    setup.rowsChanged = [this] {
-        if (m_collectionView)
-            m_collectionView->reloadData();
-    };
+    setup.rowsChanged = PagedList::reloads(m_collectionView.data());
     setup.timings.apply = kRefreshDelay;
     setup.busy = busy == Busy::Clear ? PagedList::Busy::Clear : PagedList::Busy::Dark;
     setup.busyView = host;

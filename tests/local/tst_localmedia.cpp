@@ -5,6 +5,7 @@
 #include "Controls.h"
 #include "CustomNavigationController.h"
 #include "CustomViewController.h"
+#include "FakeMoviePlayer.h"
 #include "Images.h"
 #include "LocalMediaCells.h"
 #include "LocalMediaLibrary.h"
@@ -127,6 +128,11 @@ void LocalMediaTest::stripShowsTheSelectedKind()
             QCOMPARE(button->titleForState(Button::Normal), titles.at(i));
             QCOMPARE(button->titleColorForState(Button::Normal), i == selected ? QColor(Qt::white) : QColor(Qt::gray));
             QVERIFY(!ui::isUserInteractionEnabled(button)); // a tap reaches the segment beneath
+            // Glyph and title side by side, both inside the 28-point segment.
+            const QRectF bounds(QPointF(0, 0), QSizeF(button->size()));
+            QVERIFY(bounds.contains(button->imageRect()));
+            QVERIFY(bounds.contains(button->titleRect()));
+            QVERIFY(!button->imageRect().intersects(button->titleRect()));
         }
     }
     // A tap on a button's place selects its segment.
@@ -229,6 +235,7 @@ void LocalMediaTest::songRows()
 
 void LocalMediaTest::songTapOpensThePlayer()
 {
+    FakeMoviePlayers players; // the player makes no sound here
     open();
     QTRY_VERIFY_WITH_TIMEOUT(loaded(), 30000);
     screen->mediaSegmentSelect(1);

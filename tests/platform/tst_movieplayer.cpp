@@ -3,8 +3,8 @@
 
 #include "FakeMoviePlayer.h"
 #include "Fixtures.h"
+#include "MovieModuleAccess.h"
 #include "MoviePlayer.h"
-#include "MpvMoviePlayer.h"
 #include "SampleService.h"
 
 #include <QApplication>
@@ -107,12 +107,12 @@ class MoviePlayerTest : public QObject
 
     struct Playing
     {
-        std::unique_ptr<MpvMoviePlayer> player;
+        std::unique_ptr<MoviePlayer> player;
         std::unique_ptr<Recorder> recorder;
     };
     Playing make(const QString &url)
     {
-        Playing p{std::make_unique<MpvMoviePlayer>(), nullptr};
+        Playing p{MpvModule::player(), nullptr};
         p.recorder = std::make_unique<Recorder>(*p.player);
         p.player->setContentUrl(url);
         return p;
@@ -142,7 +142,7 @@ private slots:
 
 void MoviePlayerTest::initTestCase()
 {
-    MpvMoviePlayer::setAudioOutput(QStringLiteral("null"));
+    MpvModule::setAudioOutput(QStringLiteral("null"));
     QVERIFY(service.start());
     QVERIFY2(service.mediaReady(), "the sample service has no media (ffmpeg missing?)");
 }
@@ -339,7 +339,8 @@ void MoviePlayerTest::requestedStopsAreNeverAFinish()
 // The address keys the play-position store: it comes back exactly as given.
 void MoviePlayerTest::contentAddressIsKeptAsGiven()
 {
-    MpvMoviePlayer player;
+    auto owned = MpvModule::player();
+    MoviePlayer &player = *owned;
     const QString odd = media("/media/clip-a.mp4?name=%E4%B8%AD a&x=1#frag");
     player.setContentUrl(odd);
     QCOMPARE(player.contentUrl(), odd);
@@ -347,18 +348,19 @@ void MoviePlayerTest::contentAddressIsKeptAsGiven()
 
 void MoviePlayerTest::fitFillAndVolumeReachTheCore()
 {
-    MpvMoviePlayer player;
+    auto owned = MpvModule::player();
+    MoviePlayer &player = *owned;
     player.setScalingMode(MoviePlayer::ScalingMode::AspectFill);
-    QCOMPARE(player.mpvProperty("panscan").toDouble(), 1.0);
+    QCOMPARE(MpvModule::property(player, "panscan").toDouble(), 1.0);
     player.setScalingMode(MoviePlayer::ScalingMode::AspectFit);
-    QCOMPARE(player.mpvProperty("panscan").toDouble(), 0.0);
+    QCOMPARE(MpvModule::property(player, "panscan").toDouble(), 0.0);
 
     MoviePlayer::setApplicationVolume(0.25);
-    QCOMPARE(player.mpvProperty("volume").toDouble(), 25.0);
-    MpvMoviePlayer later;
-    QCOMPARE(later.mpvProperty("volume").toDouble(), 25.0);
+    QCOMPARE(MpvModule::property(player, "volume").toDouble(), 25.0);
+    auto later = MpvModule::player();
+    QCOMPARE(MpvModule::property(*later, "volume").toDouble(), 25.0);
     MoviePlayer::setApplicationVolume(7);
-    QCOMPARE(player.mpvProperty("volume").toDouble(), 100.0);
+    QCOMPARE(MpvModule::property(player, "volume").toDouble(), 100.0);
     QCOMPARE(MoviePlayer::applicationVolume(), 1.0);
 }
 
@@ -376,7 +378,7 @@ void MoviePlayerTest::releasingIsClean_data()
 void MoviePlayerTest::releasingIsClean()
 {
     QFETCH(QString, when);
-    auto player = std::make_unique<MpvMoviePlayer>();
+    auto player = MpvModule::player();
     QPointer<QWidget> view = player->view();
     Recorder rec(*player);
     player->setContentUrl(media("/media/clip-a.mp4"));
@@ -413,7 +415,7 @@ void MoviePlayerTest::fakeIsInstalledThroughTheFactory()
         QCOMPARE(fakes.last()->calls, QStringList({"setContentUrl http://example.invalid/a.mp4", "play"}));
     }
     std::unique_ptr<MoviePlayer> real = MoviePlayer::create();
-    QVERIFY(dynamic_cast<MpvMoviePlayer *>(real.get()));
+    QVERIFY(MpvModule::isMpvPlayer(real.get()));
 }
 
 // Create, first picture, release, fifty times: what a player leaves behind adds up here.
@@ -423,7 +425,7 @@ void MoviePlayerTest::memoryStaysFlatOverManyPlayers()
     QSKIP("the sanitizer's quarantine keeps freed memory resident on purpose");
 #endif
     auto cycle = [this] {
-        auto player = std::make_unique<MpvMoviePlayer>();
+        auto player = MpvModule::player();
         player->view();
         Recorder rec(*player);
         player->setContentUrl(media("/media/clip-a.mp4"));

@@ -1,7 +1,7 @@
 // The movie player's picture through OpenGL. Needs a display: TOLVA_TEST_NEEDS_DISPLAY runs it
 // on a virtual one with the xcb platform. Set TOLVA_TEST_PICTURES to a folder to keep the grabs.
 
-#include "MpvMoviePlayer.h"
+#include "MovieModuleAccess.h"
 #include "SampleService.h"
 
 #include <QApplication>
@@ -65,9 +65,9 @@ class MoviePictureTest : public QObject
 
     SampleService service;
 
-    std::unique_ptr<MpvMoviePlayer> playing(const QString &path)
+    std::unique_ptr<MoviePlayer> playing(const QString &path)
     {
-        auto player = std::make_unique<MpvMoviePlayer>();
+        auto player = MpvModule::player();
         player->setContentUrl(service.baseUrl().toString() + path);
         return player;
     }
@@ -81,10 +81,10 @@ private slots:
 
 void MoviePictureTest::initTestCase()
 {
-    MpvMoviePlayer::setAudioOutput(QStringLiteral("null"));
+    MpvModule::setAudioOutput(QStringLiteral("null"));
     QVERIFY(service.start());
     QVERIFY(service.mediaReady());
-    QVERIFY2(MpvMoviePlayer::openGLAvailable(), "no OpenGL on this display");
+    QVERIFY2(MpvModule::openGLAvailable(), "no OpenGL on this display");
 }
 
 void MoviePictureTest::pictureShowsUnderAPlainWidget()

@@ -3,7 +3,7 @@
 // local file plays full screen and goes back to portrait.
 #include "AppManager.h"
 #include "CustomTabBarViewController.h"
-#include "MpvMoviePlayer.h"
+#include "MovieModuleAccess.h"
 #include "NimboMovieViewController.h"
 #include "SampleService.h"
 #include "Scheduler.h"
@@ -64,7 +64,7 @@ class MoviePlaybackMpvTest : public QObject
 private slots:
     void initTestCase()
     {
-        MpvMoviePlayer::setAudioOutput(QStringLiteral("null"));
+        MpvModule::setAudioOutput(QStringLiteral("null"));
         QVERIFY(service.start());
         QVERIFY2(service.mediaReady(), "the sample service has no media (ffmpeg missing?)");
     }

@@ -3,7 +3,7 @@
 // given, and a live line the service ends or breaks moves on to the next line, while a stop the
 // app asked for never does.
 #include "AppManager.h"
-#include "MpvMoviePlayer.h"
+#include "MovieModuleAccess.h"
 #include "NimboMovieViewController.h"
 #include "ProgressHUD.h"
 #include "SampleService.h"
@@ -94,7 +94,7 @@ class MovieSettingsMpvTest : public QObject
 private slots:
     void initTestCase()
     {
-        MpvMoviePlayer::setAudioOutput(QStringLiteral("null"));
+        MpvModule::setAudioOutput(QStringLiteral("null"));
         QVERIFY(service.start());
         QVERIFY2(service.mediaReady(), "the sample service has no media (ffmpeg missing?)");
     }

@@ -4,7 +4,7 @@
 #include "AppSettings.h"
 #include "CustomNavigationController.h"
 #include "CustomViewController.h"
-#include "MpvMoviePlayer.h"
+#include "MovieModuleAccess.h"
 #include "PlaySignature.h"
 #include "RemoteServerManager.h"
 #include "SampleService.h"
@@ -41,7 +41,7 @@ class PlayAddressMpvTest : public QObject
 private slots:
     void initTestCase()
     {
-        MpvMoviePlayer::setAudioOutput(u"null"_s);
+        MpvModule::setAudioOutput(u"null"_s);
         QVERIFY(service.start());
         QVERIFY2(service.mediaReady(), "the sample service has no media (ffmpeg missing?)");
         AppSettings::setServers(AppSettings::completedWith({}, service.baseUrl()));

@@ -58,6 +58,8 @@ public:
     void setScalingMode(ScalingMode mode) override;
     // A black widget, made on first call; deleted with the player.
     QWidget *view() override;
+    // Whether anyone asked for the picture (a sound-only host never does).
+    bool hasView() const { return !m_view.isNull(); }
 
 protected:
     void applicationVolumeChanged() override { volume = applicationVolume(); }

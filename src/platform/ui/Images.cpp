@@ -1,14 +1,21 @@
 #include "Images.h"
 
+#include "AppPaths.h"
+#include "ArtworkDrawing.h"
 #include "DeviceProfile.h"
 #include "UiLog.h"
 
 #include <QCoreApplication>
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QHash>
+#include <QImageReader>
 #include <QPainter>
+#include <QSaveFile>
 #include <QSvgRenderer>
+#include <QThreadPool>
 
 namespace {
 
@@ -51,18 +58,62 @@ QPixmap loadBitmap(const QString &path)
     return pix;
 }
 
+// Where the picture drawn from a vector source is kept: named by the source, the size in pixels
+// and a hash of the source's content, so that a changed source is drawn anew.
+QString keptArtworkPath(const QString &path, const QByteArray &source, const QSize &pixels)
+{
+    QString stem = QFileInfo(path).completeBaseName();
+    for (QChar &c : stem) {
+        if (!c.isLetterOrNumber() && c != u'_' && c != u'-')
+            c = u'_';
+    }
+    const QByteArray hash = QCryptographicHash::hash(source, QCryptographicHash::Sha256).toHex().left(16);
+    return AppPaths::cachesFile(QStringLiteral("artwork/%1-%2x%3-%4.png")
+                                    .arg(stem)
+                                    .arg(pixels.width())
+                                    .arg(pixels.height())
+                                    .arg(QLatin1String(hash)));
+}
+
+// Written off the main thread and atomically: a launch that ends meanwhile leaves no half file.
+void keepArtwork(const QString &file, const QImage &image)
+{
+    QThreadPool::globalInstance()->start([file, image] {
+        QDir().mkpath(QFileInfo(file).absolutePath());
+        QSaveFile out(file);
+        if (!out.open(QIODevice::WriteOnly) || !image.save(&out, "PNG") || !out.commit())
+            qCInfo(lcUi) << "cannot keep the artwork picture" << file;
+    });
+}
+
+// Vector artwork is drawn at build time at the usual scale (":/artwork/"); at another scale it
+// is drawn once per size and kept in the cache folder, and later launches read that picture.
 QPixmap renderSvg(const QString &path)
 {
-    QSvgRenderer svg(path);
+    const int scale = DeviceProfile::current().scale;
+    const QString built = QStringLiteral(":/artwork/%1@%2x.png").arg(QFileInfo(path).completeBaseName()).arg(scale);
+    if (QFile::exists(built)) {
+        QPixmap pix(built);
+        if (!pix.isNull()) {
+            pix.setDevicePixelRatio(scale);
+            return pix;
+        }
+    }
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    const QByteArray source = file.readAll();
+    QSvgRenderer svg(source);
     if (!svg.isValid())
         return {};
-    const int scale = DeviceProfile::current().scale;
-    const QSize points = svg.defaultSize();
-    QImage img(points * scale, QImage::Format_ARGB32_Premultiplied);
-    img.fill(Qt::transparent);
-    {
-        QPainter p(&img);
-        svg.render(&p);
+    const QSize pixels = svg.defaultSize() * scale;
+    const QString kept = keptArtworkPath(path, source, pixels);
+    QImage img;
+    if (QImageReader reader(kept, "png"); reader.canRead() && reader.size() == pixels)
+        img = reader.read();
+    if (img.isNull() || img.size() != pixels) {
+        img = drawArtwork(svg, scale);
+        keepArtwork(kept, img);
     }
     img.setDevicePixelRatio(scale);
     return QPixmap::fromImage(img);

@@ -1,7 +1,9 @@
 #include "LocalSpeechRecognizer.h"
 
+#include "PlatformModules.h"
 #include "Scheduler.h"
 #include "SpeechDecoder.h"
+#include "SpeechModule.h"
 #include "Theme.h"
 
 #include <QFileInfo>
@@ -154,13 +156,21 @@ LocalSpeechRecognizer::LocalSpeechRecognizer(SpeechOptions options, EngineFactor
     , m_engineFactory(std::move(engine))
     , m_sourceFactory(std::move(source))
 {
+    // The recogniser library and the microphone come from the speech module, opened by the
+    // first listening that needs them.
     if (!m_engineFactory) {
-        m_engineFactory = [](const QString &folder, std::shared_ptr<SpeechLog> log) {
-            return std::make_unique<PocketSphinxEngine>(folder, std::move(log));
+        m_engineFromModule = true;
+        m_engineFactory = [](const QString &folder, std::shared_ptr<SpeechLog> log) -> std::unique_ptr<SpeechEngine> {
+            SpeechModule *module = PlatformModules::speech();
+            return module ? module->createEngine(folder, std::move(log)) : nullptr;
         };
     }
-    if (!m_sourceFactory)
-        m_sourceFactory = [] { return std::make_unique<MicrophoneAudioSource>(); };
+    if (!m_sourceFactory) {
+        m_sourceFactory = []() -> std::unique_ptr<SpeechAudioSource> {
+            SpeechModule *module = PlatformModules::speech();
+            return module ? module->createMicrophone() : nullptr;
+        };
+    }
     // One decoding thread, kept: listenings take turns on the one engine.
     m_decoding.setMaxThreadCount(1);
     m_decoding.setExpiryTimeout(-1);
@@ -226,6 +236,13 @@ std::unique_ptr<SpeechListening> LocalSpeechRecognizer::startListening(const QMa
         listening->failSoon(SpeechError::LanguageUnavailable);
         return listening;
     }
+    // Without the recogniser there is nothing to listen for: that, not the microphone, is what
+    // the view tells.
+    if (m_engineFromModule && !m_engine && !PlatformModules::speech()) {
+        m_log->error(QStringLiteral("the recogniser cannot be loaded: ") + PlatformModules::speechError());
+        listening->failSoon(SpeechError::ModelUnavailable);
+        return listening;
+    }
     std::unique_ptr<SpeechAudioSource> source = m_sourceFactory();
     if (!source || !source->start(listening->audio().get())) {
         m_log->error(QStringLiteral("no audio to listen to"));
@@ -235,6 +252,11 @@ std::unique_ptr<SpeechListening> LocalSpeechRecognizer::startListening(const QMa
     listening->setSource(std::move(source));
     if (!m_engine)
         m_engine = m_engineFactory(m_modelFolder, m_log);
+    if (!m_engine) {
+        m_log->error(QStringLiteral("no recogniser"));
+        listening->failSoon(SpeechError::ModelUnavailable);
+        return listening;
+    }
 
     SpeechDecoder decoder;
     decoder.maxSamples = qint64(m_timeoutMs) * SpeechAudioSource::kSampleRate / 1000;

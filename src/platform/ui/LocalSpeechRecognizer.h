@@ -37,7 +37,8 @@ public:
         std::function<std::unique_ptr<SpeechEngine>(const QString &modelFolder, std::shared_ptr<SpeechLog> log)>;
     using SourceFactory = std::function<std::unique_ptr<SpeechAudioSource>()>;
 
-    // Without factories: pocketsphinx on the microphone.
+    // Without factories: pocketsphinx on the microphone, both from the speech module (see
+    // PlatformModules); without the module a listening fails as the model does.
     explicit LocalSpeechRecognizer(SpeechOptions options = {}, EngineFactory engine = {}, SourceFactory source = {});
     ~LocalSpeechRecognizer() override;
 
@@ -64,6 +65,7 @@ private:
     QString m_language;
     QString m_modelFolder;
     EngineFactory m_engineFactory;
+    bool m_engineFromModule = false;
     SourceFactory m_sourceFactory;
     std::shared_ptr<SpeechLog> m_log = std::make_shared<SpeechLog>();
     int m_timeoutMs = kDefaultTimeoutMs;

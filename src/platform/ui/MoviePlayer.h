@@ -50,7 +50,9 @@ public:
     explicit MoviePlayer(QObject *parent = nullptr);
     ~MoviePlayer() override;
 
-    // The installed kind of player (libmpv unless another factory is installed).
+    // The installed kind of player: libmpv from the movie module (see PlatformModules) unless
+    // another factory is installed. Without the module, a player whose every address finishes
+    // at once with an error.
     static std::unique_ptr<MoviePlayer> create();
     using Factory = std::function<std::unique_ptr<MoviePlayer>()>;
     // Players made from now on come from the factory; null goes back to libmpv.

@@ -5,7 +5,8 @@
 #include <QString>
 
 // What a video file holds, read with a libmpv core that has no audio or screen output: its
-// length and, when asked, its first picture drawn through the core's software renderer.
+// length and, when asked, its first picture drawn through the core's software renderer. The
+// core is in the movie module (see PlatformModules); without it every probe fails.
 // Synchronous: it blocks its caller for as long as the file takes to open (the photo library
 // runs it on a worker thread, never on the main one).
 struct MpvMediaProbe

@@ -8,9 +8,6 @@
 
 #include <memory>
 
-class QAudioSource;
-class QIODevice;
-
 // Where a listening's audio goes: 16 kHz, mono, signed 16-bit samples. Safe from any thread.
 class SpeechAudioSink
 {
@@ -32,26 +29,6 @@ public:
     // used until stop() returns or the source ends it.
     virtual bool start(SpeechAudioSink *sink) = 0;
     virtual void stop() = 0;
-};
-
-// The default input device through Qt Multimedia. Without one (a headless machine) start()
-// answers false.
-class MicrophoneAudioSource : public QObject, public SpeechAudioSource
-{
-    Q_OBJECT
-public:
-    MicrophoneAudioSource();
-    ~MicrophoneAudioSource() override;
-    bool start(SpeechAudioSink *sink) override;
-    void stop() override;
-
-private:
-    void readAvailable();
-
-    std::unique_ptr<QAudioSource> m_input;
-    QPointer<QIODevice> m_device;
-    SpeechAudioSink *m_sink = nullptr;
-    QByteArray m_pending; // an odd byte left between two reads
 };
 
 // Samples held in memory: what it holds goes out at start; more may be appended while it

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "View.h"
+#include "WebEngineModule.h"
 
 #include <QPointer>
 #include <QString>
@@ -16,7 +17,7 @@ class WebView;
 struct WebError
 {
     enum class Domain {
-        Internal,    // the engine itself
+        Internal,    // the engine itself, or no engine at all
         Connection,  // refused, dropped, reset, unreachable
         Certificate, //
         Http,        // an answer with an error status: code is the status
@@ -37,6 +38,9 @@ struct WebError
     static constexpr int kNameNotResolved = -105;
     static constexpr int kInternetDisconnected = -106;
     static constexpr int kEmptyResponse = -324;
+    // The navigation was cancelled: a newer one took its place, or the delegate refused it.
+    static constexpr int kNavigationAborted = -3;
+    // The engine could not be started (its module is missing or does not load): code 0.
 };
 
 class WebViewDelegate
@@ -60,13 +64,14 @@ public:
     }
 };
 
-// A web page in a view, on the embedded browser engine. The engine starts with the first
-// load, not before. A start is reported once and then exactly one end (finish or fail);
+// A web page in a view, on the embedded browser engine. The engine (a module of its own, see
+// PlatformModules) starts with the first load, not before; without it every load fails at once
+// with an internal error. A start is reported once and then exactly one end (finish or fail);
 // a navigation that replaces one still loading (a script redirect) belongs to the same load,
 // and one the page starts after its finish is a load of its own. A load that has not ended
 // after the time-out is stopped and fails. A failed load leaves the view empty: the engine's
 // own error page is off. The delegate is held weakly.
-class WebView : public View
+class WebView : public View, private WebEngineClient
 {
     Q_OBJECT
 public:
@@ -102,17 +107,18 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
 
 private:
-    class Engine;
-    friend class Engine;
-
-    void ensureEngine();
-    void loadStarted();
-    void loadEnded(bool ok, const WebError &error);
-    bool allowNavigation(const QUrl &url);
+    bool ensureEngine();
+    void failWithoutEngine();
+    bool engineAllowsNavigation(const QUrl &url) override;
+    void engineOpensWindow(const QUrl &url) override { loadRequest(url); }
+    void engineLoadStarted() override;
+    void engineLoadEnded(bool ok, const WebError &error) override;
+    void engineLoadCancelled() override;
 
     WeakDelegate<WebViewDelegate> m_delegate;
     double m_loadTimeout = kDefaultLoadTimeout;
     bool m_loading = false;
     quint64 m_timeout = 0;
-    std::unique_ptr<Engine> m_engine;
+    std::unique_ptr<WebEngine> m_engine;
+    bool m_showingPage = false;
 };

@@ -52,6 +52,9 @@ public:
     // An mpv property as text (empty when unavailable), for diagnostics and the checks that
     // what the app set reached the core.
     QString mpvProperty(const char *name) const;
+    // The same through the meta-object, for programs that reach this class only as a
+    // MoviePlayer from the movie module.
+    Q_INVOKABLE QString mpvPropertyNamed(const QByteArray &name) const { return mpvProperty(name.constData()); }
     // The core, for the picture surface.
     mpv_handle *handle() const { return m_mpv; }
 

@@ -1,4 +1,4 @@
-#include "MpvMediaProbe.h"
+#include "MpvMediaProbeCore.h"
 
 #include "MpvCore.h"
 
@@ -73,7 +73,7 @@ QImage renderFrame(mpv_render_context *render, QSize size, const QSize &maxFrame
 
 } // namespace
 
-MpvMediaProbe MpvMediaProbe::probe(const QString &path, bool wantFrame, const QSize &maxFrame, int timeoutMs)
+MpvMediaProbe probeWithMpv(const QString &path, bool wantFrame, const QSize &maxFrame, int timeoutMs)
 {
     MpvMediaProbe result;
     Core core;

@@ -152,13 +152,17 @@ private:
 MpvMoviePlayer::MpvMoviePlayer(QObject *parent)
     : MoviePlayer(parent)
 {
-    const QByteArray audio = audioOutputSetting().toUtf8();
+    // The core knows no driver named "auto": an empty list is its own probe of the drivers.
+    const QString &output = audioOutputSetting();
+    const QByteArray audio = output == QLatin1String("auto") ? QByteArray("") : output.toUtf8();
     const QByteArray volume = secondsText(applicationVolume() * 100);
     m_mpv = MpvCore::create({
         {"idle", "yes"},
         {"keep-open", "no"},
         {"vo", "null"}, // until a picture surface takes the video
         {"ao", audio.constData()},
+        // Without a sound device a song still plays (silently) instead of failing at once.
+        {"audio-fallback-to-null", "yes"},
         {"volume", volume.constData()},
         {"panscan", "0"},
     });
