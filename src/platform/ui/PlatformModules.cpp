@@ -1,5 +1,7 @@
 #include "PlatformModules.h"
 
+#include "MoviePlayer.h"
+#include "SpeechEngine.h"
 #include "UiLog.h"
 
 #include <QCoreApplication>
@@ -13,7 +15,17 @@
 #define TOLVA_BUILD_MODULE_DIR ""
 #endif
 
+Q_DECLARE_LOGGING_CATEGORY(lcSpeech)
+
 namespace {
+
+// The modules build on a few of the program's own classes (cmake/ModuleExports.list). A static
+// library's object is linked only when something names it, so opening a module names the
+// objects it needs: a program that never makes a player itself still has MoviePlayer for the
+// movie module. The stores are volatile, so they stay.
+double (*volatile g_moviePlayerLink)() = nullptr;
+SpeechModelFiles (*volatile g_speechEngineLink)(const QString &, QString *) = nullptr;
+const QLoggingCategory &(*volatile g_speechLogLink)() = nullptr;
 
 // The media probe asks from worker threads.
 QMutex &lock()
@@ -133,11 +145,14 @@ WebEngineModule *PlatformModules::web()
 
 SpeechModule *PlatformModules::speech()
 {
+    g_speechEngineLink = &SpeechModelFiles::locate;
+    g_speechLogLink = &lcSpeech;
     return static_cast<SpeechModule *>(speechSlot().get());
 }
 
 MovieModule *PlatformModules::movie()
 {
+    g_moviePlayerLink = &MoviePlayer::applicationVolume;
     return static_cast<MovieModule *>(movieSlot().get());
 }
 
