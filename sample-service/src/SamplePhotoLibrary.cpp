@@ -10,12 +10,42 @@
 #include <QTemporaryDir>
 #include <QUuid>
 
+#include <functional>
+
 namespace {
 
 bool writeFile(const QString &path, const QByteArray &bytes)
 {
     QFile file(path);
     return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
+// A generated picture is made once into the media root (kept between runs like the clips) and
+// copied from there, so a tour's launch copies files instead of encoding pictures. It is
+// written beside its kept place and renamed into it whole, so a run at the same time never
+// copies half a picture. Without a media root it goes straight into place.
+bool placePicture(const QString &path, const QString &mediaRoot, const QString &keptName,
+                  const std::function<QByteArray()> &make)
+{
+    if (mediaRoot.isEmpty())
+        return writeFile(path, make());
+    const QDir made(QDir(mediaRoot).filePath(QStringLiteral("photos-1")));
+    const QString kept = made.filePath(keptName);
+    if (!QFileInfo::exists(kept)) {
+        if (!made.mkpath(QStringLiteral(".")))
+            return writeFile(path, make());
+        const QString part =
+            made.filePath(QStringLiteral(".part-%1-%2").arg(QUuid::createUuid().toString(QUuid::Id128), keptName));
+        if (!writeFile(part, make())) {
+            QFile::remove(part);
+            return false;
+        }
+        // Another run may have kept the same picture first: then ours goes.
+        if (!QFile::rename(part, kept))
+            QFile::remove(part);
+    }
+    QFile::remove(path);
+    return QFile::copy(kept, path);
 }
 
 } // namespace
@@ -29,14 +59,18 @@ bool SamplePhotoLibrary::write(const QString &folder, const QString &mediaRoot)
     // Landscape and portrait pictures, each seed its own colours.
     for (int i = 0; i < 7; ++i) {
         const bool portrait = i % 3 == 1;
-        const QByteArray png =
-            Pictures::card({}, QStringLiteral("photo-%1").arg(i), portrait ? 480 : 640, portrait ? 640 : 480, "png");
-        if (!writeFile(dir.filePath(QStringLiteral("IMG_%1.png").arg(1001 + i)), png))
+        const QString name = QStringLiteral("IMG_%1.png").arg(1001 + i);
+        const auto make = [i, portrait] {
+            return Pictures::card({}, QStringLiteral("photo-%1").arg(i), portrait ? 480 : 640, portrait ? 640 : 480,
+                                  "png");
+        };
+        if (!placePicture(dir.filePath(name), mediaRoot, name, make))
             return false;
     }
     for (int i = 0; i < 5; ++i) {
-        const QByteArray png = Pictures::card({}, QStringLiteral("trip-%1").arg(i), 640, 427, "png");
-        if (!writeFile(dir.filePath(album + QStringLiteral("/DSC_%1.png").arg(2001 + i)), png))
+        const QString name = QStringLiteral("DSC_%1.png").arg(2001 + i);
+        const auto make = [i] { return Pictures::card({}, QStringLiteral("trip-%1").arg(i), 640, 427, "png"); };
+        if (!placePicture(dir.filePath(album + u'/' + name), mediaRoot, name, make))
             return false;
     }
     const QString clip = QDir(mediaRoot).filePath(MediaLibrary::clip(0));

@@ -8,7 +8,8 @@
 namespace SamplePhotoLibrary {
 
 // Writes the library into the folder (made when missing); the video only when the media root
-// holds the clips. False when a file cannot be written.
+// holds the clips. With a media root the pictures are made there once ("photos-1"; a change to
+// how they are drawn bumps the name) and copied from then on. False when a file cannot be written.
 bool write(const QString &folder, const QString &mediaRoot);
 
 // Songs of a few seconds with their tags (two with a cover, one without any tag), made with

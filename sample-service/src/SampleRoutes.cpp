@@ -4,12 +4,18 @@
 #include "SampleServicePrivate.h"
 #include "Text.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonDocument>
+#include <QLoggingCategory>
 #include <QRegularExpression>
+#include <QSaveFile>
 
 #include <algorithm>
+
+Q_DECLARE_LOGGING_CATEGORY(lcSample)
 
 namespace {
 
@@ -1062,6 +1068,33 @@ HttpReply SampleService::Private::albumInfo(const ServerRequest &request)
 
 // --- pictures, media and pages -----------------------------------------------------------
 
+// A picture depends on its seed and size only. Drawn once, it is kept in the media folder
+// (shared by the service's runs, as the clips are), so a later run reads the file instead of
+// drawing and compressing it again. The file is named by a hash, never by the asked path.
+QByteArray SampleService::Private::keptPicture(const QString &seed, int width, int height,
+                                               const std::function<QByteArray()> &draw)
+{
+    const QString root = mediaLibrary.root();
+    if (root.isEmpty())
+        return draw();
+    const QByteArray key = QStringLiteral("%1\n%2x%3").arg(seed).arg(width).arg(height).toUtf8();
+    const QString file =
+        QDir(root).filePath(QStringLiteral("pictures-1/%1.png")
+                                .arg(QLatin1String(QCryptographicHash::hash(key, QCryptographicHash::Sha1).toHex())));
+    if (QFile kept(file); kept.open(QIODevice::ReadOnly)) {
+        const QByteArray bytes = kept.readAll();
+        if (bytes.startsWith("\x89PNG"))
+            return bytes;
+    }
+    const QByteArray bytes = draw();
+    // Whole or not at all: a run reading it at the same time never sees half a picture.
+    QDir().mkpath(QFileInfo(file).absolutePath());
+    QSaveFile out(file);
+    if (!out.open(QIODevice::WriteOnly) || out.write(bytes) != bytes.size() || !out.commit())
+        qCDebug(lcSample) << "cannot keep the picture" << file;
+    return bytes;
+}
+
 HttpReply SampleService::Private::picture(const ServerRequest &request)
 {
     // /img/<kind>/<id>/<w>x<h>.jpg (or .png)
@@ -1080,8 +1113,10 @@ HttpReply SampleService::Private::picture(const ServerRequest &request)
                     : catalogue.videos().at(m.captured(2) == QLatin1String("1") ? 1 : 37).title;
     else if (m.captured(1) == QLatin1String("avatar"))
         title = QStringLiteral("头像");
-    const QByteArray bytes = Pictures::card(title, m.captured(1) + m.captured(2), m.captured(3).toInt(),
-                                            m.captured(4).toInt(), m.captured(5).toLatin1());
+    const QString seed = m.captured(1) + m.captured(2);
+    const int width = m.captured(3).toInt(), height = m.captured(4).toInt();
+    const QByteArray bytes = keptPicture(
+        seed, width, height, [&] { return Pictures::card(title, seed, width, height, m.captured(5).toLatin1()); });
     if (pictureCache.size() >= maxCachedPictures)
         pictureCache.clear();
     pictureCache.insert(request.path, bytes);

@@ -187,6 +187,7 @@ struct SampleService::Private
     QHash<QString, HttpFault> faults;
     QHash<QString, QByteArray> replyBodies;
     QHash<QString, QByteArray> pictureCache;
+    QByteArray keptPicture(const QString &seed, int width, int height, const std::function<QByteArray()> &draw);
 
     // State.
     QHash<QString, SampleUser> users; // by userId

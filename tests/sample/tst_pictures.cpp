@@ -1,13 +1,17 @@
 // The catalogue's pictures as the service serves them: PNG files a strict decoder reads, at the
 // asked size within bounds, told apart by their seed and the same on every request.
 #include "Pictures.h"
+#include "SamplePhotoLibrary.h"
 #include "SampleService.h"
 
 #include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
 #include <QImage>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
 
 class PicturesTest : public QObject
@@ -19,6 +23,8 @@ private slots:
     void servedAsPngOfTheAskedSize();
     void seedsAreToldApart();
     void sameHueStillDiffers();
+    void phonePhotosAreDrawnOnceAndCopied();
+    void keptBetweenRuns();
 
 private:
     struct Fetched
@@ -27,9 +33,10 @@ private:
         QByteArray contentType;
         QByteArray body;
     };
-    Fetched get(const QString &path)
+    Fetched get(const QString &path) { return get(service, path); }
+    Fetched get(const SampleService &from, const QString &path)
     {
-        std::unique_ptr<QNetworkReply> reply(network.get(QNetworkRequest(QUrl(service.baseUrl().toString() + path))));
+        std::unique_ptr<QNetworkReply> reply(network.get(QNetworkRequest(QUrl(from.baseUrl().toString() + path))));
         QSignalSpy done(reply.get(), &QNetworkReply::finished);
         if (!reply->isFinished())
             done.wait(10000);
@@ -101,6 +108,82 @@ void PicturesTest::sameHueStillDiffers()
     const QImage two = decoded(Pictures::card({}, b, 194, 260, "png"));
     QCOMPARE(one.pixel(20, 20), two.pixel(20, 20)); // same hue indeed
     QVERIFY(one != two);
+}
+
+// The sample phone's photos: drawn into the media root the first time, copied from there on
+// (a launch that writes them copies files); without a media root, drawn in place.
+void PicturesTest::phonePhotosAreDrawnOnceAndCopied()
+{
+    QTemporaryDir media, first, second, alone;
+    QVERIFY(media.isValid() && first.isValid() && second.isValid() && alone.isValid());
+    const auto read = [](const QString &path) {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    };
+    QVERIFY(SamplePhotoLibrary::write(first.path(), media.path()));
+    const struct
+    {
+        QString name;
+        QSize size;
+    } photos[] = {{QStringLiteral("IMG_1001.png"), {640, 480}},
+                  {QStringLiteral("IMG_1002.png"), {480, 640}},
+                  {QStringLiteral("旅行/DSC_2005.png"), {640, 427}}};
+    for (const auto &photo : photos)
+        QCOMPARE(decoded(read(QDir(first.path()).filePath(photo.name))).size(), photo.size);
+    const QDir kept(media.filePath(QStringLiteral("photos-1")));
+    QCOMPARE(kept.entryList(QDir::Files | QDir::Hidden).size(), 12); // no half-written part left
+    QCOMPARE(read(kept.filePath(QStringLiteral("IMG_1001.png"))), read(first.filePath(QStringLiteral("IMG_1001.png"))));
+
+    // A second library takes the kept file as it is, without drawing it again.
+    QFile marked(kept.filePath(QStringLiteral("DSC_2001.png")));
+    QVERIFY(marked.open(QIODevice::WriteOnly) && marked.write("kept") == 4);
+    marked.close();
+    QVERIFY(SamplePhotoLibrary::write(second.path(), media.path()));
+    QCOMPARE(read(second.filePath(QStringLiteral("旅行/DSC_2001.png"))), QByteArray("kept"));
+
+    QVERIFY(SamplePhotoLibrary::write(alone.path(), QString()));
+    QCOMPARE(decoded(read(alone.filePath(QStringLiteral("IMG_1002.png")))).size(), QSize(480, 640));
+    QCOMPARE(QDir(alone.path()).entryList(QDir::Files).size(), 7);
+}
+
+// A drawn picture is kept in the media folder: a later run serves the kept file, and draws
+// anew over a file that is not a picture.
+void PicturesTest::keptBetweenRuns()
+{
+    QTemporaryDir media;
+    QVERIFY(media.isValid());
+    // A media folder marked complete: the service takes it as it is and makes no clips.
+    const QDir root(media.filePath(QStringLiteral("media-v1")));
+    QVERIFY(root.mkpath(QStringLiteral(".")));
+    QFile complete(root.filePath(QStringLiteral("complete")));
+    QVERIFY(complete.open(QIODevice::WriteOnly));
+    complete.close();
+    const QString path = QStringLiteral("/img/poster/7/40x30.png");
+    const auto serve = [&] {
+        SampleService run;
+        run.setMediaCacheDir(media.path());
+        return run.start() ? get(run, path).body : QByteArray();
+    };
+
+    const QByteArray drawn = serve();
+    QCOMPARE(decoded(drawn).size(), QSize(40, 30));
+    const QDir kept(root.filePath(QStringLiteral("pictures-1")));
+    const QStringList files = kept.entryList(QDir::Files | QDir::Hidden);
+    QCOMPARE(files.size(), 1);
+    QFile file(kept.filePath(files.first()));
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), drawn);
+    file.close();
+
+    const QByteArray other = Pictures::card({}, QStringLiteral("other"), 40, 30, "png");
+    for (const QByteArray &stored : {other, QByteArray("not a picture")}) {
+        QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        QCOMPARE(file.write(stored), stored.size());
+        file.close();
+        QCOMPARE(serve(), stored == other ? other : drawn);
+    }
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), drawn); // the bad file was replaced
 }
 
 QTEST_GUILESS_MAIN(PicturesTest)
