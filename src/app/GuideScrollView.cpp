@@ -59,20 +59,32 @@ void GuideScrollView::buildPages()
 
     for (int page = 0; page < 2; ++page) {
         auto *picture = new ImageView;
-        picture->setImage(Images::named(pictureName(page)));
         ui::setFrame(picture, page * w, 0, w, h);
         m_scrollView->addSubview(picture);
+        m_pictures[page] = picture;
     }
-    if (m_currentGuideType == kTagChoiceGuide) {
-        buildTagChoicePage(QRectF(2 * w, 0, w, h));
-        return;
+    if (m_currentGuideType != kTagChoiceGuide) {
+        auto *last = new ImageView;
+        ui::setFrame(last, 2 * w, 0, w, h);
+        ui::setUserInteractionEnabled(last, true);
+        connect(last, &ImageView::tapped, this, &GuideScrollView::removeGuideView);
+        m_scrollView->addSubview(last);
+        m_pictures[2] = last;
     }
-    auto *last = new ImageView;
-    last->setImage(Images::named(pictureName(2)));
-    ui::setFrame(last, 2 * w, 0, w, h);
-    ui::setUserInteractionEnabled(last, true);
-    connect(last, &ImageView::tapped, this, &GuideScrollView::removeGuideView);
-    m_scrollView->addSubview(last);
+    showPagesAt(0);
+}
+
+void GuideScrollView::showPagesAt(qreal offsetX)
+{
+    const qreal w = DeviceProfile::current().width;
+    for (int page = 0; page < 3; ++page) {
+        if (std::abs(page * w - offsetX) >= w)
+            continue; // not even partly in view
+        if (ImageView *picture = m_pictures[page]; picture && picture->image().isNull())
+            picture->setImage(Images::named(pictureName(page)));
+        if (page == 2 && m_currentGuideType == kTagChoiceGuide && !m_customView)
+            buildTagChoicePage(QRectF(2 * w, 0, w, DeviceProfile::current().height));
+    }
 }
 
 void GuideScrollView::buildTagChoicePage(const QRectF &frame)
@@ -182,6 +194,7 @@ void GuideScrollView::scrollViewDidScroll(ScrollView *scrollView)
     const qreal w = DeviceProfile::current().width;
     if (w <= 0)
         return;
+    showPagesAt(scrollView->contentOffset().x());
     showIndex(int(std::trunc(std::trunc(scrollView->contentOffset().x()) / w)));
 }
 

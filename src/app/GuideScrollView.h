@@ -39,6 +39,7 @@ public:
     QMap<int, QString> selectDic() const { return m_selectDic; }
     QStringList selectArr() const { return m_selectArr; }
     ScrollView *scrollView() const { return m_scrollView; }
+    // The tag page, once it has come into view.
     QWidget *customView() const { return m_customView; }
     QWidget *pageView() const { return m_pageView; }
 
@@ -53,6 +54,9 @@ private:
     void buildPages();
     void buildTagChoicePage(const QRectF &frame);
     QString pictureName(int page) const;
+    // Fills the pages that the visible part of the scroll view reaches: a launch shows the
+    // first picture only; the others, and the tag page, come when a swipe brings them in.
+    void showPagesAt(qreal offsetX);
 
     WeakDelegate<GuideScrolldelegate> m_guideSelectDelegate;
     int m_currentGuideType = 0;
@@ -62,6 +66,7 @@ private:
     QPointer<ScrollView> m_scrollView;
     QPointer<View> m_customView;
     QPointer<View> m_pageView;
+    QPointer<ImageView> m_pictures[3];
     int m_shownPage = -1;
     bool m_finished = false;
 };

@@ -69,6 +69,7 @@ private slots:
     void layoutByScreen_data();
     void layoutByScreen();
     void pictureGuideClosesOnTap();
+    void picturesComeWithTheirPages();
 };
 
 void GuideTest::choiceIsReportedInOrder()
@@ -229,6 +230,40 @@ void GuideTest::pictureGuideClosesOnTap()
     TAP(last);
     QVERIFY(gone(s.guide));
     QVERIFY(s.home.reports.isEmpty());
+}
+
+// A launch shows the first picture only; each other page, the tag page included, is filled
+// as a swipe brings it in.
+void GuideTest::picturesComeWithTheirPages()
+{
+    TestClock clock;
+    ViewTest::TestWindow window;
+    auto *guide = new GuideScrollView(QRectF(0, 0, 320, 568), {}, 1, window.get());
+    guide->show();
+    const auto pictures = guide->scrollView()->contentView()->findChildren<ImageView *>();
+    QCOMPARE(pictures.size(), 3);
+    const auto shown = [&] {
+        QList<bool> has;
+        for (ImageView *picture : pictures)
+            has << !picture->image().isNull();
+        return has;
+    };
+    QCOMPARE(shown(), (QList<bool>{true, false, false}));
+    guide->scrollView()->setContentOffset({1, 0});
+    QCOMPARE(shown(), (QList<bool>{true, true, false}));
+    guide->scrollView()->setContentOffset({640, 0});
+    QCOMPARE(shown(), (QList<bool>{true, true, true}));
+    for (int page = 0; page < 3; ++page)
+        QCOMPARE(pictures[page]->image().toImage(), Images::named(QStringLiteral("LanchGuide_%1").arg(page)).toImage());
+
+    auto *tagGuide = new GuideScrollView(QRectF(0, 0, 320, 568), names(8), 0, window.get());
+    tagGuide->show();
+    QVERIFY(!tagGuide->customView());
+    tagGuide->scrollView()->setContentOffset({320, 0});
+    QVERIFY(!tagGuide->customView());
+    tagGuide->scrollView()->setContentOffset({321, 0});
+    QVERIFY(tagGuide->customView());
+    QCOMPARE(tileTags(tagGuide->customView()).size(), 8);
 }
 
 QTEST_MAIN(GuideTest)

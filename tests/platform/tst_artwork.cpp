@@ -20,7 +20,7 @@ const QString kArtwork = u"LanchGuide_0"_s; // a full-screen page with text: fon
 QImage drawnNow(int scale)
 {
     QSvgRenderer svg(u":/images/"_s + kArtwork + u".svg"_s);
-    return drawArtwork(svg, scale);
+    return drawArtwork(svg, scale).convertToFormat(QImage::Format_ARGB32_Premultiplied);
 }
 
 // The pixels alone (the ratio is checked on its own).
@@ -81,6 +81,10 @@ private slots:
         QCOMPARE(Images::pointSize(picture), QSizeF(320, 568));
         QCOMPARE(asRgb(picture), drawnNow(2));
         QVERIFY(keptPictures().isEmpty());
+        // A page that covers the screen comes without an alpha channel, so the pixmap is the
+        // read picture itself; a glyph with clear parts keeps its alpha.
+        QVERIFY(!picture.hasAlphaChannel());
+        QVERIFY(Images::named(u"Dot_selected.png"_s).hasAlphaChannel());
     }
 
     // Another scale: the first ask draws and keeps; the next launch reads the kept picture.
