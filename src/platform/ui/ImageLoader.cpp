@@ -5,6 +5,7 @@
 
 #include <QCoreApplication>
 #include <QImage>
+#include <QThread>
 
 namespace {
 std::unique_ptr<ImageLoader> &sharedLoader()
@@ -33,10 +34,17 @@ void ImageLoader::resetShared()
 
 ImageLoader::ImageLoader()
     : m_memory(int(kMemoryCacheBytes / 1024)) // costs are counted in KiB
-{}
+{
+    m_decoding.setObjectName(QStringLiteral("ImageLoader"));
+    m_decoding.setMaxThreadCount(qBound(1, QThread::idealThreadCount(), kDecodingThreads));
+}
 
 // Exchanges still running finish in the client; their answers are dropped with this loader.
-ImageLoader::~ImageLoader() = default;
+// Decodings under way end first; what they post back goes with the loader.
+ImageLoader::~ImageLoader()
+{
+    m_decoding.waitForDone();
+}
 
 QPixmap ImageLoader::cachedImage(const QUrl &url) const
 {
@@ -82,24 +90,42 @@ void ImageLoader::request(const QUrl &url, bool revalidate)
 
 void ImageLoader::finished(const HttpResult &result, const QUrl &url)
 {
-    QPixmap pix;
-    if (result.ok()) {
-        QImage image = QImage::fromData(result.body);
-        if (!image.isNull()) {
-            // A picture named for a double-density screen is drawn at half its pixel size.
-            if (url.path().contains(QLatin1String("@2x.")))
-                image.setDevicePixelRatio(2);
-            pix = QPixmap::fromImage(image);
-            const int kib = int(qMax<qint64>(1, qint64(image.sizeInBytes()) / 1024));
-            m_memory.insert(url, new QPixmap(pix), kib);
-        } else {
-            qCWarning(lcUi) << "not a picture:" << url.toString(QUrl::RemoveQuery | QUrl::RemoveUserInfo);
-        }
-    } else {
+    if (!result.ok()) {
         // Addresses may carry tokens in their query: log the path only.
         qCWarning(lcUi) << "picture failed:" << url.toString(QUrl::RemoveQuery | QUrl::RemoveUserInfo)
                         << result.errorString;
+        deliver(url, {});
+        return;
     }
+    // Decoding a large picture takes a while: it runs on the loader's own threads, beside the
+    // main thread's work, and the picture comes back to the main thread. The address stays
+    // pending until then, so a view that asks meanwhile waits for this picture.
+    m_decoding.start([this, url, body = result.body] {
+        QImage image = QImage::fromData(body);
+        // A picture named for a double-density screen is drawn at half its pixel size.
+        if (!image.isNull() && url.path().contains(QLatin1String("@2x.")))
+            image.setDevicePixelRatio(2);
+        QMetaObject::invokeMethod(
+            this, [this, url, image = std::move(image)]() mutable { decoded(url, std::move(image)); },
+            Qt::QueuedConnection);
+    });
+}
+
+void ImageLoader::decoded(const QUrl &url, QImage image)
+{
+    QPixmap pix;
+    if (!image.isNull()) {
+        const int kib = int(qMax<qint64>(1, qint64(image.sizeInBytes()) / 1024));
+        pix = QPixmap::fromImage(std::move(image));
+        m_memory.insert(url, new QPixmap(pix), kib);
+    } else {
+        qCWarning(lcUi) << "not a picture:" << url.toString(QUrl::RemoveQuery | QUrl::RemoveUserInfo);
+    }
+    deliver(url, pix);
+}
+
+void ImageLoader::deliver(const QUrl &url, const QPixmap &pix)
+{
     std::vector<Waiter> waiters = m_pending.take(url);
     for (Waiter &w : waiters) {
         if (w.receiver && !(pix.isNull() && w.hasCopy))

@@ -5,6 +5,7 @@
 #include <QObject>
 #include <QPixmap>
 #include <QPointer>
+#include <QThreadPool>
 #include <QUrl>
 
 #include <functional>
@@ -15,12 +16,14 @@ struct HttpResult;
 
 // Loads pictures by address for image views and buttons: a memory cache of 4 MiB in front
 // of the app's shared HTTP disk cache, one request per address however many views wait for
-// it, results on the main thread and only to receivers that still exist.
+// it, pictures decoded off the main thread, results on the main thread and only to
+// receivers that still exist.
 class ImageLoader : public QObject
 {
     Q_OBJECT
 public:
     static constexpr qint64 kMemoryCacheBytes = 4 * 1024 * 1024;
+    static constexpr int kDecodingThreads = 4;
 
     enum Option {
         NoOptions = 0,
@@ -43,6 +46,7 @@ public:
               Options options = NoOptions);
     // The picture when it is in memory, else null.
     QPixmap cachedImage(const QUrl &url) const;
+    // Addresses asked for and not yet answered: requests in flight and pictures being decoded.
     int pendingCount() const { return int(m_pending.size()); }
     int networkRequestCount() const { return m_requests; }
     void clearMemory() { m_memory.clear(); }
@@ -52,6 +56,8 @@ public:
 private:
     ImageLoader();
     void finished(const HttpResult &result, const QUrl &url);
+    void decoded(const QUrl &url, QImage image);
+    void deliver(const QUrl &url, const QPixmap &pix);
 
     struct Waiter
     {
@@ -63,6 +69,7 @@ private:
     QHash<QUrl, std::vector<Waiter>> m_pending;
     QCache<QUrl, QPixmap> m_memory;
     int m_requests = 0;
+    QThreadPool m_decoding; // last, so it goes first: no decoding outlives the loader
 };
 
 Q_DECLARE_OPERATORS_FOR_FLAGS(ImageLoader::Options)
