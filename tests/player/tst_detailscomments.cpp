@@ -545,6 +545,7 @@ void DetailsCommentsTest::signedOutAsksForLogin()
 {
     openModule();
     selectTab(kOnePage);
+    DRAIN();
     service.clearRequestLog();
     TAKE_VIEW(Button, entry, row(1), 21);
     TAP(entry);
@@ -552,7 +553,7 @@ void DetailsCommentsTest::signedOutAsksForLogin()
     QVERIFY(AppManager::instance().isUserComment);
     QVERIFY(!AppManager::instance().isScreenPortrait);
     QVERIFY(!module->editCommentView());
-    SETTLE();
+    DRAIN();
     QVERIFY(service.requestLog().isEmpty());
 }
 

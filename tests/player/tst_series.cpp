@@ -498,6 +498,7 @@ void SeriesTest::outOfRangeDoesNothing()
     LOAD(SampleService::longSeriesId());
     if (call == 1) // a section that reaches past the list's end
         module->seriesSectionSelect(u"61-70"_s, 2);
+    DRAIN();
     service.clearRequestLog();
     screen->events.clear();
     const qint64 source = module->currentSourceIndex, section = module->currentSeriesIndex,
@@ -520,7 +521,7 @@ void SeriesTest::outOfRangeDoesNothing()
         module->updateSeriesInfoWithSection(a, 1);
         break;
     }
-    SETTLE();
+    DRAIN();
     QVERIFY(screen->events.isEmpty());
     QVERIFY(service.requestLog().isEmpty());
     QVERIFY(!AppManager::instance().isBeamoPlay);

@@ -389,8 +389,11 @@ void StarInfoTest::secondShowingSendsNothingAndKeepsTheChoice()
     QVERIFY(waitForReplies());
     const QList<MovieListModel> works = module->starMovieArr();
     QVERIFY(!works.isEmpty());
+    // Portraits and posters still on their way would land in the log after the clear.
+    DRAIN();
     service.clearRequestLog();
     QVERIFY(show(kVideoPeople));
+    DRAIN();
     QVERIFY(service.requestLog().isEmpty());
     QCOMPARE(module->currentStarIndex(), 1);
     QCOMPARE(selectedPeople(), QList<int>{1});
@@ -494,6 +497,7 @@ void StarInfoTest::personOutsideTheListDoesNothing()
     TAKE_VIEW(Button, intro, head(), Head::kIntroTag);
     TAP(intro);
     const double unfolded = module->headHeight();
+    DRAIN();
     service.clearRequestLog();
     if (byPaging) {
         ScrollView *strip = head()->starScrollView();
@@ -503,6 +507,7 @@ void StarInfoTest::personOutsideTheListDoesNothing()
         module->starChooseWithIndex(2);
     }
     QVERIFY(waitForReplies());
+    DRAIN();
     QVERIFY(service.requestLog().isEmpty());
     QCOMPARE(module->currentStarIndex(), 0);
     QCOMPARE(selectedPeople(), QList<int>{0});
