@@ -1,9 +1,16 @@
 #include "Pictures.h"
 
 #include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLoggingCategory>
+#include <QSaveFile>
 #include <QtEndian>
 
 #include <array>
+
+Q_DECLARE_LOGGING_CATEGORY(lcSample)
 
 namespace Pictures {
 
@@ -130,6 +137,21 @@ QByteArray card(const QString &, const QString &seed, int width, int height, con
         }
     }
     return encodePng(width, height, scanlines);
+}
+
+QByteArray kept(const QString &file, const std::function<QByteArray()> &draw)
+{
+    if (QFile stored(file); stored.open(QIODevice::ReadOnly)) {
+        const QByteArray bytes = stored.readAll();
+        if (bytes.startsWith("\x89PNG"))
+            return bytes;
+    }
+    const QByteArray bytes = draw();
+    QDir().mkpath(QFileInfo(file).absolutePath());
+    QSaveFile out(file);
+    if (!out.open(QIODevice::WriteOnly) || out.write(bytes) != bytes.size() || !out.commit())
+        qCDebug(lcSample) << "cannot keep the picture" << file;
+    return bytes;
 }
 
 } // namespace Pictures

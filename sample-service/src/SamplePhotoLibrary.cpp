@@ -21,31 +21,14 @@ bool writeFile(const QString &path, const QByteArray &bytes)
 }
 
 // A generated picture is made once into the media root (kept between runs like the clips) and
-// copied from there, so a tour's launch copies files instead of encoding pictures. It is
-// written beside its kept place and renamed into it whole, so a run at the same time never
-// copies half a picture. Without a media root it goes straight into place.
+// taken from there, so a tour's launch copies pictures instead of encoding them. Without a
+// media root it is drawn in place.
 bool placePicture(const QString &path, const QString &mediaRoot, const QString &keptName,
                   const std::function<QByteArray()> &make)
 {
     if (mediaRoot.isEmpty())
         return writeFile(path, make());
-    const QDir made(QDir(mediaRoot).filePath(QStringLiteral("photos-1")));
-    const QString kept = made.filePath(keptName);
-    if (!QFileInfo::exists(kept)) {
-        if (!made.mkpath(QStringLiteral(".")))
-            return writeFile(path, make());
-        const QString part =
-            made.filePath(QStringLiteral(".part-%1-%2").arg(QUuid::createUuid().toString(QUuid::Id128), keptName));
-        if (!writeFile(part, make())) {
-            QFile::remove(part);
-            return false;
-        }
-        // Another run may have kept the same picture first: then ours goes.
-        if (!QFile::rename(part, kept))
-            QFile::remove(part);
-    }
-    QFile::remove(path);
-    return QFile::copy(kept, path);
+    return writeFile(path, Pictures::kept(QDir(mediaRoot).filePath(QStringLiteral("photos-1/") + keptName), make));
 }
 
 } // namespace

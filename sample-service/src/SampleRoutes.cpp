@@ -7,15 +7,10 @@
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
-#include <QFileInfo>
 #include <QJsonDocument>
-#include <QLoggingCategory>
 #include <QRegularExpression>
-#include <QSaveFile>
 
 #include <algorithm>
-
-Q_DECLARE_LOGGING_CATEGORY(lcSample)
 
 namespace {
 
@@ -1078,21 +1073,10 @@ QByteArray SampleService::Private::keptPicture(const QString &seed, int width, i
     if (root.isEmpty())
         return draw();
     const QByteArray key = QStringLiteral("%1\n%2x%3").arg(seed).arg(width).arg(height).toUtf8();
-    const QString file =
+    return Pictures::kept(
         QDir(root).filePath(QStringLiteral("pictures-1/%1.png")
-                                .arg(QLatin1String(QCryptographicHash::hash(key, QCryptographicHash::Sha1).toHex())));
-    if (QFile kept(file); kept.open(QIODevice::ReadOnly)) {
-        const QByteArray bytes = kept.readAll();
-        if (bytes.startsWith("\x89PNG"))
-            return bytes;
-    }
-    const QByteArray bytes = draw();
-    // Whole or not at all: a run reading it at the same time never sees half a picture.
-    QDir().mkpath(QFileInfo(file).absolutePath());
-    QSaveFile out(file);
-    if (!out.open(QIODevice::WriteOnly) || out.write(bytes) != bytes.size() || !out.commit())
-        qCDebug(lcSample) << "cannot keep the picture" << file;
-    return bytes;
+                                .arg(QLatin1String(QCryptographicHash::hash(key, QCryptographicHash::Sha1).toHex()))),
+        draw);
 }
 
 HttpReply SampleService::Private::picture(const ServerRequest &request)
@@ -1105,18 +1089,18 @@ HttpReply SampleService::Private::picture(const ServerRequest &request)
         return HttpReply::text(404, "not found\n");
     if (auto cached = pictureCache.find(request.path); cached != pictureCache.end())
         return HttpReply::text(200, cached.value(), Pictures::contentType);
-    QString title = catalogue.pictureTitle(m.captured(1), m.captured(2));
-    if (m.captured(1) == QLatin1String("poster"))
-        title = m.captured(2) == QLatin1String("2") ? QStringLiteral("澜图商城")
-                : m.captured(2) == QLatin1String("4")
-                    ? QStringLiteral("幸运大抽奖")
-                    : catalogue.videos().at(m.captured(2) == QLatin1String("1") ? 1 : 37).title;
-    else if (m.captured(1) == QLatin1String("avatar"))
-        title = QStringLiteral("头像");
-    const QString seed = m.captured(1) + m.captured(2);
+    const QString kind = m.captured(1), id = m.captured(2);
     const int width = m.captured(3).toInt(), height = m.captured(4).toInt();
-    const QByteArray bytes = keptPicture(
-        seed, width, height, [&] { return Pictures::card(title, seed, width, height, m.captured(5).toLatin1()); });
+    const QByteArray bytes = keptPicture(kind + id, width, height, [&] {
+        QString title = catalogue.pictureTitle(kind, id);
+        if (kind == QLatin1String("poster"))
+            title = id == QLatin1String("2")   ? QStringLiteral("澜图商城")
+                    : id == QLatin1String("4") ? QStringLiteral("幸运大抽奖")
+                                               : catalogue.videos().at(id == QLatin1String("1") ? 1 : 37).title;
+        else if (kind == QLatin1String("avatar"))
+            title = QStringLiteral("头像");
+        return Pictures::card(title, kind + id, width, height, m.captured(5).toLatin1());
+    });
     if (pictureCache.size() >= maxCachedPictures)
         pictureCache.clear();
     pictureCache.insert(request.path, bytes);

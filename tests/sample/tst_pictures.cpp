@@ -134,12 +134,14 @@ void PicturesTest::phonePhotosAreDrawnOnceAndCopied()
     QCOMPARE(kept.entryList(QDir::Files | QDir::Hidden).size(), 12); // no half-written part left
     QCOMPARE(read(kept.filePath(QStringLiteral("IMG_1001.png"))), read(first.filePath(QStringLiteral("IMG_1001.png"))));
 
-    // A second library takes the kept file as it is, without drawing it again.
+    // A second library takes the kept file as it is: a picture of its own in the kept file's
+    // place shows that it is taken, not drawn again.
+    const QByteArray own = Pictures::card({}, QStringLiteral("own"), 640, 427, "png");
     QFile marked(kept.filePath(QStringLiteral("DSC_2001.png")));
-    QVERIFY(marked.open(QIODevice::WriteOnly) && marked.write("kept") == 4);
+    QVERIFY(marked.open(QIODevice::WriteOnly) && marked.write(own) == own.size());
     marked.close();
     QVERIFY(SamplePhotoLibrary::write(second.path(), media.path()));
-    QCOMPARE(read(second.filePath(QStringLiteral("旅行/DSC_2001.png"))), QByteArray("kept"));
+    QCOMPARE(read(second.filePath(QStringLiteral("旅行/DSC_2001.png"))), own);
 
     QVERIFY(SamplePhotoLibrary::write(alone.path(), QString()));
     QCOMPARE(decoded(read(alone.filePath(QStringLiteral("IMG_1002.png")))).size(), QSize(480, 640));
