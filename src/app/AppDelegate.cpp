@@ -396,10 +396,15 @@ void AppDelegate::userInfoUpdateHandler(qint64 platform, const ShareKit::Account
 
 // Loading image ---------------------------------------------------------------------------
 
+QString AppDelegate::launchImageName()
+{
+    return DeviceProfile::current().is640x1136() ? QStringLiteral("Default-568h@2x.png")
+                                                 : QStringLiteral("Default.png");
+}
+
 QPixmap AppDelegate::launchImage() const
 {
-    const bool tall = DeviceProfile::current().is640x1136();
-    return Images::named(tall ? QStringLiteral("Default-568h@2x.png") : QStringLiteral("Default.png"));
+    return Images::named(launchImageName());
 }
 
 void AppDelegate::showLoadingImageView()
@@ -427,7 +432,11 @@ void AppDelegate::showLoadingImageView()
 
 void AppDelegate::removeLoadingView()
 {
-    if (loadImageView)
+    if (loadImageView) {
+        // Neither the launch picture nor the ad comes back in this run.
+        ImageLoader::shared().forget(loadImageView->imageUrl());
         ui::removeFromSuperview(loadImageView);
+        Images::release(launchImageName());
+    }
     loadImageView.clear();
 }

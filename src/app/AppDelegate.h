@@ -38,6 +38,8 @@ public:
     // The launch artwork for the screen: shown while the start sequence runs, and the loading
     // image's placeholder.
     QPixmap launchImage() const override;
+    // The launch picture's name for this screen size.
+    static QString launchImageName();
 
     // The start-up requests' replies, dispatched by identity.
     void didReceiveResponse(const QJsonValue &reply, const QString &identity) override;

@@ -141,15 +141,6 @@ void PosterScrollTest::pagesWrapTheList()
     QCOMPARE(ui::frame(pages), QRectF(0, 0, width, 160));
     QVERIFY(pages->pagingEnabled);
     QCOMPARE(pages->contentSize(), QSizeF(5.0 * width, 160));
-    // C, A, B, C, A: the last poster's copy first, the first poster's copy last.
-    const QString shown = QStringLiteral("CABCA");
-    for (int page = 0; page < 5; ++page) {
-        TAKE_VIEW(Button, button, pages, PosterScrollView::kFirstPageTag + page);
-        QCOMPARE(ui::frame(button), QRectF(page * width, 0, width, 160));
-        const QColor colour = kPictures.at(QStringLiteral("ABC").indexOf(shown.at(page))).second;
-        QTRY_COMPARE_WITH_TIMEOUT(centre(button->currentBackgroundImage()), colour, 5000);
-    }
-    QVERIFY(!ui::viewWithTag(pages, PosterScrollView::kFirstPageTag + 5));
     // It opens on the real A with the first dot lit.
     QCOMPARE(pages->contentOffset(), QPointF(width, 0));
     QCOMPARE(carousel->posterIndex(), 0);
@@ -157,6 +148,18 @@ void PosterScrollTest::pagesWrapTheList()
     QCOMPARE(litDot(carousel), 0);
     QVERIFY(carousel->posterTimer());
     QCOMPARE(carousel->posterTimer()->interval(), 7.0);
+    // C, A, B, C, A: the last poster's copy first, the first poster's copy last. A page's
+    // picture comes when the page is in sight: each is brought partly in (not so far that the
+    // carousel moves from the first poster's copy to the real one).
+    const QString shown = QStringLiteral("CABCA");
+    for (int page = 0; page < 5; ++page) {
+        TAKE_VIEW(Button, button, pages, PosterScrollView::kFirstPageTag + page);
+        QCOMPARE(ui::frame(button), QRectF(page * width, 0, width, 160));
+        pages->setContentOffset({std::max(0.0, (page - 0.6) * width), 0});
+        const QColor colour = kPictures.at(QStringLiteral("ABC").indexOf(shown.at(page))).second;
+        QTRY_COMPARE_WITH_TIMEOUT(centre(button->currentBackgroundImage()), colour, 5000);
+    }
+    QVERIFY(!ui::viewWithTag(pages, PosterScrollView::kFirstPageTag + 5));
 }
 
 void PosterScrollTest::dotStrip_data()
@@ -428,13 +431,13 @@ void PosterScrollTest::blankPictureShowsThePlaceholder()
     ImageLoader::shared().clearMemory();
     PosterScrollView carousel(QRectF(0, 0, 320, 160), {PosterListModel(json)}, window.get());
     // A page without an address asks for nothing.
-    QCOMPARE(ImageLoader::shared().pendingCount(), shows.isValid() ? 1 : 0);
+    QCOMPARE(ImageLoader::shared().pendingCount() > 0, shows.isValid());
     QVERIFY(!carousel.findChildren<Button *>().isEmpty());
     for (Button *page : carousel.findChildren<Button *>()) {
-        if (shows.isValid())
-            QTRY_COMPARE_WITH_TIMEOUT(centre(page->currentBackgroundImage()), shows, 5000);
-        else
+        if (!shows.isValid())
             QCOMPARE(page->currentBackgroundImage().toImage(), named("Tolva_Default_Big"));
+        else if (ui::tag(page) == PosterScrollView::kFirstPageTag + 1) // the page in sight
+            QTRY_COMPARE_WITH_TIMEOUT(centre(page->currentBackgroundImage()), shows, 5000);
     }
 }
 

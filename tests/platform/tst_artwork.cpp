@@ -1,15 +1,19 @@
 // Vector artwork is drawn once per size: at the usual scale by the build, at another one by the
 // first launch, which keeps the picture in the cache folder for the next. A kept picture is
-// read only for the same source and size.
+// read only for the same source and size. What a launch shows is in the program as pixels.
 #include "AppPaths.h"
 #include "ArtworkDrawing.h"
 #include "DeviceProfile.h"
 #include "Images.h"
+#include "PrebuiltArtwork.h"
 
 #include <QDir>
 #include <QFile>
 #include <QTest>
 #include <QThreadPool>
+
+#include <unistd.h>
+#include <vector>
 
 using namespace Qt::StringLiterals;
 
@@ -17,9 +21,9 @@ namespace {
 
 const QString kArtwork = u"LanchGuide_0"_s; // a full-screen page with text: fonts take part
 
-QImage drawnNow(int scale)
+QImage drawnNow(int scale, const QString &artwork = kArtwork)
 {
-    QSvgRenderer svg(u":/images/"_s + kArtwork + u".svg"_s);
+    QSvgRenderer svg(u":/images/"_s + artwork + u".svg"_s);
     return drawArtwork(svg, scale).convertToFormat(QImage::Format_ARGB32_Premultiplied);
 }
 
@@ -48,6 +52,14 @@ QPixmap named()
 {
     Images::clearCache();
     return Images::named(kArtwork);
+}
+
+qint64 residentBytes()
+{
+    QFile statm(u"/proc/self/statm"_s);
+    if (!statm.open(QIODevice::ReadOnly))
+        return -1;
+    return statm.readAll().split(' ').value(1).toLongLong() * sysconf(_SC_PAGESIZE);
 }
 
 void useScale(int scale)
@@ -104,6 +116,86 @@ private slots:
         const QPixmap second = named();
         QCOMPARE(second.devicePixelRatio(), 3.0);
         QCOMPARE(asRgb(second), marked);
+    }
+
+    // The launch picture and the guide's first page are the program's own pixels: the pixmap
+    // shares them, and they are what drawing gives.
+    void launchArtworkIsTheProgramsOwnPixels_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("artwork");
+        QTest::addColumn<QSize>("device");
+        QTest::newRow("launch picture, 4-inch") << u"Default-568h@2x.png"_s << u"Default-568h"_s << QSize(320, 568);
+        QTest::newRow("launch picture, 3.5-inch") << u"Default.png"_s << u"Default"_s << QSize(320, 480);
+        QTest::newRow("guide's first page") << u"LanchGuide_0"_s << u"LanchGuide_0"_s << QSize(320, 568);
+        QTest::newRow("guide's first page, 3.5-inch")
+            << u"LanchGuide_4s_0"_s << u"LanchGuide_4s_0"_s << QSize(320, 480);
+    }
+    void launchArtworkIsTheProgramsOwnPixels()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, artwork);
+        QFETCH(QSize, device);
+        int count = 0;
+        const PrebuiltArtwork *table = registeredPrebuiltArtwork(&count);
+        const PrebuiltArtwork *row = nullptr;
+        for (int i = 0; i < count; ++i) {
+            if (QLatin1String(table[i].name) == artwork + u"@2x"_s)
+                row = &table[i];
+        }
+        QVERIFY2(row, "the program has no pixels of this artwork");
+        useScale(2);
+        Images::clearCache();
+        const QPixmap picture = Images::named(name);
+        QCOMPARE(Images::pointSize(picture), QSizeF(device));
+        QCOMPARE(picture.devicePixelRatio(), 2.0);
+        QCOMPARE(static_cast<const void *>(picture.toImage().constBits()), static_cast<const void *>(row->pixels));
+        QCOMPARE(asRgb(picture), drawnNow(2, artwork));
+        QVERIFY(keptPictures().isEmpty());
+    }
+
+    // The launch picture given back once it is gone from the screen: the memory of its pixels
+    // leaves the process, and shown again it is the same picture.
+    void releasedLaunchPictureGivesItsMemoryBack()
+    {
+        useScale(2);
+        Images::clearCache();
+        const QImage before = asRgb(Images::named(u"Default-568h@2x.png"_s)); // every page read
+        const qint64 resident = residentBytes();
+        Images::release(u"Default-568h@2x.png"_s);
+        QVERIFY2(resident - residentBytes() > 2 * 1024 * 1024,
+                 qPrintable(u"%1 bytes resident before, %2 after"_s.arg(resident).arg(residentBytes())));
+        QCOMPARE(asRgb(Images::named(u"Default-568h@2x.png"_s)), before);
+        Images::release(u"no such picture"_s); // nothing to give back
+    }
+
+    // A row of the table that does not add up is passed over for the compressed picture.
+    void prebuiltRowsThatDoNotAddUpAreNotUsed_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<int>("format");
+        QTest::addColumn<int>("offset");
+        QTest::newRow("too few bytes for the size") << 641 << int(QImage::Format_RGB32) << 0;
+        QTest::newRow("a format of another depth") << 640 << int(QImage::Format_RGB16) << 0;
+        QTest::newRow("pixels off their word boundary") << 640 << int(QImage::Format_RGB32) << 1;
+    }
+    void prebuiltRowsThatDoNotAddUpAreNotUsed()
+    {
+        QFETCH(int, width);
+        QFETCH(int, format);
+        QFETCH(int, offset);
+        int count = 0;
+        const PrebuiltArtwork *table = registeredPrebuiltArtwork(&count);
+        QVERIFY(count > 0);
+        static std::vector<unsigned char> bytes;
+        bytes.assign(size_t(640 * 1136 * 4 + 8), 0x7f);
+        unsigned char *start = bytes.data() + offset;
+        const PrebuiltArtwork wrong[] = {{"LanchGuide_0@2x", width, 1136, format, start, start + 640 * 1136 * 4}};
+        registerPrebuiltArtwork(wrong, 1);
+        useScale(2);
+        const QPixmap picture = named();
+        registerPrebuiltArtwork(table, count);
+        QCOMPARE(asRgb(picture), drawnNow(2));
     }
 
     void keptPicturesOfAnotherSourceOrSizeAreNotUsed_data()

@@ -9,6 +9,8 @@
 #include <QSignalSpy>
 #include <QTest>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 QColor centreColour(const QPixmap &pix)
 {
@@ -33,6 +35,9 @@ private slots:
     void buttonPictureByAddress();
     void refreshCachedChecksTheServer_data();
     void refreshCachedChecksTheServer();
+    void picturesWaitUntilTheirViewIsSeen_data();
+    void picturesWaitUntilTheirViewIsSeen();
+    void buttonPictureAndBackgroundByAddressBothShow();
 
 private:
     std::unique_ptr<FixedReplyServer> server;
@@ -212,6 +217,101 @@ void ImageLoaderTest::refreshCachedChecksTheServer()
     ImageView later;
     later.setImageWithUrl(url, placeholder);
     QTRY_COMPARE_WITH_TIMEOUT(centreColour(later.image()), shown, 5000);
+}
+
+void ImageLoaderTest::picturesWaitUntilTheirViewIsSeen_data()
+{
+    QTest::addColumn<QString>("where");
+    QTest::addColumn<bool>("waits");
+    QTest::newRow("in sight") << u"sight"_s << false;
+    QTest::newRow("under an opaque view") << u"cover"_s << true;
+    QTest::newRow("under a see-through view") << u"see-through"_s << false;
+    QTest::newRow("under a rounded view") << u"rounded"_s << false;
+    QTest::newRow("scrolled out of its parent") << u"scrolled"_s << true;
+    QTest::newRow("on a hidden page") << u"hidden"_s << true;
+    QTest::newRow("in a window not shown yet") << u"unshown"_s << false;
+}
+
+// A view that cannot be seen asks for nothing until it is painted in sight: then it loads as
+// any other. Views whose window is not up yet load at once, as they always did.
+void ImageLoaderTest::picturesWaitUntilTheirViewIsSeen()
+{
+    QFETCH(QString, where);
+    QFETCH(bool, waits);
+    QWidget window;
+    window.resize(320, 568);
+    auto *page = new QWidget(&window);
+    page->setGeometry(0, 0, 320, 300);
+    auto *view = new ImageView(page);
+    view->setGeometry(10, 10, 97, 130);
+    View *cover = nullptr;
+    if (where == u"cover" || where == u"see-through" || where == u"rounded") {
+        cover = new View(QRectF(0, 0, 320, 568), &window);
+        ui::setBackgroundColor(cover, where == u"see-through" ? ui::rgb(255, 255, 255, 0.5) : QColor(Qt::white));
+        if (where == u"rounded")
+            cover->layer().cornerRadius = 8;
+    } else if (where == u"scrolled") {
+        view->move(10, 400); // below the page's bottom
+    } else if (where == u"hidden") {
+        page->hide();
+    }
+    if (where != u"unshown") {
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+    }
+
+    view->setImageWithUrl(server->url("/poster/red.png"), placeholder);
+    QCOMPARE(view->image().cacheKey(), placeholder.cacheKey());
+    // The next turn decides; a picture that goes out is pending until it is back.
+    QVERIFY(ImageLoader::shared().pendingCount() > 0);
+    QTRY_COMPARE_WITH_TIMEOUT(ImageLoader::shared().pendingCount(), 0, 5000);
+    window.repaint(); // whatever is in sight has been painted
+    QCOMPARE(view->waitsToBeSeen(), waits);
+    QCOMPARE(ImageLoader::shared().networkRequestCount(), waits ? 0 : 1);
+    if (waits) {
+        QCOMPARE(view->image().cacheKey(), placeholder.cacheKey());
+        if (cover)
+            cover->hide();
+        else if (where == u"scrolled")
+            view->move(10, 250); // partly in
+        else
+            page->show();
+        QTRY_VERIFY_WITH_TIMEOUT(!view->waitsToBeSeen(), 5000);
+    }
+    QTRY_COMPARE_WITH_TIMEOUT(centreColour(view->image()), QColor(Qt::red), 5000);
+    QCOMPARE(ImageLoader::shared().networkRequestCount(), 1);
+
+    if (where == u"unshown")
+        return;
+    // A waiting view given another address before it was seen asks only for that one.
+    auto *reused = new ImageView(page);
+    reused->setGeometry(10, 400, 97, 130);
+    reused->setImageWithUrl(server->url("/poster/slow-red.png"), placeholder);
+    reused->setImageWithUrl(server->url("/poster/blue.png"), placeholder);
+    reused->move(10, 150);
+    QTRY_COMPARE_WITH_TIMEOUT(centreColour(reused->image()), QColor(Qt::blue), 5000);
+    QCOMPARE(ImageLoader::shared().networkRequestCount(), 2);
+}
+
+// A state's picture and its background picture are two loads, and both show.
+void ImageLoaderTest::buttonPictureAndBackgroundByAddressBothShow()
+{
+    QWidget window;
+    window.resize(320, 568);
+    auto *button = new Button(QRectF(10, 10, 60, 60), &window);
+    auto *cover = new View(QRectF(0, 0, 320, 568), &window);
+    ui::setBackgroundColor(cover, Qt::white);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    button->setImageWithUrl(server->url("/poster/red.png"), Button::Normal, placeholder);
+    button->setBackgroundImageWithUrl(server->url("/poster/blue.png"), Button::Normal, placeholder);
+    QTRY_COMPARE_WITH_TIMEOUT(ImageLoader::shared().pendingCount(), 0, 5000);
+    window.repaint();
+    QCOMPARE(ImageLoader::shared().networkRequestCount(), 0);
+    cover->hide();
+    QTRY_COMPARE_WITH_TIMEOUT(centreColour(button->currentImage()), QColor(Qt::red), 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(centreColour(button->currentBackgroundImage()), QColor(Qt::blue), 5000);
+    QCOMPARE(ImageLoader::shared().networkRequestCount(), 2);
 }
 
 QTEST_MAIN(ImageLoaderTest)

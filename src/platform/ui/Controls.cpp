@@ -12,6 +12,7 @@
 #include <QPainterPath>
 #include <QRegularExpressionValidator>
 #include <QTextLayout>
+#include <QTimer>
 
 #include <cmath>
 
@@ -111,6 +112,53 @@ void Label::paintEvent(QPaintEvent *)
     p.drawText(r, int(m_alignment | Qt::AlignVCenter) | Qt::TextWordWrap, m_text);
 }
 
+// ---------------------------------------------------------------- LoadsWhenSeen
+
+void LoadsWhenSeen::start(QWidget *view, int key, const QUrl &url, std::function<void()> load)
+{
+    m_waiting.erase(key);
+    if (!ImageLoader::shared().cachedImage(url).isNull()) {
+        load();
+        return;
+    }
+    m_waiting[key] = std::move(load);
+    if (m_deciding)
+        return;
+    setDeciding(true);
+    QTimer::singleShot(0, view, [this, view] { decide(view); });
+}
+
+void LoadsWhenSeen::decide(const QWidget *view)
+{
+    setDeciding(false);
+    if (view->window()->isVisible() && !ui::isSeen(view))
+        return; // painted() starts them
+    startWaiting();
+}
+
+void LoadsWhenSeen::painted(const QWidget *view)
+{
+    if (!m_waiting.empty() && ui::isSeen(view))
+        startWaiting();
+}
+
+void LoadsWhenSeen::startWaiting()
+{
+    setDeciding(false);
+    // A load may answer at once and set another picture, which changes what waits.
+    auto waiting = std::exchange(m_waiting, {});
+    for (auto &[key, load] : waiting)
+        load();
+}
+
+void LoadsWhenSeen::setDeciding(bool deciding)
+{
+    if (deciding == m_deciding)
+        return;
+    m_deciding = deciding;
+    ImageLoader::countUndecided(deciding ? 1 : -1);
+}
+
 // ---------------------------------------------------------------- ImageView
 
 ImageView::ImageView(QWidget *parent)
@@ -146,6 +194,7 @@ void ImageView::sizeToFit()
 void ImageView::setImageWithUrl(const QUrl &url, const QPixmap &placeholder, ImageLoader::Options options)
 {
     m_url = url;
+    m_loads.cancel(0);
     if (url.isEmpty() || !url.isValid()) {
         setImage(placeholder);
         return;
@@ -156,6 +205,11 @@ void ImageView::setImageWithUrl(const QUrl &url, const QPixmap &placeholder, Ima
         return;
     }
     setImage(placeholder);
+    m_loads.start(this, 0, url, [this, url, options] { load(url, options); });
+}
+
+void ImageView::load(const QUrl &url, ImageLoader::Options options)
+{
     ImageLoader::shared().load(
         url, this,
         [this, url](const QPixmap &pix) {
@@ -168,6 +222,8 @@ void ImageView::setImageWithUrl(const QUrl &url, const QPixmap &placeholder, Ima
 
 void ImageView::paintEvent(QPaintEvent *)
 {
+    // A picture in memory comes at once, so this paint already shows it.
+    m_loads.painted(this);
     QPainter p(this);
     paintLayer(p);
     if (m_image.isNull())
@@ -303,13 +359,15 @@ void Button::setTitleColor(const QColor &color, int st)
 void Button::setImage(const QPixmap &image, int st)
 {
     m_urls.remove(st);
+    m_loads.cancel(st);
     m_images.insert(st, image);
     update();
 }
 
 void Button::setBackgroundImage(const QPixmap &image, int st)
 {
-    m_urls.remove(st << 8);
+    m_urls.remove(st | kBackgroundKey);
+    m_loads.cancel(st | kBackgroundKey);
     m_backgrounds.insert(st, image);
     update();
 }
@@ -320,11 +378,13 @@ void Button::setImageWithUrl(const QUrl &url, int st, const QPixmap &placeholder
     if (url.isEmpty() || !url.isValid())
         return;
     m_urls.insert(st, url);
-    ImageLoader::shared().load(url, this, [this, url, st](const QPixmap &pix) {
-        if (m_urls.value(st) == url && !pix.isNull()) {
-            m_images.insert(st, pix);
-            update();
-        }
+    m_loads.start(this, st, url, [this, url, st] {
+        ImageLoader::shared().load(url, this, [this, url, st](const QPixmap &pix) {
+            if (m_urls.value(st) == url && !pix.isNull()) {
+                m_images.insert(st, pix);
+                update();
+            }
+        });
     });
 }
 
@@ -334,16 +394,19 @@ void Button::setBackgroundImageWithUrl(const QUrl &url, int st, const QPixmap &p
     setBackgroundImage(placeholder, st);
     if (url.isEmpty() || !url.isValid())
         return;
-    m_urls.insert(st << 8, url);
-    ImageLoader::shared().load(
-        url, this,
-        [this, url, st](const QPixmap &pix) {
-            if (m_urls.value(st << 8) == url && !pix.isNull()) {
-                m_backgrounds.insert(st, pix);
-                update();
-            }
-        },
-        options);
+    const int key = st | kBackgroundKey;
+    m_urls.insert(key, url);
+    m_loads.start(this, key, url, [this, url, st, key, options] {
+        ImageLoader::shared().load(
+            url, this,
+            [this, url, st, key](const QPixmap &pix) {
+                if (m_urls.value(key) == url && !pix.isNull()) {
+                    m_backgrounds.insert(st, pix);
+                    update();
+                }
+            },
+            options);
+    });
 }
 
 QString Button::titleForState(int st) const
@@ -436,6 +499,7 @@ QRectF Button::titleRect() const
 
 void Button::paintEvent(QPaintEvent *)
 {
+    m_loads.painted(this);
     QPainter p(this);
     p.setRenderHint(QPainter::SmoothPixmapTransform);
     ui::applyTurn(p, this);

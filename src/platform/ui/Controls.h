@@ -12,6 +12,8 @@
 #include <QPlainTextEdit>
 #include <QUrl>
 
+#include <functional>
+#include <map>
 #include <memory>
 
 class RepeatingTimer;
@@ -53,6 +55,35 @@ private:
 };
 
 // A picture in a frame. Without user interaction (the default) touches pass through.
+// Picture loads that wait until their view can be seen: nothing is asked for a view under a
+// full-screen cover, scrolled out of sight or on a hidden page until it is painted in view. A
+// picture in memory comes at once; otherwise the next turn of the event loop decides, once the
+// new view has been placed: a view whose window is not shown loads then, as one in sight does.
+// Keys tell a view's pictures apart.
+class LoadsWhenSeen
+{
+public:
+    LoadsWhenSeen() = default;
+    LoadsWhenSeen(const LoadsWhenSeen &) = delete;
+    LoadsWhenSeen &operator=(const LoadsWhenSeen &) = delete;
+    ~LoadsWhenSeen() { setDeciding(false); }
+
+    void start(QWidget *view, int key, const QUrl &url, std::function<void()> load);
+    void cancel(int key) { m_waiting.erase(key); }
+    // From the view's paint event: starts what waits once the view can be seen.
+    void painted(const QWidget *view);
+    // True while a load waits for the view to be seen (not while the next turn is still to come).
+    bool isWaiting() const { return !m_deciding && !m_waiting.empty(); }
+
+private:
+    void decide(const QWidget *view);
+    void startWaiting();
+    void setDeciding(bool deciding);
+
+    std::map<int, std::function<void()>> m_waiting;
+    bool m_deciding = false;
+};
+
 class ImageView : public View
 {
     Q_OBJECT
@@ -71,6 +102,8 @@ public:
     void setImageWithUrl(const QUrl &url, const QPixmap &placeholder = {},
                          ImageLoader::Options options = ImageLoader::NoOptions);
     QUrl imageUrl() const { return m_url; }
+    // True while the picture at imageUrl() waits for the view to be seen.
+    bool waitsToBeSeen() const { return m_loads.isWaiting(); }
     void sizeToFit();
 
 signals:
@@ -82,9 +115,12 @@ protected:
     void mousePressEvent(QMouseEvent *event) override;
 
 private:
+    void load(const QUrl &url, ImageLoader::Options options);
+
     QPixmap m_image;
     ContentMode m_mode = ContentMode::ScaleToFill;
     QUrl m_url;
+    LoadsWhenSeen m_loads;
 };
 
 // A button with a title, colour, picture and background picture per state. clicked() is
@@ -146,7 +182,10 @@ private:
     QMap<int, QColor> m_titleColors;
     QMap<int, QPixmap> m_images;
     QMap<int, QPixmap> m_backgrounds;
-    QMap<int, QUrl> m_urls; // state (<< 8 for backgrounds) -> address being loaded
+    // The key of a state's background picture; a state alone keys its picture.
+    static constexpr int kBackgroundKey = 0x100;
+    QMap<int, QUrl> m_urls; // key -> address being loaded
+    LoadsWhenSeen m_loads;
     bool m_selected = false;
     bool m_adjustsImage = true;
     ui::Layer m_layer;

@@ -46,10 +46,16 @@ public:
               Options options = NoOptions);
     // The picture when it is in memory, else null.
     QPixmap cachedImage(const QUrl &url) const;
-    // Addresses asked for and not yet answered: requests in flight and pictures being decoded.
-    int pendingCount() const { return int(m_pending.size()); }
+    // Addresses asked for and not yet answered: requests in flight, pictures being decoded and
+    // views' asks not yet sent or put off (countUndecided).
+    int pendingCount() const { return int(m_pending.size()) + s_undecided; }
+    // A view's ask waits for the next turn of the event loop, which decides whether it goes out
+    // or waits until the view is seen (LoadsWhenSeen); meanwhile it counts as pending.
+    static void countUndecided(int delta) { s_undecided += delta; }
     int networkRequestCount() const { return m_requests; }
     void clearMemory() { m_memory.clear(); }
+    // The picture leaves the memory cache (the disk cache keeps it): one shown once, for a while.
+    void forget(const QUrl &url) { m_memory.remove(url); }
 
     ~ImageLoader() override;
 
@@ -69,6 +75,7 @@ private:
     QHash<QUrl, std::vector<Waiter>> m_pending;
     QCache<QUrl, QPixmap> m_memory;
     int m_requests = 0;
+    static inline int s_undecided = 0;
     QThreadPool m_decoding; // last, so it goes first: no decoding outlives the loader
 };
 

@@ -3,6 +3,7 @@
 #include "AppPaths.h"
 #include "ArtworkDrawing.h"
 #include "DeviceProfile.h"
+#include "PrebuiltArtwork.h"
 #include "UiLog.h"
 
 #include <QCoreApplication>
@@ -16,6 +17,10 @@
 #include <QSaveFile>
 #include <QSvgRenderer>
 #include <QThreadPool>
+
+#include <algorithm>
+#include <sys/mman.h>
+#include <unistd.h>
 
 namespace {
 
@@ -86,11 +91,51 @@ void keepArtwork(const QString &file, const QImage &image)
     });
 }
 
-// Vector artwork is drawn at build time at the usual scale (":/artwork/"); at another scale it
-// is drawn once per size and kept in the cache folder, and later launches read that picture.
+struct PrebuiltTable
+{
+    const PrebuiltArtwork *rows = nullptr;
+    int count = 0;
+};
+
+PrebuiltTable &prebuiltTable()
+{
+    static PrebuiltTable table;
+    return table;
+}
+
+// The program's own pixels of the artwork at this scale, when it has them: the pixmap shares
+// them, nothing is copied or decoded. A row that does not add up is passed over.
+QPixmap prebuilt(const QString &stem, int scale)
+{
+    const PrebuiltTable &table = prebuiltTable();
+    const QByteArray name = QStringLiteral("%1@%2x").arg(stem).arg(scale).toUtf8();
+    for (int i = 0; i < table.count; ++i) {
+        const PrebuiltArtwork &row = table.rows[i];
+        if (name != row.name)
+            continue;
+        const auto format = QImage::Format(row.format);
+        const qint64 bytes = qint64(row.width) * row.height * 4;
+        if (row.width <= 0 || row.height <= 0 || row.end - row.pixels != bytes ||
+            (format != QImage::Format_RGB32 && format != QImage::Format_ARGB32_Premultiplied) ||
+            reinterpret_cast<quintptr>(row.pixels) % alignof(quint32) != 0) {
+            qCWarning(lcUi) << "prebuilt artwork" << row.name << "does not add up";
+            return {};
+        }
+        QImage image(row.pixels, row.width, row.height, row.width * 4, format);
+        image.setDevicePixelRatio(scale);
+        return QPixmap::fromImage(std::move(image));
+    }
+    return {};
+}
+
+// Vector artwork is drawn at build time at the usual scale (":/artwork/", and for what a launch
+// shows the program's own pixels); at another scale it is drawn once per size and kept in the
+// cache folder, and later launches read that picture.
 QPixmap renderSvg(const QString &path)
 {
     const int scale = DeviceProfile::current().scale;
+    if (QPixmap ready = prebuilt(QFileInfo(path).completeBaseName(), scale); !ready.isNull())
+        return ready;
     const QString built = QStringLiteral(":/artwork/%1@%2x.png").arg(QFileInfo(path).completeBaseName()).arg(scale);
     if (QFile::exists(built)) {
         QPixmap pix(built);
@@ -133,6 +178,18 @@ QPixmap lookUp(const QString &name)
 }
 
 } // namespace
+
+void registerPrebuiltArtwork(const PrebuiltArtwork *table, int count)
+{
+    prebuiltTable() = {table, table ? std::max(count, 0) : 0};
+}
+
+const PrebuiltArtwork *registeredPrebuiltArtwork(int *count)
+{
+    if (count)
+        *count = prebuiltTable().count;
+    return prebuiltTable().rows;
+}
 
 QPixmap Images::named(const QString &name)
 {
@@ -179,4 +236,28 @@ QStringList Images::resourceNames()
 void Images::clearCache()
 {
     cache().clear();
+}
+
+void Images::release(const QString &name)
+{
+    const auto it = cache().constFind(name);
+    if (it == cache().constEnd())
+        return;
+    const QImage image = it->toImage(); // shares the pixmap's pixels
+    cache().erase(it);
+    const auto *bits = image.constBits();
+    const PrebuiltTable &table = prebuiltTable();
+    for (int i = 0; i < table.count; ++i) {
+        const PrebuiltArtwork &row = table.rows[i];
+        if (bits < row.pixels || bits >= row.end)
+            continue;
+        // Whole pages only: the program's neighbouring data stays. They are clean pages of the
+        // program file, so dropping them loses nothing.
+        const auto page = quintptr(sysconf(_SC_PAGESIZE));
+        const quintptr first = (quintptr(row.pixels) + page - 1) / page * page;
+        const quintptr last = quintptr(row.end) / page * page;
+        if (last > first && madvise(reinterpret_cast<void *>(first), last - first, MADV_DONTNEED) != 0)
+            qCInfo(lcUi) << "cannot give back the memory of" << name;
+        return;
+    }
 }

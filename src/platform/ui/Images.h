@@ -22,4 +22,8 @@ public:
     static QStringList resourceNames();
     // Pictures are cached at the device's scale; a test that changes the scale clears them.
     static void clearCache();
+    // A picture that will not be shown again for a long while (the launch picture): it leaves
+    // the cache, and the memory of one the program holds as pixels goes back to the system
+    // (it is read again from the program if it is shown after all).
+    static void release(const QString &name);
 };

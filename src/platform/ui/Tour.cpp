@@ -275,6 +275,8 @@ bool Tour::run(const std::vector<Step> &steps, Window &window, const QString &ou
             QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
         }
         clock.advance(std::max(0.0, end - clock.now()) + 1e-9);
+        // Paints due run first: a picture is asked for when its view is painted in sight.
+        QCoreApplication::processEvents();
         // Replies the screen waits for, too: a slow build would otherwise show it still empty.
         while ((ImageLoader::shared().pendingCount() > 0 || HttpClient::shared().pendingCount() > 0 ||
                 Background::pendingCount() > 0 || PhotoLibrary::shared().pendingCount() > 0 ||

@@ -113,6 +113,48 @@ QColor backgroundColor(const QWidget *view)
     return view ? view->property(kBackground).value<QColor>() : QColor();
 }
 
+namespace {
+
+// A view stacked above others that paints every pixel of its frame: an opaque background
+// colour, square corners, no transparency.
+bool hidesWhatIsBelow(const QWidget *view)
+{
+    if (!view->isVisible() || view->graphicsEffect() || view->testAttribute(Qt::WA_TranslucentBackground) ||
+        !view->mask().isEmpty())
+        return false;
+    if (const auto *plain = qobject_cast<const View *>(view)) {
+        const QColor bg = backgroundColor(plain);
+        return bg.isValid() && bg.alpha() == 255 && plain->layer().cornerRadius <= 0;
+    }
+    return view->autoFillBackground() && view->palette().brush(view->backgroundRole()).isOpaque();
+}
+
+} // namespace
+
+bool isSeen(const QWidget *view)
+{
+    if (!view || !view->isVisible())
+        return false;
+    QRect area = view->rect();
+    for (const QWidget *w = view; !w->isWindow(); w = w->parentWidget()) {
+        const QWidget *parent = w->parentWidget();
+        if (!parent)
+            return false;
+        area.translate(w->pos());
+        area &= parent->rect();
+        if (area.isEmpty())
+            return false;
+        // Later children are stacked above the earlier ones.
+        const QObjectList &siblings = parent->children();
+        for (qsizetype i = siblings.indexOf(const_cast<QWidget *>(w)) + 1; i < siblings.size(); ++i) {
+            const auto *above = qobject_cast<const QWidget *>(siblings.at(i));
+            if (above && !above->isWindow() && above->geometry().contains(area) && hidesWhatIsBelow(above))
+                return false;
+        }
+    }
+    return true;
+}
+
 void setAlpha(QWidget *view, qreal alpha)
 {
     if (!view)

@@ -43,6 +43,10 @@ QColor backgroundColor(const QWidget *view);
 // Alpha below 1 paints through an opacity effect; 0 keeps the view but shows nothing.
 void setAlpha(QWidget *view, qreal alpha);
 qreal alpha(const QWidget *view);
+// Whether some of the view can be seen now: it is shown, part of it lies inside each parent up
+// to its window, and no opaque view stacked above it hides that part whole. A view under a
+// full-screen cover, scrolled out of its scroll view or on a hidden page is not seen.
+bool isSeen(const QWidget *view);
 // Views that do not take touches let them fall through to what lies below.
 void setUserInteractionEnabled(QWidget *view, bool enabled);
 bool isUserInteractionEnabled(const QWidget *view);
@@ -71,6 +75,7 @@ public:
     View(const QRectF &frame, QWidget *parent = nullptr);
 
     ui::Layer &layer() { return m_layer; }
+    const ui::Layer &layer() const { return m_layer; }
     void setLayer(const ui::Layer &layer);
 
 protected:
