@@ -11,6 +11,7 @@
 #include <QUuid>
 
 #include <functional>
+#include <unistd.h>
 
 namespace {
 
@@ -20,15 +21,29 @@ bool writeFile(const QString &path, const QByteArray &bytes)
     return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
 }
 
+// A kept file given to the tour's phone: a second name for the same file where both folders lie
+// on one file system (nothing is copied; the phone's libraries only read their files, and a
+// deletion there removes its own name only), else a copy.
+bool placeFile(const QString &kept, const QString &path)
+{
+    if (::link(QFile::encodeName(kept).constData(), QFile::encodeName(path).constData()) == 0)
+        return true;
+    return QFile::copy(kept, path);
+}
+
 // A generated picture is made once into the media root (kept between runs like the clips) and
-// taken from there, so a tour's launch copies pictures instead of encoding them. Without a
+// taken from there, so a tour's launch places pictures instead of encoding them. Without a
 // media root it is drawn in place.
 bool placePicture(const QString &path, const QString &mediaRoot, const QString &keptName,
                   const std::function<QByteArray()> &make)
 {
     if (mediaRoot.isEmpty())
         return writeFile(path, make());
-    return writeFile(path, Pictures::kept(QDir(mediaRoot).filePath(QStringLiteral("photos-1/") + keptName), make));
+    const QString kept = QDir(mediaRoot).filePath(QStringLiteral("photos-1/") + keptName);
+    if (QFileInfo::exists(kept) && placeFile(kept, path))
+        return true;
+    const QByteArray bytes = Pictures::kept(kept, make);
+    return (QFileInfo::exists(kept) && placeFile(kept, path)) || writeFile(path, bytes);
 }
 
 } // namespace
@@ -59,7 +74,7 @@ bool SamplePhotoLibrary::write(const QString &folder, const QString &mediaRoot)
     const QString clip = QDir(mediaRoot).filePath(MediaLibrary::clip(0));
     const QString video = dir.filePath(QStringLiteral("VID_3001.mp4"));
     if (!mediaRoot.isEmpty() && QFileInfo::exists(clip) && !QFileInfo::exists(video))
-        QFile::copy(clip, video);
+        placeFile(clip, video);
     return true;
 }
 
@@ -94,7 +109,7 @@ bool SamplePhotoLibrary::writeMusicAndVideos(const QString &music, const QString
         const QString kept = made.isEmpty() ? QString()
                                             : QDir(made).filePath(QStringLiteral("%1-%2").arg(n).arg(
                                                   QString::fromLatin1(song.file).replace(u'/', u'_')));
-        if (!kept.isEmpty() && QFileInfo::exists(kept) && QFile::copy(kept, path)) {
+        if (!kept.isEmpty() && QFileInfo::exists(kept) && placeFile(kept, path)) {
             ++n;
             continue;
         }
@@ -143,7 +158,7 @@ bool SamplePhotoLibrary::writeMusicAndVideos(const QString &music, const QString
             // Another run may have kept the same song first: then ours goes.
             if (!QFile::rename(output, kept))
                 QFile::remove(output);
-            if (!QFile::copy(kept, path))
+            if (!placeFile(kept, path))
                 return false;
         }
         ++n;
@@ -153,7 +168,7 @@ bool SamplePhotoLibrary::writeMusicAndVideos(const QString &music, const QString
         const QString video =
             QDir(videos).filePath(i == 0 ? QStringLiteral("家庭录像.mp4") : QStringLiteral("Holiday.mp4"));
         if (!mediaRoot.isEmpty() && QFileInfo::exists(clip) && !QFileInfo::exists(video))
-            QFile::copy(clip, video);
+            placeFile(clip, video);
     }
     return true;
 }

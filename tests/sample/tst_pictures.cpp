@@ -14,6 +14,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <sys/stat.h>
+
 class PicturesTest : public QObject
 {
     Q_OBJECT
@@ -133,6 +135,17 @@ void PicturesTest::phonePhotosAreDrawnOnceAndCopied()
     const QDir kept(media.filePath(QStringLiteral("photos-1")));
     QCOMPARE(kept.entryList(QDir::Files | QDir::Hidden).size(), 12); // no half-written part left
     QCOMPARE(read(kept.filePath(QStringLiteral("IMG_1001.png"))), read(first.filePath(QStringLiteral("IMG_1001.png"))));
+    // On one file system the phone's photo is the kept file under a second name, and deleting it
+    // there leaves the kept one.
+    struct stat keptFile
+    {
+    }, placed{};
+    QCOMPARE(::stat(QFile::encodeName(kept.filePath(QStringLiteral("IMG_1001.png"))).constData(), &keptFile), 0);
+    QCOMPARE(::stat(QFile::encodeName(first.filePath(QStringLiteral("IMG_1001.png"))).constData(), &placed), 0);
+    if (keptFile.st_dev == placed.st_dev)
+        QCOMPARE(placed.st_ino, keptFile.st_ino);
+    QVERIFY(QFile::remove(first.filePath(QStringLiteral("IMG_1001.png"))));
+    QVERIFY(QFileInfo::exists(kept.filePath(QStringLiteral("IMG_1001.png"))));
 
     // A second library takes the kept file as it is: a picture of its own in the kept file's
     // place shows that it is taken, not drawn again.
