@@ -6,12 +6,23 @@
 #include "TestSupport.h"
 #include "ViewTestHelpers.h"
 
+#include <QPainter>
 #include <QSignalSpy>
 #include <QTest>
 
 using namespace Qt::StringLiterals;
 
 namespace {
+// A view that paints without the base class's paint, as a subclass may.
+class OwnPainting : public ImageView
+{
+public:
+    using ImageView::ImageView;
+
+protected:
+    void paintEvent(QPaintEvent *) override { QPainter(this).fillRect(rect(), Qt::gray); }
+};
+
 QColor centreColour(const QPixmap &pix)
 {
     const QImage img = pix.toImage();
@@ -225,6 +236,7 @@ void ImageLoaderTest::picturesWaitUntilTheirViewIsSeen_data()
     QTest::addColumn<bool>("waits");
     QTest::newRow("in sight") << u"sight"_s << false;
     QTest::newRow("under an opaque view") << u"cover"_s << true;
+    QTest::newRow("a view that paints on its own, under an opaque view") << u"cover, own paint"_s << true;
     QTest::newRow("under a see-through view") << u"see-through"_s << false;
     QTest::newRow("under a rounded view") << u"rounded"_s << false;
     QTest::newRow("scrolled out of its parent") << u"scrolled"_s << true;
@@ -242,10 +254,10 @@ void ImageLoaderTest::picturesWaitUntilTheirViewIsSeen()
     window.resize(320, 568);
     auto *page = new QWidget(&window);
     page->setGeometry(0, 0, 320, 300);
-    auto *view = new ImageView(page);
+    ImageView *view = where.endsWith(u"own paint") ? new OwnPainting(page) : new ImageView(page);
     view->setGeometry(10, 10, 97, 130);
     View *cover = nullptr;
-    if (where == u"cover" || where == u"see-through" || where == u"rounded") {
+    if (where.startsWith(u"cover") || where == u"see-through" || where == u"rounded") {
         cover = new View(QRectF(0, 0, 320, 568), &window);
         ui::setBackgroundColor(cover, where == u"see-through" ? ui::rgb(255, 255, 255, 0.5) : QColor(Qt::white));
         if (where == u"rounded")

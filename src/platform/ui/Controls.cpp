@@ -220,10 +220,16 @@ void ImageView::load(const QUrl &url, ImageLoader::Options options)
         options);
 }
 
+bool ImageView::event(QEvent *event)
+{
+    // Before the paint itself: a picture in memory comes at once, so this paint shows it.
+    if (event->type() == QEvent::Paint)
+        m_loads.painted(this);
+    return View::event(event);
+}
+
 void ImageView::paintEvent(QPaintEvent *)
 {
-    // A picture in memory comes at once, so this paint already shows it.
-    m_loads.painted(this);
     QPainter p(this);
     paintLayer(p);
     if (m_image.isNull())
@@ -497,9 +503,15 @@ QRectF Button::titleRect() const
                         (titleEdgeInsets.top() - titleEdgeInsets.bottom()) / 2);
 }
 
+bool Button::event(QEvent *event)
+{
+    if (event->type() == QEvent::Paint)
+        m_loads.painted(this);
+    return QAbstractButton::event(event);
+}
+
 void Button::paintEvent(QPaintEvent *)
 {
-    m_loads.painted(this);
     QPainter p(this);
     p.setRenderHint(QPainter::SmoothPixmapTransform);
     ui::applyTurn(p, this);

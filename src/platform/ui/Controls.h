@@ -110,6 +110,8 @@ signals:
     void tapped();
 
 protected:
+    // A paint in sight starts the picture that waits, whatever a subclass paints.
+    bool event(QEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
@@ -171,6 +173,8 @@ public:
     QRectF titleRect() const;
 
 protected:
+    // A paint in sight starts the pictures that wait, whatever a subclass paints.
+    bool event(QEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
     void changeEvent(QEvent *event) override;
 
