@@ -39,9 +39,8 @@ bool placePicture(const QString &path, const QString &mediaRoot, const QString &
 {
     if (mediaRoot.isEmpty())
         return writeFile(path, make());
+    // Read back (a kept file that is no picture is drawn anew over), or drawn and kept.
     const QString kept = QDir(mediaRoot).filePath(QStringLiteral("photos-1/") + keptName);
-    if (QFileInfo::exists(kept) && placeFile(kept, path))
-        return true;
     const QByteArray bytes = Pictures::kept(kept, make);
     return (QFileInfo::exists(kept) && placeFile(kept, path)) || writeFile(path, bytes);
 }

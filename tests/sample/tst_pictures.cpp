@@ -153,8 +153,13 @@ void PicturesTest::phonePhotosAreDrawnOnceAndCopied()
     QFile marked(kept.filePath(QStringLiteral("DSC_2001.png")));
     QVERIFY(marked.open(QIODevice::WriteOnly) && marked.write(own) == own.size());
     marked.close();
+    // A kept file that is no picture is drawn anew: the phone never gets the damaged one.
+    QFile damaged(kept.filePath(QStringLiteral("IMG_1004.png")));
+    QVERIFY(damaged.open(QIODevice::WriteOnly) && damaged.write("not a picture") > 0);
+    damaged.close();
     QVERIFY(SamplePhotoLibrary::write(second.path(), media.path()));
     QCOMPARE(read(second.filePath(QStringLiteral("旅行/DSC_2001.png"))), own);
+    QCOMPARE(decoded(read(second.filePath(QStringLiteral("IMG_1004.png")))).size(), QSize(640, 480));
 
     QVERIFY(SamplePhotoLibrary::write(alone.path(), QString()));
     QCOMPARE(decoded(read(alone.filePath(QStringLiteral("IMG_1002.png")))).size(), QSize(480, 640));

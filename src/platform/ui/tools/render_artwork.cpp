@@ -70,11 +70,8 @@ bool writePrebuiltTable(const QDir &out, const QList<Prebuilt> &prebuilt)
                     .arg(symbol);
     }
     assembly += QStringLiteral("    .section .note.GNU-stack,\"\",@progbits\n");
-    if (prebuilt.isEmpty())
-        table += QStringLiteral(
-            "\nnamespace {\n[[maybe_unused]] const bool registered = [] {\n    registerPrebuiltArtwork(nullptr, 0);\n"
-            "    return true;\n}();\n} // namespace\n");
-    else
+    // Without prebuilt artwork there is nothing to register (and no empty array to declare).
+    if (!prebuilt.isEmpty())
         table += QStringLiteral("\nnamespace {\nconst PrebuiltArtwork kTable[] = {\n%1};\n[[maybe_unused]] const bool "
                                 "registered = [] {\n"
                                 "    registerPrebuiltArtwork(kTable, int(sizeof kTable / sizeof kTable[0]));\n"
