@@ -16,11 +16,14 @@
 #include <QCommandLineParser>
 #include <QDir>
 #include <QFile>
+#include <QFontDatabase>
 #include <QHostAddress>
 #include <QTemporaryDir>
+#include <QThreadPool>
 #include <QUdpSocket>
 
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <optional>
 #include <unistd.h>
@@ -81,6 +84,31 @@ std::optional<QUrl> serverOption(const QCommandLineParser &parser, const QComman
         return url;
     std::fprintf(stderr, "tolva: --%s wants an http or https address\n", qPrintable(option.names().first()));
     return std::nullopt;
+}
+
+// Builds with the sanitizers take everything down at the end, so that they check it.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kTearsDownAtExit = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool kTearsDownAtExit = true;
+#else
+constexpr bool kTearsDownAtExit = false;
+#endif
+#else
+constexpr bool kTearsDownAtExit = false;
+#endif
+
+// A tour in a home of its own is over once its pictures are written: everything it made lies
+// in that home and goes with it, so nothing is left to put away, and the process ends without
+// taking each screen, thread and cache down one by one. Files still being kept are finished
+// first, so that the home goes whole.
+[[noreturn]] void endTourInItsOwnHome(std::unique_ptr<QTemporaryDir> home, int code)
+{
+    QThreadPool::globalInstance()->waitForDone();
+    home.reset();
+    std::fflush(nullptr);
+    std::_Exit(code);
 }
 
 } // namespace
@@ -175,6 +203,10 @@ int main(int argc, char **argv)
             return 2;
         *url = *given;
     }
+    // The system's font configuration is read the first time a font is used, which the launch
+    // picture's status bar would wait for: it is read now, beside the launch's other work. (The
+    // environment is complete by now: it must not change while another thread reads it.)
+    QThreadPool::globalInstance()->start([] { QFontDatabase::families(); });
     AppDelegate::installSpeechRecognizer();
     auto delegate = std::make_unique<AppDelegate>();
     AppDelegate *appDelegate = delegate.get();
@@ -262,6 +294,8 @@ int main(int argc, char **argv)
     int code = 0;
     if (tourSteps) {
         code = appDelegate->window() ? runTour(*appDelegate->window(), *tourSteps, parser.value(tourOption)) : 1;
+        if (tourHome && !kTearsDownAtExit)
+            endTourInItsOwnHome(std::move(tourHome), code);
     } else {
         code = app.exec();
         Application::shared().terminate();

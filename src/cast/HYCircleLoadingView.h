@@ -43,6 +43,7 @@ public:
 
 protected:
     void paintEvent(QPaintEvent *event) override;
+    bool paintsLayer() const override { return false; }
 
 private:
     void drawPathAnimation();

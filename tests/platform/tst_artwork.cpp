@@ -130,6 +130,9 @@ private slots:
         QTest::newRow("guide's first page") << u"LanchGuide_0"_s << u"LanchGuide_0"_s << QSize(320, 568);
         QTest::newRow("guide's first page, 3.5-inch")
             << u"LanchGuide_4s_0"_s << u"LanchGuide_4s_0"_s << QSize(320, 480);
+        QTest::newRow("banner placeholder") << u"Tolva_Default_Big"_s << u"Tolva_Default_Big"_s << QSize(320, 160);
+        QTest::newRow("tab bar icon, with see-through pixels")
+            << u"TabBar_live_Press"_s << u"TabBar_live_Press"_s << QSize(80, 49);
     }
     void launchArtworkIsTheProgramsOwnPixels()
     {

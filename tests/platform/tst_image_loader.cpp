@@ -49,6 +49,7 @@ private slots:
     void picturesWaitUntilTheirViewIsSeen_data();
     void picturesWaitUntilTheirViewIsSeen();
     void buttonPictureAndBackgroundByAddressBothShow();
+    void pictureOfAViewThatWentIsNobodysWait();
 
 private:
     std::unique_ptr<FixedReplyServer> server;
@@ -324,6 +325,25 @@ void ImageLoaderTest::buttonPictureAndBackgroundByAddressBothShow()
     QTRY_COMPARE_WITH_TIMEOUT(centreColour(button->currentImage()), QColor(Qt::red), 5000);
     QTRY_COMPARE_WITH_TIMEOUT(centreColour(button->currentBackgroundImage()), QColor(Qt::blue), 5000);
     QCOMPARE(ImageLoader::shared().networkRequestCount(), 2);
+}
+
+// A picture on its way when its only view goes is waited for by nobody: it no longer counts as
+// pending (the tour and the tests would wait for it), and asked for again it still comes.
+void ImageLoaderTest::pictureOfAViewThatWentIsNobodysWait()
+{
+    const QUrl url = server->url("/poster/slow-red.png");
+    auto view = std::make_unique<ImageView>();
+    view->setImageWithUrl(url, placeholder);
+    QTRY_COMPARE_WITH_TIMEOUT(ImageLoader::shared().networkRequestCount(), 1, 5000);
+    QCOMPARE(ImageLoader::shared().pendingCount(), 1);
+    view.reset();
+    QCOMPARE(ImageLoader::shared().pendingCount(), 0);
+    QTRY_COMPARE_WITH_TIMEOUT(server->requests().size(), 1, 5000);
+
+    ImageView again;
+    again.setImageWithUrl(url, placeholder);
+    QTRY_COMPARE_WITH_TIMEOUT(centreColour(again.image()), QColor(Qt::red), 5000);
+    QCOMPARE(ImageLoader::shared().pendingCount(), 0);
 }
 
 QTEST_MAIN(ImageLoaderTest)

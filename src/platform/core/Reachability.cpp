@@ -58,6 +58,52 @@ void refresh()
         systemStatus = int(fromSystem(*info));
 }
 
+// Loading the system's back-end opens plugins and asks the system, which takes a while: it
+// happens on this thread, beside the launch, and the back-end lives here, so its answers land
+// in systemStatus here. Until the first answer the status is Unknown (counted as reachable).
+class Watcher : public QThread
+{
+public:
+    explicit Watcher(QThread *main)
+        : m_main(main)
+    {
+        setObjectName(QStringLiteral("Reachability"));
+    }
+
+    // The application is going: this thread ends, and the back-end's clean-up, handed to it
+    // and not yet run, runs here on the main thread.
+    void stop()
+    {
+        quit();
+        wait();
+        if (auto *info = QNetworkInformation::instance())
+            QCoreApplication::sendPostedEvents(info, QEvent::MetaCall);
+    }
+
+protected:
+    void run() override
+    {
+        if (QNetworkInformation::loadBackendByFeatures(QNetworkInformation::Feature::Reachability)) {
+            auto *info = QNetworkInformation::instance();
+            QObject::connect(info, &QNetworkInformation::reachabilityChanged, info, [] { refresh(); });
+            QObject::connect(info, &QNetworkInformation::transportMediumChanged, info, [] { refresh(); });
+            refresh();
+        } else {
+            qCInfo(lcReachability) << "no network information back-end; reachability unknown";
+        }
+        exec();
+        // What is left of the back-end goes to the main thread, which deletes it with the
+        // application (its events waiting here go along).
+        if (auto *info = QNetworkInformation::instance(); info && info->thread() == this)
+            info->moveToThread(m_main);
+    }
+
+private:
+    QThread *const m_main;
+};
+
+Watcher *watcher = nullptr;
+
 } // namespace
 
 void Reachability::start()
@@ -65,14 +111,17 @@ void Reachability::start()
     auto *app = QCoreApplication::instance();
     if (!app || QThread::currentThread() != app->thread() || started.exchange(true))
         return;
-    if (!QNetworkInformation::loadBackendByFeatures(QNetworkInformation::Feature::Reachability)) {
-        qCInfo(lcReachability) << "no network information back-end; reachability unknown";
-        return;
-    }
-    auto *info = QNetworkInformation::instance();
-    QObject::connect(info, &QNetworkInformation::reachabilityChanged, app, [] { refresh(); });
-    QObject::connect(info, &QNetworkInformation::transportMediumChanged, app, [] { refresh(); });
-    refresh();
+    // Registered before the back-end's own clean-up, so it runs after that has been handed over.
+    qAddPostRoutine([] {
+        if (!watcher)
+            return;
+        watcher->stop();
+        delete watcher;
+        watcher = nullptr;
+        started = false;
+    });
+    watcher = new Watcher(app->thread());
+    watcher->start();
 }
 
 Reachability::Status Reachability::currentStatus()

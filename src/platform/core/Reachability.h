@@ -5,6 +5,7 @@
 // Whether the phone can reach the internet, as the system's network information reports it.
 // No traffic is sent: the answer is what the network back-end knows at the moment of the call.
 // Safe to ask from any thread; start() must run once on the main thread to follow changes.
+// The back-end loads and lives on a thread of its own; until it answers the status is Unknown.
 class Reachability
 {
 public:
@@ -26,7 +27,8 @@ public:
     // Answers come from the provider from now on; null goes back to the system's.
     static void install(std::shared_ptr<const Provider> provider);
 
-    // Loads the system's back-end and follows its changes. Main thread only; idempotent.
+    // Loads the system's back-end and follows its changes, without waiting for it. Main thread
+    // only; idempotent.
     static void start();
 
     static Status currentStatus();

@@ -62,6 +62,7 @@ public:
 
 protected:
     void paintEvent(QPaintEvent *event) override;
+    bool paintsLayer() const override { return false; }
     void resizeEvent(QResizeEvent *event) override;
 
 private:

@@ -15,6 +15,7 @@
 #include <QTimer>
 
 #include <cmath>
+#include <utility>
 
 namespace ui {
 QFont systemFont(qreal points, bool bold)
@@ -270,20 +271,20 @@ void ImageView::paintEvent(QPaintEvent *)
         target = QRectF(QPointF(bounds.width() - natural.width(), bounds.center().y() - natural.height() / 2), natural);
         break;
     }
-    if (layer().masksToBounds && layer().cornerRadius > 0) {
+    const ui::Layer &look = std::as_const(*this).layer();
+    if (look.masksToBounds && look.cornerRadius > 0) {
         // A round portrait: the picture is cut to the layer's shape and its border drawn over it.
         p.setRenderHint(QPainter::Antialiasing);
         QPainterPath clip;
-        clip.addRoundedRect(bounds, layer().cornerRadius, layer().cornerRadius);
+        clip.addRoundedRect(bounds, look.cornerRadius, look.cornerRadius);
         p.setClipPath(clip);
         p.drawPixmap(target, m_image, QRectF(QPointF(0, 0), m_image.size()));
         p.setClipping(false);
-        if (layer().borderWidth > 0) {
-            const qreal inset = layer().borderWidth / 2;
-            p.setPen(QPen(layer().borderColor, layer().borderWidth));
+        if (look.borderWidth > 0) {
+            const qreal inset = look.borderWidth / 2;
+            p.setPen(QPen(look.borderColor, look.borderWidth));
             p.setBrush(Qt::NoBrush);
-            p.drawRoundedRect(bounds.adjusted(inset, inset, -inset, -inset), layer().cornerRadius,
-                              layer().cornerRadius);
+            p.drawRoundedRect(bounds.adjusted(inset, inset, -inset, -inset), look.cornerRadius, look.cornerRadius);
         }
         return;
     }

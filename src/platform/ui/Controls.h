@@ -282,6 +282,7 @@ signals:
 
 protected:
     void paintEvent(QPaintEvent *event) override;
+    bool paintsLayer() const override { return false; }
     void mousePressEvent(QMouseEvent *event) override;
     void mouseMoveEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
@@ -322,6 +323,7 @@ signals:
 
 protected:
     void paintEvent(QPaintEvent *event) override;
+    bool paintsLayer() const override { return false; }
     void mouseReleaseEvent(QMouseEvent *event) override;
 
 private:
@@ -347,6 +349,7 @@ signals:
 
 protected:
     void paintEvent(QPaintEvent *event) override;
+    bool paintsLayer() const override { return false; }
     void mouseReleaseEvent(QMouseEvent *event) override;
 
 private:
@@ -371,6 +374,7 @@ public:
 
 protected:
     void paintEvent(QPaintEvent *event) override;
+    bool paintsLayer() const override { return false; }
 
 private:
     std::unique_ptr<RepeatingTimer> m_timer;

@@ -7,6 +7,8 @@
 #include <QImage>
 #include <QThread>
 
+#include <algorithm>
+
 namespace {
 std::unique_ptr<ImageLoader> &sharedLoader()
 {
@@ -44,6 +46,16 @@ ImageLoader::ImageLoader()
 ImageLoader::~ImageLoader()
 {
     m_decoding.waitForDone();
+}
+
+int ImageLoader::pendingCount() const
+{
+    int waited = s_undecided;
+    for (const std::vector<Waiter> &waiters : m_pending) {
+        if (std::any_of(waiters.begin(), waiters.end(), [](const Waiter &w) { return !w.receiver.isNull(); }))
+            ++waited;
+    }
+    return waited;
 }
 
 QPixmap ImageLoader::cachedImage(const QUrl &url) const
@@ -95,6 +107,14 @@ void ImageLoader::finished(const HttpResult &result, const QUrl &url)
         qCWarning(lcUi) << "picture failed:" << url.toString(QUrl::RemoveQuery | QUrl::RemoveUserInfo)
                         << result.errorString;
         deliver(url, {});
+        return;
+    }
+    // Nobody waits any more (the views went while it was on its way): the disk cache has it,
+    // and it is decoded when it is asked for again.
+    const auto waiting = m_pending.constFind(url);
+    if (waiting == m_pending.constEnd() ||
+        std::none_of(waiting->begin(), waiting->end(), [](const Waiter &w) { return !w.receiver.isNull(); })) {
+        m_pending.remove(url);
         return;
     }
     // Decoding a large picture takes a while: it runs on the loader's own threads, beside the

@@ -46,9 +46,10 @@ public:
               Options options = NoOptions);
     // The picture when it is in memory, else null.
     QPixmap cachedImage(const QUrl &url) const;
-    // Addresses asked for and not yet answered: requests in flight, pictures being decoded and
-    // views' asks not yet sent or put off (countUndecided).
-    int pendingCount() const { return int(m_pending.size()) + s_undecided; }
+    // Addresses asked for and not yet answered, for a receiver that still waits: requests in
+    // flight, pictures being decoded, and views' asks not yet sent or put off (countUndecided).
+    // A picture whose receivers are all gone is nobody's wait.
+    int pendingCount() const;
     // A view's ask waits for the next turn of the event loop, which decides whether it goes out
     // or waits until the view is seen (LoadsWhenSeen); meanwhile it counts as pending.
     static void countUndecided(int delta) { s_undecided += delta; }

@@ -63,6 +63,7 @@ signals:
 
 protected:
     void paintEvent(QPaintEvent *event) override;
+    bool paintsLayer() const override { return false; }
     void resizeEvent(QResizeEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
 

@@ -265,14 +265,21 @@ bool Tour::run(const std::vector<Step> &steps, Window &window, const QString &ou
         return false;
     }
     TestClock clock;
-    const auto pass = [&clock](double seconds) {
+    // The tour turns the event loop itself, outside exec(), where views handed to deleteLater()
+    // would stay until the end: they go at each turn, as in the app's loop (a view removed from
+    // the screen no longer waits for its picture).
+    const auto turn = [](int maxMs) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, maxMs);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    };
+    const auto pass = [&clock, &turn](double seconds) {
         // Pictures in flight over loopback get real time to arrive while virtual time moves.
         QElapsedTimer real;
         real.start();
         const double end = clock.now() + seconds;
         while (clock.now() + 1.0 / 60 < end) {
             clock.advance(1.0 / 60);
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+            turn(5);
         }
         clock.advance(std::max(0.0, end - clock.now()) + 1e-9);
         // Paints due run first: a picture is asked for when its view is painted in sight.
@@ -282,7 +289,7 @@ bool Tour::run(const std::vector<Step> &steps, Window &window, const QString &ou
                 Background::pendingCount() > 0 || PhotoLibrary::shared().pendingCount() > 0 ||
                 LocalMediaLibrary::shared().pendingCount() > 0) &&
                real.elapsed() < 3000)
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+            turn(20);
         // Web pages load in real time, counted from the tap that asked for one (the engine's
         // first start included) to the page's finish, for as long as the page's own time-out
         // at the most; the engine paints a little after the finish.

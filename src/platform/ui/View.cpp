@@ -98,8 +98,9 @@ void setBackgroundColor(QWidget *view, const QColor &color)
     if (!view)
         return;
     view->setProperty(kBackground, color);
-    if (qobject_cast<View *>(view)) {
-        view->update();
+    if (auto *plain = qobject_cast<View *>(view)) {
+        plain->backgroundChanged();
+        plain->update();
         return;
     }
     QPalette pal = view->palette();
@@ -122,10 +123,8 @@ bool hidesWhatIsBelow(const QWidget *view)
     if (!view->isVisible() || view->graphicsEffect() || view->testAttribute(Qt::WA_TranslucentBackground) ||
         !view->mask().isEmpty())
         return false;
-    if (const auto *plain = qobject_cast<const View *>(view)) {
-        const QColor bg = backgroundColor(plain);
-        return bg.isValid() && bg.alpha() == 255 && plain->layer().cornerRadius <= 0;
-    }
+    if (const auto *plain = qobject_cast<const View *>(view))
+        return plain->coversFrame();
     return view->autoFillBackground() && view->palette().brush(view->backgroundRole()).isOpaque();
 }
 
@@ -214,10 +213,43 @@ View::View(const QRectF &frame, QWidget *parent)
     ui::showInParent(this);
 }
 
+ui::Layer &View::layer()
+{
+    backgroundChanged();
+    return m_layer;
+}
+
 void View::setLayer(const ui::Layer &layer)
 {
     m_layer = layer;
+    backgroundChanged();
     update();
+}
+
+bool View::coversFrame() const
+{
+    const QColor bg = ui::backgroundColor(this);
+    return bg.isValid() && bg.alpha() == 255 && m_layer.cornerRadius <= 0 && paintsLayer();
+}
+
+void View::backgroundChanged()
+{
+    // Not covering is always drawn right, so that holds at once. Covering is decided later,
+    // once the change is complete and the view is whole (a subclass's constructor may be the
+    // one changing it).
+    if (testAttribute(Qt::WA_OpaquePaintEvent))
+        setAttribute(Qt::WA_OpaquePaintEvent, false);
+    const QColor bg = ui::backgroundColor(this);
+    if (m_coverCheckPosted || !bg.isValid() || bg.alpha() != 255)
+        return;
+    m_coverCheckPosted = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            m_coverCheckPosted = false;
+            setAttribute(Qt::WA_OpaquePaintEvent, coversFrame());
+        },
+        Qt::QueuedConnection);
 }
 
 void View::paintEvent(QPaintEvent *)

@@ -74,17 +74,28 @@ public:
     explicit View(QWidget *parent = nullptr);
     View(const QRectF &frame, QWidget *parent = nullptr);
 
-    ui::Layer &layer() { return m_layer; }
+    // Changing the layer through the reference is seen: the view stops hiding what lies below
+    // at once, and takes it up again at the next turn of the event loop if it still may.
+    ui::Layer &layer();
     const ui::Layer &layer() const { return m_layer; }
     void setLayer(const ui::Layer &layer);
+    // Whether the view paints every pixel of its frame: an opaque background colour painted by
+    // its layer, square corners. Qt then paints nothing that lies under it.
+    bool coversFrame() const;
+    // After a change of background colour or layer.
+    void backgroundChanged();
 
 protected:
     void paintEvent(QPaintEvent *event) override;
     // Paints background colour and border for subclasses that draw over them.
     void paintLayer(QPainter &p);
+    // Whether paintEvent paints the layer; a view that draws only shapes of its own says no,
+    // and never counts as covering its frame.
+    virtual bool paintsLayer() const { return true; }
 
 private:
     ui::Layer m_layer;
+    bool m_coverCheckPosted = false;
 };
 
 // A delegate held weakly: it must be a QObject; once it is destroyed get() returns null.

@@ -13,6 +13,8 @@
 #include <QThread>
 #include <QWindow>
 
+#include <vector>
+
 // ---------------------------------------------------------------- StatusBar
 
 StatusBar::StatusBar(QWidget *parent)
@@ -27,30 +29,86 @@ void StatusBar::setStyle(Style style)
     update();
 }
 
-void StatusBar::paintEvent(QPaintEvent *)
+namespace {
+
+void drawStatus(QPainter &p, const QSizeF &size, StatusBar::Style style)
 {
-    QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
-    const QColor ink = m_style == Style::LightContent ? QColor(Qt::white) : QColor(Qt::black);
+    const QColor ink = style == StatusBar::Style::LightContent ? QColor(Qt::white) : QColor(Qt::black);
     p.setPen(ink);
     p.setFont(ui::systemFont(12, true));
-    p.drawText(QRectF(0, 0, width(), height()), Qt::AlignCenter, QStringLiteral("9:41"));
+    p.drawText(QRectF(QPointF(0, 0), size), Qt::AlignCenter, QStringLiteral("9:41"));
     // Signal strength, four dots of five, then the operator.
     const qreal dot = 5.5;
     for (int i = 0; i < 5; ++i) {
         p.setPen(QPen(ink, 0.8));
         p.setBrush(i < 4 ? QBrush(ink) : QBrush(Qt::NoBrush));
-        p.drawEllipse(QRectF(6 + i * (dot + 1.5), (height() - dot) / 2, dot, dot));
+        p.drawEllipse(QRectF(6 + i * (dot + 1.5), (size.height() - dot) / 2, dot, dot));
     }
     p.setFont(ui::systemFont(12));
-    p.drawText(QRectF(6 + 5 * (dot + 1.5) + 3, 0, 100, height()), Qt::AlignVCenter | Qt::AlignLeft,
+    p.drawText(QRectF(6 + 5 * (dot + 1.5) + 3, 0, 100, size.height()), Qt::AlignVCenter | Qt::AlignLeft,
                ui::theme().carrierName);
-    const QRectF battery(width() - 32, 6, 22, 9);
+    const QRectF battery(size.width() - 32, 6, 22, 9);
     p.setPen(ink);
     p.setBrush(Qt::NoBrush);
     p.drawRoundedRect(battery, 2, 2);
     p.fillRect(battery.adjusted(1.5, 1.5, -5, -1.5), ink);
     p.fillRect(QRectF(battery.right() + 1, battery.top() + 3, 1.5, 3), ink);
+}
+
+// The bar shows the same time, signal, operator and battery all the time: drawn once per look
+// and size, and every bar of every window shows that picture.
+QPixmap statusPicture(const QSize &size, qreal ratio, StatusBar::Style style)
+{
+    struct Drawn
+    {
+        QSize size;
+        qreal ratio = 0;
+        StatusBar::Style style = StatusBar::Style::Default;
+        QString carrier;
+        QPixmap picture;
+    };
+    static std::vector<Drawn> drawn;
+    static const bool cleared = (qAddPostRoutine([] { drawn.clear(); }), true);
+    Q_UNUSED(cleared);
+    const QString carrier = ui::theme().carrierName;
+    for (const Drawn &d : drawn) {
+        if (d.size == size && qFuzzyCompare(d.ratio, ratio) && d.style == style && d.carrier == carrier)
+            return d.picture;
+    }
+    QPixmap picture((QSizeF(size) * ratio).toSize());
+    picture.setDevicePixelRatio(ratio);
+    picture.fill(Qt::transparent);
+    QPainter p(&picture);
+    drawStatus(p, size, style);
+    p.end();
+    if (drawn.size() >= 8)
+        drawn.erase(drawn.begin());
+    drawn.push_back({size, ratio, style, carrier, picture});
+    return picture;
+}
+
+// Tells whether a window has been painted.
+class FirstPaint : public QObject
+{
+public:
+    bool seen = false;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint)
+            seen = true;
+        return QObject::eventFilter(watched, event);
+    }
+};
+
+} // namespace
+
+void StatusBar::paintEvent(QPaintEvent *)
+{
+    QPainter p(this);
+    p.drawPixmap(0, 0, statusPicture(size(), devicePixelRatioF(), m_style));
 }
 
 // ---------------------------------------------------------------- Window
@@ -214,6 +272,8 @@ void Application::showLaunchScreen()
     screen->statusBar()->setStyle(m_statusStyle);
     screen->statusBar()->setVisible(!m_statusHidden);
     screen->statusBar()->raise();
+    FirstPaint painted;
+    screen->installEventFilter(&painted);
     screen->show();
     const QPointer<Window> shown = screen.get();
     m_launchScreen = std::move(screen);
@@ -233,7 +293,10 @@ void Application::showLaunchScreen()
         return;
     if (!exposed())
         qCInfo(lcUi) << "the launch picture's window was not exposed in time";
-    shown->repaint();
+    shown->removeEventFilter(&painted);
+    // The expose normally paints it; drawn here when it did not.
+    if (!painted.seen)
+        shown->repaint();
 }
 
 bool Application::handleOpenURL(const QUrl &url, const QString &sourceApplication)

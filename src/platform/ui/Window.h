@@ -23,6 +23,7 @@ public:
 
 protected:
     void paintEvent(QPaintEvent *event) override;
+    bool paintsLayer() const override { return false; }
 
 private:
     Style m_style = Style::Default;
