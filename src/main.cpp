@@ -1,6 +1,7 @@
 #include "AppDelegate.h"
 #include "AppPaths.h"
 #include "AppSettings.h"
+#include "AppTheme.h"
 #include "Bonjour.h"
 #include "DeviceProfile.h"
 #include "DongleControlPage.h"
@@ -211,6 +212,9 @@ int main(int argc, char **argv)
     auto delegate = std::make_unique<AppDelegate>();
     AppDelegate *appDelegate = delegate.get();
     Application::shared().setDelegate(std::move(delegate));
+    // The app's look from the first picture on: the launch picture's status bar shows the same
+    // operator in the same font as every screen after it.
+    AppTheme::install();
     // The launch picture goes up before anything slow: the embedded service may first make its media.
     Application::shared().showLaunchScreen();
 
