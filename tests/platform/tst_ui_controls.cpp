@@ -19,7 +19,35 @@ private slots:
     void tagsAreFoundDepthFirstRootIncluded();
     void viewsMadeInsideAShownViewShow();
     void installedThemeReachesTheControls();
+    void opaqueViewsHideWhatLiesBelowFromThePaint_data();
+    void opaqueViewsHideWhatLiesBelowFromThePaint();
+    void roundingACoverThroughItsLayerShowsWhatLiesBelowAtOnce();
 };
+
+namespace {
+
+// A window with a red view under a cover as large as the window, shown and painted.
+struct Covered
+{
+    View window;
+    View *below = nullptr;
+    View *cover = nullptr;
+
+    explicit Covered(View *coverView)
+        : cover(coverView)
+    {
+        window.resize(120, 120);
+        ui::setBackgroundColor(&window, Qt::white);
+        below = new View(QRectF(0, 0, 120, 120), &window);
+        ui::setBackgroundColor(below, Qt::red);
+        cover->setParent(&window);
+        ui::setFrame(cover, 0, 0, 120, 120);
+        cover->show();
+        window.show();
+    }
+};
+
+} // namespace
 
 void UiControlsTest::buttonFallsBackToTheNormalState_data()
 {
@@ -159,6 +187,58 @@ void UiControlsTest::installedThemeReachesTheControls()
     QCOMPARE(SegmentedControl({"a", "b"}).tintColor, theme.tintColor);
     TabBarController tabs;
     QCOMPARE(tabs.tabBar()->tintColor, theme.tintColor);
+}
+
+// Qt paints nothing under a view that paints every pixel of its frame (the home page under the
+// first-launch guide); under any other cover what lies below is painted as before.
+void UiControlsTest::opaqueViewsHideWhatLiesBelowFromThePaint_data()
+{
+    QTest::addColumn<QString>("cover");
+    QTest::addColumn<bool>("hides");
+    QTest::newRow("opaque, square corners") << "opaque" << true;
+    QTest::newRow("opaque, rounded corners") << "rounded" << false;
+    QTest::newRow("see-through background") << "see-through" << false;
+    QTest::newRow("opaque, drawn at half alpha") << "half alpha" << false;
+    QTest::newRow("draws only its own shapes") << "shapes" << false;
+}
+
+void UiControlsTest::opaqueViewsHideWhatLiesBelowFromThePaint()
+{
+    QFETCH(QString, cover);
+    QFETCH(bool, hides);
+    View *view = cover == u"shapes" ? static_cast<View *>(new PageControl) : new View;
+    ui::setBackgroundColor(view, cover == u"see-through" ? QColor(0, 0, 255, 128) : QColor(Qt::blue));
+    if (cover == u"rounded")
+        view->layer().cornerRadius = 30;
+    if (cover == u"half alpha")
+        ui::setAlpha(view, 0.5);
+    Covered scene(view);
+    QVERIFY(QTest::qWaitForWindowExposed(&scene.window));
+    QTRY_COMPARE(view->coversFrame(), cover == u"opaque" || cover == u"half alpha");
+    QCoreApplication::processEvents();
+
+    // Where Qt may paint what lies below: nowhere under a cover that hides it.
+    QCOMPARE(scene.below->visibleRegion().isEmpty(), hides);
+    // And the picture is right either way: red shows through in the corner unless it is hidden.
+    QCOMPARE(scene.window.grab().toImage().pixelColor(1, 1).red() > 0, !hides);
+}
+
+// A cover rounded through its layer after it was found to cover: its corners show what lies
+// below in the very next picture.
+void UiControlsTest::roundingACoverThroughItsLayerShowsWhatLiesBelowAtOnce()
+{
+    auto *cover = new View;
+    ui::setBackgroundColor(cover, Qt::blue);
+    Covered scene(cover);
+    QVERIFY(QTest::qWaitForWindowExposed(&scene.window));
+    QTRY_VERIFY(cover->testAttribute(Qt::WA_OpaquePaintEvent));
+    QCOMPARE(scene.window.grab().toImage().pixelColor(1, 1), QColor(Qt::blue));
+
+    cover->layer().cornerRadius = 30;
+    QCOMPARE(scene.window.grab().toImage().pixelColor(1, 1), QColor(Qt::red));
+    QVERIFY(!cover->coversFrame());
+    QCoreApplication::processEvents();
+    QVERIFY(!cover->testAttribute(Qt::WA_OpaquePaintEvent));
 }
 
 QTEST_MAIN(UiControlsTest)
