@@ -6,6 +6,7 @@
 #include "DeviceProfile.h"
 #include "DongleControlPage.h"
 #include "OAuthShareKit.h"
+#include "RequestContract.h"
 #include "SamplePhotoLibrary.h"
 #include "SampleReceivers.h"
 #include "SampleService.h"
@@ -208,6 +209,9 @@ int main(int argc, char **argv)
     // picture's status bar would wait for: it is read now, beside the launch's other work. (The
     // environment is complete by now: it must not change while another thread reads it.)
     QThreadPool::globalInstance()->start([] { QFontDatabase::families(); });
+    // So is the bundled service's request contract, which it reads before it can start.
+    if (!servers.complete())
+        QThreadPool::globalInstance()->start([] { RequestContract::bundled(); });
     AppDelegate::installSpeechRecognizer();
     auto delegate = std::make_unique<AppDelegate>();
     AppDelegate *appDelegate = delegate.get();
