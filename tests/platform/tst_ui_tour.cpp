@@ -24,6 +24,7 @@
 
 #include <QDir>
 #include <QImage>
+#include <QPointer>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QUdpSocket>
@@ -44,6 +45,7 @@ private slots:
     void chooseTapsTheRowOfTheOpenPicker();
     void wifiStepSetsThePhonesNetwork();
     void stepEndsWhenThePageItAskedForHasLoaded();
+    void viewsRemovedBeforeAPictureAreGone();
 };
 
 void UiTourTest::scriptLinesBecomeSteps()
@@ -288,6 +290,20 @@ void UiTourTest::chooseTapsTheRowOfTheOpenPicker()
     QVERIFY(alert->show());
     QVERIFY2(tour.run(*Tour::parse("choose 确定", nullptr), *window.get(), out.path(), &error), qPrintable(error));
     QCOMPARE(asker.answered, QList<int>{1});
+}
+
+// The tour turns the event loop itself, as the app's loop would: a view removed from the screen
+// is deleted before the step's picture, so it no longer waits for anything (its picture).
+void UiTourTest::viewsRemovedBeforeAPictureAreGone()
+{
+    ViewTest::TestWindow window;
+    QPointer<View> removed = new View(QRectF(0, 0, 40, 40), window.get());
+    ui::removeFromSuperview(removed);
+    QTemporaryDir out;
+    Tour tour;
+    QString error;
+    QVERIFY2(tour.run(*Tour::parse("wait 0.1", nullptr), *window.get(), out.path(), &error), qPrintable(error));
+    QVERIFY(removed.isNull());
 }
 
 void UiTourTest::wifiStepSetsThePhonesNetwork()
