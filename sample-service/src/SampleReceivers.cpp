@@ -4,9 +4,6 @@
 #include <QPointer>
 #include <QTimer>
 
-#include <future>
-#include <vector>
-
 Q_DECLARE_LOGGING_CATEGORY(lcSample)
 
 namespace {
@@ -89,27 +86,15 @@ std::shared_ptr<BonjourBrowser::Backend> SampleReceivers::bonjour() const
 
 bool SampleReceivers::start()
 {
-    // Each one starts a thread and waits until it listens there: they start side by side.
-    SimulatedDongle *dongle = remote.get();
-    auto dongleStarted = std::async(std::launch::async, [dongle] { return dongle->start(); });
-    std::vector<std::future<bool>> started;
-    for (const auto &receiver : all)
-        started.push_back(std::async(std::launch::async, [one = receiver.get()] { return one->start(); }));
     // Casting works without the remote-control side: its port stays 0 then.
-    if (!dongleStarted.get())
+    if (!remote->start())
         qCWarning(lcSample) << "the simulated dongle cannot bind its command port";
     directory->entries.clear();
-    bool allStarted = true;
-    for (size_t i = 0; i < all.size(); ++i) {
-        if (!started[i].get()) {
-            allStarted = false;
-            continue;
-        }
-        const SimulatedReceiver &receiver = *all[i];
+    for (const auto &receiver : all) {
+        if (!receiver->start())
+            return false;
         directory->entries.push_back(
-            {receiver.name(), BonjourAddress{receiver.hostName(), receiver.port(), QStringLiteral("127.0.0.1")}});
+            {receiver->name(), BonjourAddress{receiver->hostName(), receiver->port(), QStringLiteral("127.0.0.1")}});
     }
-    if (!allStarted)
-        directory->entries.clear();
-    return allStarted;
+    return true;
 }

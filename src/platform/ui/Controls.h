@@ -54,7 +54,6 @@ private:
     int m_lines = 1;
 };
 
-// A picture in a frame. Without user interaction (the default) touches pass through.
 // Picture loads that wait until their view can be seen: nothing is asked for a view under a
 // full-screen cover, scrolled out of sight or on a hidden page until it is painted in view. A
 // picture in memory comes at once; otherwise the next turn of the event loop decides, once the
@@ -84,6 +83,7 @@ private:
     bool m_deciding = false;
 };
 
+// A picture in a frame. Without user interaction (the default) touches pass through.
 class ImageView : public View
 {
     Q_OBJECT

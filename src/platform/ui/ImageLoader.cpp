@@ -48,14 +48,14 @@ ImageLoader::~ImageLoader()
     m_decoding.waitForDone();
 }
 
+bool ImageLoader::anyoneWaits(const std::vector<Waiter> &waiters)
+{
+    return std::any_of(waiters.begin(), waiters.end(), [](const Waiter &w) { return !w.receiver.isNull(); });
+}
+
 int ImageLoader::pendingCount() const
 {
-    int waited = s_undecided;
-    for (const std::vector<Waiter> &waiters : m_pending) {
-        if (std::any_of(waiters.begin(), waiters.end(), [](const Waiter &w) { return !w.receiver.isNull(); }))
-            ++waited;
-    }
-    return waited;
+    return s_undecided + int(std::count_if(m_pending.begin(), m_pending.end(), &ImageLoader::anyoneWaits));
 }
 
 QPixmap ImageLoader::cachedImage(const QUrl &url) const
@@ -112,8 +112,7 @@ void ImageLoader::finished(const HttpResult &result, const QUrl &url)
     // Nobody waits any more (the views went while it was on its way): the disk cache has it,
     // and it is decoded when it is asked for again.
     const auto waiting = m_pending.constFind(url);
-    if (waiting == m_pending.constEnd() ||
-        std::none_of(waiting->begin(), waiting->end(), [](const Waiter &w) { return !w.receiver.isNull(); })) {
+    if (waiting == m_pending.constEnd() || !anyoneWaits(*waiting)) {
         m_pending.remove(url);
         return;
     }

@@ -72,6 +72,8 @@ private:
         std::function<void(const QPixmap &)> done;
         bool hasCopy = false; // already shown the memory copy: a failure tells it nothing
     };
+    // Whether a receiver of the address is still there.
+    static bool anyoneWaits(const std::vector<Waiter> &waiters);
     void request(const QUrl &url, bool revalidate);
     QHash<QUrl, std::vector<Waiter>> m_pending;
     QCache<QUrl, QPixmap> m_memory;

@@ -298,11 +298,11 @@ bool Tour::run(const std::vector<Step> &steps, Window &window, const QString &ou
             loading.start();
             const qint64 bound = qint64(WebView::longestLoadTimeout() * 1000);
             while (WebView::loadsInProgress() > 0 && loading.elapsed() < bound)
-                QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+                turn(20);
             QElapsedTimer painting;
             painting.start();
             while (painting.elapsed() < 800)
-                QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+                turn(20);
         }
         QCoreApplication::processEvents();
     };

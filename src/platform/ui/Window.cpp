@@ -56,8 +56,8 @@ void drawStatus(QPainter &p, const QSizeF &size, StatusBar::Style style)
     p.fillRect(QRectF(battery.right() + 1, battery.top() + 3, 1.5, 3), ink);
 }
 
-// The bar shows the same time, signal, operator and battery all the time: drawn once per look
-// and size, and every bar of every window shows that picture.
+// The bar shows the same time, signal, operator and battery all the time: drawn once per look,
+// size, operator and font, and every bar of every window shows that picture.
 QPixmap statusPicture(const QSize &size, qreal ratio, StatusBar::Style style)
 {
     struct Drawn
@@ -66,14 +66,17 @@ QPixmap statusPicture(const QSize &size, qreal ratio, StatusBar::Style style)
         qreal ratio = 0;
         StatusBar::Style style = StatusBar::Style::Default;
         QString carrier;
+        QString family;
         QPixmap picture;
     };
     static std::vector<Drawn> drawn;
     static const bool cleared = (qAddPostRoutine([] { drawn.clear(); }), true);
     Q_UNUSED(cleared);
     const QString carrier = ui::theme().carrierName;
+    const QString family = ui::theme().fontFamily;
     for (const Drawn &d : drawn) {
-        if (d.size == size && qFuzzyCompare(d.ratio, ratio) && d.style == style && d.carrier == carrier)
+        if (d.size == size && qFuzzyCompare(d.ratio, ratio) && d.style == style && d.carrier == carrier &&
+            d.family == family)
             return d.picture;
     }
     QPixmap picture((QSizeF(size) * ratio).toSize());
@@ -84,7 +87,7 @@ QPixmap statusPicture(const QSize &size, qreal ratio, StatusBar::Style style)
     p.end();
     if (drawn.size() >= 8)
         drawn.erase(drawn.begin());
-    drawn.push_back({size, ratio, style, carrier, picture});
+    drawn.push_back({size, ratio, style, carrier, family, picture});
     return picture;
 }
 
