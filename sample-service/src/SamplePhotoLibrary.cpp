@@ -11,6 +11,7 @@
 #include <QUuid>
 
 #include <functional>
+#include <optional>
 #include <unistd.h>
 
 namespace {
@@ -92,9 +93,10 @@ bool SamplePhotoLibrary::writeMusicAndVideos(const QString &music, const QString
         {"rain.mp3", QStringLiteral("雨天"), QString(), false},
         {"demo-take.m4a", QString(), QString(), false},
     };
-    QTemporaryDir scratch;
-    if (!scratch.isValid() || !QDir().mkpath(videos))
+    if (!QDir().mkpath(videos))
         return false;
+    // Covers are drawn here when a song is made, which a kept song spares.
+    std::optional<QTemporaryDir> scratch;
     // Each song is made once with ffmpeg into the media root (kept between runs like the clips)
     // and copied from there: a tour's launch copies files instead of encoding them.
     const QString made = mediaRoot.isEmpty() ? QString() : QDir(mediaRoot).filePath(QStringLiteral("songs-1"));
@@ -128,7 +130,11 @@ bool SamplePhotoLibrary::writeMusicAndVideos(const QString &music, const QString
                               QStringLiteral("-i"),
                               QStringLiteral("sine=frequency=%1:duration=%2").arg(330 + 110 * n).arg(3 + n)};
         if (song.cover) {
-            const QString cover = scratch.filePath(QStringLiteral("cover-%1.png").arg(n));
+            if (!scratch)
+                scratch.emplace();
+            if (!scratch->isValid())
+                return false;
+            const QString cover = scratch->filePath(QStringLiteral("cover-%1.png").arg(n));
             if (!writeFile(cover, Pictures::card({}, QStringLiteral("song-%1").arg(n), 200, 200, "png")))
                 return false;
             arguments << QStringLiteral("-i") << cover << QStringLiteral("-map") << QStringLiteral("0:a")
