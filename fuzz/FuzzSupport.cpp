@@ -1,6 +1,7 @@
 #include "FuzzSupport.h"
 
 #include "AppPaths.h"
+#include "FileUtil.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -25,8 +26,7 @@ void setUp()
     static char *argv[] = {name, nullptr};
     static auto app = std::make_unique<QCoreApplication>(argc, argv);
     // A root of its own, in memory when the machine has one, so file stores cost little.
-    const QString base = QDir(QStringLiteral("/dev/shm")).exists() ? QStringLiteral("/dev/shm") : QDir::tempPath();
-    static QTemporaryDir root(base + QStringLiteral("/tolva-fuzz-XXXXXX"));
+    static QTemporaryDir root(QDir(FileUtil::throwawayParent()).filePath(QStringLiteral("tolva-fuzz-XXXXXX")));
     AppPaths::setRoot(root.path());
 }
 

@@ -5,6 +5,7 @@
 #include "Bonjour.h"
 #include "DeviceProfile.h"
 #include "DongleControlPage.h"
+#include "FileUtil.h"
 #include "OAuthShareKit.h"
 #include "RequestContract.h"
 #include "SamplePhotoLibrary.h"
@@ -31,11 +32,6 @@
 #include <optional>
 #include <unistd.h>
 #include <vector>
-
-#ifdef Q_OS_LINUX
-#include <linux/magic.h>
-#include <sys/statfs.h>
-#endif
 
 namespace {
 
@@ -92,21 +88,6 @@ std::optional<QUrl> serverOption(const QCommandLineParser &parser, const QComman
         return url;
     std::fprintf(stderr, "tolva: --%s wants an http or https address\n", qPrintable(option.names().first()));
     return std::nullopt;
-}
-
-// Where a throwaway home goes: the temporary folder the user named, else memory where the
-// system offers it, since nothing in that home outlives the run (and writing, syncing and
-// removing its files then costs no disk work), else the usual temporary folder.
-QString throwawayHomeParent()
-{
-#ifdef Q_OS_LINUX
-    const QByteArray memory = "/dev/shm";
-    struct statfs fs = {};
-    if (qEnvironmentVariableIsEmpty("TMPDIR") && statfs(memory.constData(), &fs) == 0 && fs.f_type == TMPFS_MAGIC &&
-        access(memory.constData(), W_OK | X_OK) == 0)
-        return QString::fromLatin1(memory);
-#endif
-    return QDir::tempPath();
 }
 
 // Builds with the sanitizers take everything down at the end, so that they check it.
@@ -187,8 +168,8 @@ int main(int argc, char **argv)
     if (parser.isSet(homeOption)) {
         AppPaths::setRoot(parser.value(homeOption));
     } else if (parser.isSet(tourOption)) {
-        tourHome =
-            std::make_unique<QTemporaryDir>(QDir(throwawayHomeParent()).filePath(QStringLiteral("tolva-tour-XXXXXX")));
+        tourHome = std::make_unique<QTemporaryDir>(
+            QDir(FileUtil::throwawayParent()).filePath(QStringLiteral("tolva-tour-XXXXXX")));
         if (!tourHome->isValid()) {
             std::fprintf(stderr, "tolva: cannot make a home folder for the tour\n");
             return 1;

@@ -5,6 +5,12 @@
 #include <QFileInfo>
 #include <QSaveFile>
 
+#ifdef Q_OS_LINUX
+#include <linux/magic.h>
+#include <sys/statfs.h>
+#include <unistd.h>
+#endif
+
 namespace FileUtil {
 
 bool writeAtomically(const QString &path, const QByteArray &bytes)
@@ -26,6 +32,18 @@ std::optional<QByteArray> read(const QString &path)
     if (!file.open(QIODevice::ReadOnly))
         return std::nullopt;
     return file.readAll();
+}
+
+QString throwawayParent()
+{
+#ifdef Q_OS_LINUX
+    const QByteArray memory = "/dev/shm";
+    struct statfs fs = {};
+    if (qEnvironmentVariableIsEmpty("TMPDIR") && statfs(memory.constData(), &fs) == 0 && fs.f_type == TMPFS_MAGIC &&
+        access(memory.constData(), W_OK | X_OK) == 0)
+        return QString::fromLatin1(memory);
+#endif
+    return QDir::tempPath();
 }
 
 } // namespace FileUtil

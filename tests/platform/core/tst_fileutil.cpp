@@ -1,6 +1,8 @@
 #include "FileUtil.h"
 
 #include <QDir>
+#include <QFile>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -18,6 +20,7 @@ private slots:
     void failedWriteKeepsTheOldFile_data();
     void failedWriteKeepsTheOldFile();
     void readMissingIsNothing();
+    void throwawayParentHonoursTheNamedTemporaryFolder();
 
 private:
     std::unique_ptr<QTemporaryDir> dir;
@@ -98,4 +101,26 @@ void FileUtilTest::readMissingIsNothing()
 }
 
 QTEST_GUILESS_MAIN(FileUtilTest)
+void FileUtilTest::throwawayParentHonoursTheNamedTemporaryFolder()
+{
+    const QByteArray saved = qgetenv("TMPDIR");
+    const bool wasSet = qEnvironmentVariableIsSet("TMPDIR");
+    const auto restore = qScopeGuard([&] {
+        if (wasSet)
+            qputenv("TMPDIR", saved);
+        else
+            qunsetenv("TMPDIR");
+    });
+    // A folder the user names wins.
+    qputenv("TMPDIR", QFile::encodeName(dir->path()));
+    QCOMPARE(FileUtil::throwawayParent(), QDir::tempPath());
+    QCOMPARE(QDir(FileUtil::throwawayParent()).canonicalPath(), QDir(dir->path()).canonicalPath());
+    // Without one, memory where the system has it, and a folder that can be written in any case.
+    qunsetenv("TMPDIR");
+    const QString parent = FileUtil::throwawayParent();
+    QVERIFY(parent == QLatin1String("/dev/shm") || parent == QDir::tempPath());
+    QTemporaryDir made(QDir(parent).filePath(QStringLiteral("tolva-test-XXXXXX")));
+    QVERIFY2(made.isValid(), qPrintable(parent));
+}
+
 #include "tst_fileutil.moc"
