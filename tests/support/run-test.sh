@@ -105,9 +105,26 @@ if [[ ",$mode," == *,keyring,* ]]; then
     # The daemon reads the unlock password from standard input. With an empty one it never
     # creates the login collection, and every store then fails; this keyring lives in the
     # scratch folder and dies with it, so any fixed text serves.
+    # The daemon returns before it owns its bus name (seen in 2 of 16 runs started together), and
+    # a test that asked in that moment had the bus start a second daemon from its activation
+    # file; a keyring that is not open asks its unlock prompt, which nobody sees, so every call
+    # would wait out the store's limit. The test starts once the name is owned and the login
+    # collection is open, and fails at once with a reason when that does not come.
     dbus-run-session -- bash -c '
         echo -n "tolva-test-keyring" | gnome-keyring-daemon --unlock --components=secrets >/dev/null 2>&1
-        exec "$@"' keyring "$@"
+        ask() { dbus-send --session --print-reply --reply-timeout=2000 "$@" 2>/dev/null; }
+        for i in $(seq 200); do
+            if ask --dest=org.freedesktop.DBus / org.freedesktop.DBus.NameHasOwner \
+                    string:org.freedesktop.secrets | grep -q "boolean true" &&
+                ask --dest=org.freedesktop.secrets /org/freedesktop/secrets/collection/login \
+                    org.freedesktop.DBus.Properties.Get string:org.freedesktop.Secret.Collection \
+                    string:Locked | grep -q "boolean false"; then
+                exec "$@"
+            fi
+            sleep 0.05
+        done
+        echo "run-test: the secret service did not come up unlocked in 10 s" >&2
+        exit 1' keyring "$@"
 else
     "$@"
 fi
