@@ -5,7 +5,6 @@
 #include "CommonMethod.h"
 #include "HttpClient.h"
 #include "NetLog.h"
-#include "Reachability.h"
 #include "ServiceConstants.h"
 
 #include <QBuffer>
@@ -146,7 +145,6 @@ RemoteServerManager::RemoteServerManager()
     // Replies and toasts are posted here from worker threads, so the manager lives on the main thread.
     if (auto *app = QCoreApplication::instance())
         moveToThread(app->thread());
-    Reachability::start();
 }
 
 RemoteServerManager &RemoteServerManager::shareInstance()

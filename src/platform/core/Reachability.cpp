@@ -6,16 +6,34 @@
 #include <QThread>
 
 #include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <mutex>
 
 Q_LOGGING_CATEGORY(lcReachability, "tolva.platform.reachability")
 
 namespace {
 
+constexpr std::chrono::milliseconds kFirstAnswerWait{2000};
+
 // The system's answer is cached here on the main thread, where the back-end lives, so that
 // worker threads (the synchronous sender) read it without touching the back-end object.
 std::atomic<int> systemStatus{int(Reachability::Status::Unknown)};
 std::atomic<bool> started{false};
+
+// Set once the back-end has loaded and given its first answer, or failed to load.
+std::mutex answerLock;
+std::condition_variable answerCame;
+bool answered = false;
+
+void markAnswered()
+{
+    {
+        std::lock_guard guard(answerLock);
+        answered = true;
+    }
+    answerCame.notify_all();
+}
 
 // An installed provider; the lock only guards the pointer, so a call in progress keeps its
 // provider alive through its own reference.
@@ -59,7 +77,7 @@ void refresh()
 }
 
 // Loading the system's back-end opens plugins and asks the system, which takes a while: it
-// happens on this thread, beside the launch, and the back-end lives here, so its answers land
+// happens on this thread, beside whatever the app is doing, and the back-end lives here, so its answers land
 // in systemStatus here. Until the first answer the status is Unknown (counted as reachable).
 class Watcher : public QThread
 {
@@ -91,6 +109,7 @@ protected:
         } else {
             qCInfo(lcReachability) << "no network information back-end; reachability unknown";
         }
+        markAnswered();
         exec();
         // What is left of the back-end goes to the main thread, which deletes it with the
         // application (its events waiting here go along).
@@ -109,7 +128,13 @@ Watcher *watcher = nullptr;
 void Reachability::start()
 {
     auto *app = QCoreApplication::instance();
-    if (!app || QThread::currentThread() != app->thread() || started.exchange(true))
+    if (!app || started)
+        return;
+    if (QThread::currentThread() != app->thread()) {
+        QMetaObject::invokeMethod(app, [] { start(); }, Qt::QueuedConnection);
+        return;
+    }
+    if (started.exchange(true))
         return;
     // Registered before the back-end's own clean-up, so it runs after that has been handed over.
     qAddPostRoutine([] {
@@ -128,6 +153,14 @@ Reachability::Status Reachability::currentStatus()
 {
     if (const auto other = provider())
         return other->currentStatus();
+    start();
+    // A worker (the synchronous sender) may wait a moment for the back-end's first answer,
+    // which its ask has just sent for; the main thread never waits.
+    auto *app = QCoreApplication::instance();
+    if (app && QThread::currentThread() != app->thread()) {
+        std::unique_lock guard(answerLock);
+        answerCame.wait_for(guard, kFirstAnswerWait, [] { return answered; });
+    }
     return Status(systemStatus.load());
 }
 
