@@ -1,10 +1,14 @@
 // The heavy components without their modules: the program runs on, each component fails in its
 // own way (the web view's load, the speech panel's error, the player's finish with an error, the
-// media probe's error), and each missing module is told once on the console. Then the same
+// media probe's error, songs listed by their file names), and each missing module is told once
+// on the console. Then the same
 // program finds the modules in the build folder and they work.
 #include "Controls.h"
 #include "HeardSpeech.h"
 #include "LocalSpeechRecognizer.h"
+#include "MediaFixtures.h"
+#include "MediaTags.h"
+#include "MediaTagsModule.h"
 #include "MovieModule.h"
 #include "MoviePlayer.h"
 #include "MpvMediaProbe.h"
@@ -153,6 +157,22 @@ QString useMediaProbe()
     return probe.duration == 0 && probe.frame.isNull() ? u"error"_s : u"error with a result"_s;
 }
 
+// A tagged song with a cover: without the module it is still listed, playable, under its file
+// name, with neither the tags nor the cover.
+QString useMediaTags()
+{
+    QTemporaryDir folder;
+    const QString path = folder.filePath(u"track 01.mp3"_s);
+    if (!MediaFixtures::writeSong(path, {u"Tagged"_s, u"Someone"_s, Qt::red, 1}))
+        return u"no fixture"_s;
+    const MediaItem item = MediaTags::read(path);
+    QStringList seen;
+    seen << item.title << (item.assetUrl.isEmpty() ? u"no address"_s : u"address"_s)
+         << (item.artist.isEmpty() ? u"no artist"_s : item.artist)
+         << (item.hasArtwork || !MediaTags::cover(path).isNull() ? u"cover"_s : u"no cover"_s);
+    return seen.join(u", "_s);
+}
+
 } // namespace
 
 class ModulesMissingTest : public QObject
@@ -179,6 +199,7 @@ void ModulesMissingTest::componentsFailInTheirOwnWay_data()
         {"tolva_speech", "error:model unavailable"},
         {"tolva_movie", "finished error stopped"},
         {"tolva_movie (probe)", "error"},
+        {"tolva_tags", "track 01, address, no artist, no cover"},
     };
     for (const char *folder : {"empty", "broken files"}) {
         for (const auto &[module, expected] : components)
@@ -197,7 +218,7 @@ void ModulesMissingTest::componentsFailInTheirOwnWay()
     QVERIFY(modules.isValid());
     if (folder == u"broken files") {
         // Files of the right names that are no libraries: the load itself fails.
-        for (const char *name : {"libtolva_web.so", "libtolva_speech.so", "libtolva_movie.so"}) {
+        for (const char *name : {"libtolva_web.so", "libtolva_speech.so", "libtolva_movie.so", "libtolva_tags.so"}) {
             QFile file(modules.filePath(QString::fromLatin1(name)));
             QVERIFY(file.open(QIODevice::WriteOnly));
             file.write("not a shared library\n");
@@ -208,6 +229,7 @@ void ModulesMissingTest::componentsFailInTheirOwnWay()
     const std::function<QString()> use = module == u"tolva_web"_s      ? useWebView
                                          : module == u"tolva_speech"_s ? useSpeech
                                          : module == u"tolva_movie"_s  ? useMoviePlayer
+                                         : module == u"tolva_tags"_s   ? useMediaTags
                                                                        : useMediaProbe;
     const QString name = module.section(u' ', 0, 0);
     ModuleLines lines;
@@ -217,6 +239,7 @@ void ModulesMissingTest::componentsFailInTheirOwnWay()
     QCOMPARE(lines.count(name), 1);
     const QString error = name == u"tolva_web"_s      ? PlatformModules::webError()
                           : name == u"tolva_speech"_s ? PlatformModules::speechError()
+                          : name == u"tolva_tags"_s   ? PlatformModules::tagsError()
                                                       : PlatformModules::movieError();
     QVERIFY2(!error.isEmpty(), "no reason kept");
     if (folder == u"empty")
@@ -232,6 +255,8 @@ void ModulesMissingTest::theBuildFolderHasEveryModule()
     QVERIFY2(PlatformModules::speech(), qPrintable(PlatformModules::speechError()));
     QVERIFY2(PlatformModules::movie(), qPrintable(PlatformModules::movieError()));
     QVERIFY(PlatformModules::movie()->createPlayer()->inherits("MpvMoviePlayer"));
+    QVERIFY2(PlatformModules::tags(), qPrintable(PlatformModules::tagsError()));
+    QCOMPARE(useMediaTags(), u"Tagged, address, Someone, cover"_s);
 }
 
 QTEST_MAIN(ModulesMissingTest)

@@ -136,6 +136,12 @@ Slot &movieSlot()
     return slot;
 }
 
+Slot &tagsSlot()
+{
+    static Slot slot("tolva_tags");
+    return slot;
+}
+
 } // namespace
 
 WebEngineModule *PlatformModules::web()
@@ -156,6 +162,11 @@ MovieModule *PlatformModules::movie()
     return static_cast<MovieModule *>(movieSlot().get());
 }
 
+MediaTagsModule *PlatformModules::tags()
+{
+    return static_cast<MediaTagsModule *>(tagsSlot().get());
+}
+
 QStringList PlatformModules::searchPath()
 {
     QMutexLocker locker(&lock());
@@ -166,7 +177,7 @@ void PlatformModules::setSearchPath(const QStringList &list)
 {
     QMutexLocker locker(&lock());
     folders() = list;
-    for (Slot *slot : {&webSlot(), &speechSlot(), &movieSlot()})
+    for (Slot *slot : {&webSlot(), &speechSlot(), &movieSlot(), &tagsSlot()})
         slot->retryLater();
 }
 
@@ -186,4 +197,10 @@ QString PlatformModules::movieError()
 {
     QMutexLocker locker(&lock());
     return movieSlot().error;
+}
+
+QString PlatformModules::tagsError()
+{
+    QMutexLocker locker(&lock());
+    return tagsSlot().error;
 }

@@ -3,12 +3,14 @@
 #include <QString>
 #include <QStringList>
 
+class MediaTagsModule;
 class MovieModule;
 class SpeechModule;
 class WebEngineModule;
 
 // The heavy outside components (the web view's engine, the speech recogniser with its audio
-// input, the movie player's back-end and media probe) live in modules of their own, so that a
+// input, the movie player's back-end and media probe, the media tag reader) live in modules of
+// their own, so that a
 // launch loads none of their libraries. Each is opened the first time a screen asks for it.
 //
 // A module is looked for in the folders of searchPath(), first found first: next to an
@@ -21,6 +23,7 @@ public:
     static WebEngineModule *web();
     static SpeechModule *speech();
     static MovieModule *movie();
+    static MediaTagsModule *tags();
 
     static QStringList searchPath();
     // Replaces the folders; a module that failed to load before is tried again from them. One
@@ -31,6 +34,7 @@ public:
     static QString webError();
     static QString speechError();
     static QString movieError();
+    static QString tagsError();
 };
 
 // What every module exports, by the C name of kEntryName: the module's component object for
