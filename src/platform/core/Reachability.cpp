@@ -131,7 +131,8 @@ void Reachability::start()
     if (!app || started)
         return;
     if (QThread::currentThread() != app->thread()) {
-        QMetaObject::invokeMethod(app, [] { start(); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            app, [] { start(); }, Qt::QueuedConnection);
         return;
     }
     if (started.exchange(true))
