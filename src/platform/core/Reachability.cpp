@@ -77,8 +77,9 @@ void refresh()
 }
 
 // Loading the system's back-end opens plugins and asks the system, which takes a while: it
-// happens on this thread, beside whatever the app is doing, and the back-end lives here, so its answers land
-// in systemStatus here. Until the first answer the status is Unknown (counted as reachable).
+// happens on this thread, beside whatever the app is doing, and the back-end lives here, so its
+// answers land in systemStatus here. Until the first answer the status is Unknown (counted as
+// reachable).
 class Watcher : public QThread
 {
 public:
