@@ -1,8 +1,7 @@
 // The heavy components without their modules: the program runs on, each component fails in its
 // own way (the web view's load, the speech panel's error, the player's finish with an error, the
 // media probe's error, songs listed by their file names), and each missing module is told once
-// on the console. Then the same
-// program finds the modules in the build folder and they work.
+// on the console. Then the same program finds the modules in the build folder and they work.
 #include "Controls.h"
 #include "HeardSpeech.h"
 #include "LocalSpeechRecognizer.h"

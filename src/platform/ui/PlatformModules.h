@@ -10,8 +10,8 @@ class WebEngineModule;
 
 // The heavy outside components (the web view's engine, the speech recogniser with its audio
 // input, the movie player's back-end and media probe, the media tag reader) live in modules of
-// their own, so that a
-// launch loads none of their libraries. Each is opened the first time a screen asks for it.
+// their own, so that a launch loads none of their libraries. Each is opened the first time a
+// screen asks for it.
 //
 // A module is looked for in the folders of searchPath(), first found first: next to an
 // installed program (../lib/tolva/modules) and then in the build folder. A module that is

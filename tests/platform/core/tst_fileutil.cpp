@@ -100,7 +100,6 @@ void FileUtilTest::readMissingIsNothing()
     QVERIFY(!FileUtil::read(dir->path()).has_value()); // a folder is not a file
 }
 
-QTEST_GUILESS_MAIN(FileUtilTest)
 void FileUtilTest::throwawayParentHonoursTheNamedTemporaryFolder()
 {
     const QByteArray saved = qgetenv("TMPDIR");
@@ -123,4 +122,5 @@ void FileUtilTest::throwawayParentHonoursTheNamedTemporaryFolder()
     QVERIFY2(made.isValid(), qPrintable(parent));
 }
 
+QTEST_GUILESS_MAIN(FileUtilTest)
 #include "tst_fileutil.moc"
