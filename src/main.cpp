@@ -7,6 +7,7 @@
 #include "DongleControlPage.h"
 #include "FileUtil.h"
 #include "OAuthShareKit.h"
+#include "ProcessEnd.h"
 #include "RequestContract.h"
 #include "SamplePhotoLibrary.h"
 #include "SampleReceivers.h"
@@ -22,14 +23,17 @@
 #include <QFile>
 #include <QFontDatabase>
 #include <QHostAddress>
+#include <QSocketNotifier>
 #include <QTemporaryDir>
 #include <QThreadPool>
 #include <QUdpSocket>
 
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <optional>
+#include <sys/socket.h>
 #include <unistd.h>
 #include <vector>
 
@@ -115,6 +119,44 @@ constexpr bool kTearsDownAtExit = false;
     std::_Exit(code);
 }
 
+// A desktop session ends a program with SIGTERM, a terminal with SIGINT: the program then closes
+// its windows as a user would, and ends the way closing the window ends it. The handler only
+// writes a byte; the rest happens on the main thread.
+class TerminationSignals
+{
+public:
+    TerminationSignals()
+    {
+        if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, s_fds) != 0)
+            return;
+        m_notifier = std::make_unique<QSocketNotifier>(s_fds[1], QSocketNotifier::Read);
+        QObject::connect(m_notifier.get(), &QSocketNotifier::activated, [this] {
+            char byte = 0;
+            [[maybe_unused]] const ssize_t got = ::read(s_fds[1], &byte, 1);
+            m_requested = true;
+            QApplication::closeAllWindows();
+            QCoreApplication::quit();
+        });
+        struct sigaction action = {};
+        action.sa_handler = [](int) {
+            const char byte = 1;
+            [[maybe_unused]] const ssize_t put = ::write(s_fds[0], &byte, 1);
+        };
+        sigemptyset(&action.sa_mask);
+        action.sa_flags = SA_RESTART;
+        ::sigaction(SIGTERM, &action, nullptr);
+        ::sigaction(SIGINT, &action, nullptr);
+    }
+
+    // Whether the program was asked to end before its event loop began.
+    bool requested() const { return m_requested; }
+
+private:
+    static inline int s_fds[2] = {-1, -1};
+    std::unique_ptr<QSocketNotifier> m_notifier;
+    bool m_requested = false;
+};
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -126,6 +168,7 @@ int main(int argc, char **argv)
     // The web view's engine shares its contexts with the app's; this must precede the app object.
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
+    TerminationSignals termination;
     QApplication::setApplicationName(QStringLiteral("Tolva"));
     QApplication::setApplicationVersion(QStringLiteral(TOLVA_VERSION));
 
@@ -308,11 +351,14 @@ int main(int argc, char **argv)
         code = appDelegate->window() ? runTour(*appDelegate->window(), *tourSteps, parser.value(tourOption)) : 1;
         if (tourHome && !kTearsDownAtExit)
             endTourInItsOwnHome(std::move(tourHome), code);
-    } else {
+    } else if (!termination.requested()) {
         code = app.exec();
-        Application::shared().terminate();
     }
-    // The windows go before the application object that they need.
+    Application::shared().terminate();
+    // The program ends in one order while the application object still stands: the windows and
+    // their screens first, then the outside components, the pictures, the request layer and the
+    // settings, each written whole before the exit handlers run.
     Application::shared().setDelegate(nullptr);
+    ProcessEnd::run();
     return code;
 }

@@ -1,6 +1,7 @@
 #include "SampleService.h"
 
 #include "FileUtil.h"
+#include "ProcessEnd.h"
 #include "SampleServicePrivate.h"
 #include "SocialProviders.h"
 #include "Text.h"
@@ -55,14 +56,14 @@ bool ownResourceAllows(const QByteArray &method, const QString &path)
 
 QMutex &reporterMutex()
 {
-    static QMutex mutex;
-    return mutex;
+    static Immortal<QMutex> mutex;
+    return *mutex;
 }
 
 SampleService::ContractReporter &contractReporter()
 {
-    static SampleService::ContractReporter reporter;
-    return reporter;
+    static Immortal<SampleService::ContractReporter> reporter;
+    return *reporter;
 }
 
 // The state file's fields, each declared once for reading and writing.

@@ -1,6 +1,7 @@
 #include "AppSettings.h"
 
 #include "LocalSpeechRecognizer.h"
+#include "ProcessEnd.h"
 #include "ServiceConstants.h"
 #include "Text.h"
 #include "UserDefaults.h"
@@ -11,8 +12,8 @@ namespace {
 
 Servers &current()
 {
-    static Servers servers;
-    return servers;
+    static Immortal<Servers> servers;
+    return *servers;
 }
 
 // Only absolute http(s) addresses with a host count; anything else is as good as unset.
@@ -127,8 +128,8 @@ void setEmbeddedServicePort(quint16 port)
 namespace {
 QUrl &embeddedDonglePage()
 {
-    static QUrl page;
-    return page;
+    static Immortal<QUrl> page;
+    return *page;
 }
 } // namespace
 
@@ -281,8 +282,8 @@ struct RunDongle
 
 RunDongle &runDongle()
 {
-    static RunDongle dongle;
-    return dongle;
+    static Immortal<RunDongle> dongle;
+    return *dongle;
 }
 
 quint16 portSetting(const QString &key, quint16 defaultValue)

@@ -25,6 +25,7 @@
 #include "ParsonalViewController.h"
 #include "PhotoLibrary.h"
 #include "PhotoViewController.h"
+#include "ProcessEnd.h"
 #include "RecommendForYouViewController.h"
 #include "RemoteServerManager.h"
 #include "RequestQuery.h"
@@ -73,8 +74,8 @@ TabBarShell &shell()
 {
     if (auto *app = dynamic_cast<TabBarShell *>(Application::shared().delegate()))
         return *app;
-    static TabBarShell tourShell;
-    return tourShell;
+    static Immortal<TabBarShell> tourShell;
+    return *tourShell;
 }
 
 // Takes the reply of a request the tour sends for the user, so that it reaches no screen.

@@ -5,6 +5,7 @@
 #include "CommonMethod.h"
 #include "HttpClient.h"
 #include "NetLog.h"
+#include "ProcessEnd.h"
 #include "ServiceConstants.h"
 
 #include <QBuffer>
@@ -23,8 +24,8 @@ const QByteArray kPictureContentType = QByteArrayLiteral("image/jpge,image/gif, 
 
 RemoteServerManager::ToastPresenter &toastPresenter()
 {
-    static RemoteServerManager::ToastPresenter presenter;
-    return presenter;
+    static Immortal<RemoteServerManager::ToastPresenter> presenter;
+    return *presenter;
 }
 
 QList<QByteArray> asyncContentTypes()

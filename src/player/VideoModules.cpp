@@ -1,13 +1,14 @@
 #include "VideoModules.h"
 
 #include "Controls.h"
+#include "ProcessEnd.h"
 
 namespace {
 
 VideoModulePage::LoadObserver &loadObserver()
 {
-    static VideoModulePage::LoadObserver observer;
-    return observer;
+    static Immortal<VideoModulePage::LoadObserver> observer;
+    return *observer;
 }
 
 } // namespace

@@ -1,32 +1,36 @@
 #include "AppPaths.h"
 
+#include "ProcessEnd.h"
+
 #include <QDir>
 #include <QStandardPaths>
 
 namespace {
 
+// The paths are read while the program ends too (the settings are written last), so they
+// never go.
 QString &explicitRoot()
 {
-    static QString root;
-    return root;
+    static Immortal<QString> root;
+    return *root;
 }
 
 QString &explicitPictures()
 {
-    static QString folder;
-    return folder;
+    static Immortal<QString> folder;
+    return *folder;
 }
 
 QString &explicitMusic()
 {
-    static QString folder;
-    return folder;
+    static Immortal<QString> folder;
+    return *folder;
 }
 
 QString &explicitVideos()
 {
-    static QString folder;
-    return folder;
+    static Immortal<QString> folder;
+    return *folder;
 }
 
 QString ensured(const QString &path)

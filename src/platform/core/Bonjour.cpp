@@ -1,5 +1,6 @@
 #include "Bonjour.h"
 
+#include "ProcessEnd.h"
 #include "Scheduler.h"
 
 #include <QLoggingCategory>
@@ -11,14 +12,16 @@ namespace {
 
 std::shared_ptr<BonjourBrowser::Backend> &installedBackend()
 {
-    static std::shared_ptr<BonjourBrowser::Backend> backend;
-    return backend;
+    static Immortal<std::shared_ptr<BonjourBrowser::Backend>> backend;
+    return *backend;
 }
 
 } // namespace
 
 void BonjourBrowser::install(std::shared_ptr<Backend> backend)
 {
+    if (backend)
+        ProcessEnd::atEnd(ProcessEnd::Stage::Components, [] { installedBackend().reset(); });
     installedBackend() = std::move(backend);
 }
 

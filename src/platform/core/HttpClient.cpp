@@ -1,6 +1,7 @@
 #include "HttpClient.h"
 
 #include "AppPaths.h"
+#include "ProcessEnd.h"
 #include "Scheduler.h"
 #include "Text.h"
 
@@ -9,6 +10,7 @@
 #include <QJsonObject>
 #include <QLoggingCategory>
 #include <QMetaEnum>
+#include <QMutex>
 #include <QNetworkAccessManager>
 #include <QNetworkDiskCache>
 #include <QNetworkReply>
@@ -618,13 +620,22 @@ HttpClient::~HttpClient()
 
 HttpClient &HttpClient::shared()
 {
-    static std::unique_ptr<HttpClient> client;
-    static std::once_flag once;
-    std::call_once(once, [] {
-        client = std::make_unique<HttpClient>(AppPaths::cachesFile(QStringLiteral("http")), kDiskCacheBytes);
-        qAddPostRoutine([] { client.reset(); });
-    });
-    return *client;
+    // Asked for from worker threads too (synchronous requests).
+    static Immortal<QMutex> lock;
+    static Immortal<std::unique_ptr<HttpClient>> client;
+    QMutexLocker locker(&*lock);
+    if (!*client) {
+        *client = std::make_unique<HttpClient>(AppPaths::cachesFile(QStringLiteral("http")), kDiskCacheBytes);
+        // Its thread stops after everything that sends requests has gone.
+        ProcessEnd::atEnd(ProcessEnd::Stage::Network, [] {
+            std::unique_ptr<HttpClient> going;
+            {
+                QMutexLocker locker(&*lock);
+                going = std::move(*client);
+            }
+        });
+    }
+    return **client;
 }
 
 void HttpClient::send(const HttpRequest &asked, const QObject *context, Callback callback)

@@ -1,5 +1,7 @@
 #include "Reachability.h"
 
+#include "ProcessEnd.h"
+
 #include <QCoreApplication>
 #include <QLoggingCategory>
 #include <QNetworkInformation>
@@ -23,7 +25,7 @@ std::atomic<bool> started{false};
 
 // Set once the back-end has loaded and given its first answer, or failed to load.
 std::mutex answerLock;
-std::condition_variable answerCame;
+Immortal<std::condition_variable> answerCame;
 bool answered = false;
 
 void markAnswered()
@@ -32,18 +34,18 @@ void markAnswered()
         std::lock_guard guard(answerLock);
         answered = true;
     }
-    answerCame.notify_all();
+    answerCame->notify_all();
 }
 
 // An installed provider; the lock only guards the pointer, so a call in progress keeps its
-// provider alive through its own reference.
+// provider alive through its own reference. A worker may still ask while the program ends.
 std::mutex providerLock;
-std::shared_ptr<const Reachability::Provider> installedProvider;
+Immortal<std::shared_ptr<const Reachability::Provider>> installedProvider;
 
 std::shared_ptr<const Reachability::Provider> provider()
 {
     std::lock_guard guard(providerLock);
-    return installedProvider;
+    return *installedProvider;
 }
 
 Reachability::Status fromSystem(const QNetworkInformation &info)
@@ -161,7 +163,7 @@ Reachability::Status Reachability::currentStatus()
     auto *app = QCoreApplication::instance();
     if (app && QThread::currentThread() != app->thread()) {
         std::unique_lock guard(answerLock);
-        answerCame.wait_for(guard, kFirstAnswerWait, [] { return answered; });
+        answerCame->wait_for(guard, kFirstAnswerWait, [] { return answered; });
     }
     return Status(systemStatus.load());
 }
@@ -174,5 +176,5 @@ bool Reachability::isReachable()
 void Reachability::install(std::shared_ptr<const Provider> provider)
 {
     std::lock_guard guard(providerLock);
-    installedProvider = std::move(provider);
+    *installedProvider = std::move(provider);
 }

@@ -1,6 +1,7 @@
 #include "UserDefaults.h"
 
 #include "AppPaths.h"
+#include "ProcessEnd.h"
 
 #include <QDir>
 #include <QMutex>
@@ -12,16 +13,16 @@ namespace {
 
 std::unique_ptr<UserDefaults> &shared()
 {
-    static std::unique_ptr<UserDefaults> instance;
-    return instance;
+    static Immortal<std::unique_ptr<UserDefaults>> instance;
+    return *instance;
 }
 
 // The store is read and written from worker threads too (the dongle set-up asks its page from
 // one); one QSettings serves them all, one call at a time.
 QRecursiveMutex &guard()
 {
-    static QRecursiveMutex mutex;
-    return mutex;
+    static Immortal<QRecursiveMutex> mutex;
+    return *mutex;
 }
 
 } // namespace
@@ -38,8 +39,11 @@ UserDefaults::~UserDefaults() = default;
 UserDefaults &UserDefaults::standard()
 {
     QMutexLocker lock(&guard());
-    if (!shared())
+    if (!shared()) {
         shared().reset(new UserDefaults);
+        // Written and closed last while the program ends, after whatever stores a value as it goes.
+        ProcessEnd::atEnd(ProcessEnd::Stage::Settings, &UserDefaults::reset);
+    }
     return *shared();
 }
 

@@ -1,11 +1,13 @@
 #include "WallClock.h"
 
+#include "ProcessEnd.h"
+
 namespace {
 
 QDateTime &fixedMoment()
 {
-    static QDateTime moment;
-    return moment;
+    static Immortal<QDateTime> moment;
+    return *moment;
 }
 
 } // namespace

@@ -1,5 +1,7 @@
 #include "WifiInfo.h"
 
+#include "ProcessEnd.h"
+
 #include <QDBusArgument>
 #include <QDBusConnection>
 #include <QDBusMessage>
@@ -22,14 +24,14 @@ constexpr uint kDeviceTypeWifi = 2;
 constexpr int kCallTimeoutMs = 1000; // the bus answers at once or not at all
 
 // An installed provider; the lock only guards the pointer, so a call in progress keeps its
-// provider alive through its own reference.
+// provider alive through its own reference. A worker may still ask while the program ends.
 std::mutex providerLock;
-std::shared_ptr<const WifiInfo::Provider> installedProvider;
+Immortal<std::shared_ptr<const WifiInfo::Provider>> installedProvider;
 
 std::shared_ptr<const WifiInfo::Provider> provider()
 {
     std::lock_guard guard(providerLock);
-    return installedProvider;
+    return *installedProvider;
 }
 
 std::optional<QVariant> call(const QDBusConnection &bus, const QString &path, const QString &interface,
@@ -122,7 +124,7 @@ QList<WifiInfo::Interface> fromNetworkManager()
 void WifiInfo::install(std::shared_ptr<const Provider> provider)
 {
     std::lock_guard guard(providerLock);
-    installedProvider = std::move(provider);
+    *installedProvider = std::move(provider);
 }
 
 QList<WifiInfo::Interface> WifiInfo::interfaces()

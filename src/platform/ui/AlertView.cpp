@@ -2,6 +2,7 @@
 
 #include "Animation.h"
 #include "Controls.h"
+#include "ProcessEnd.h"
 #include "UiLog.h"
 #include "Window.h"
 
@@ -12,14 +13,14 @@ namespace {
 
 std::vector<QPointer<AlertView>> &shownAlerts()
 {
-    static std::vector<QPointer<AlertView>> list;
-    return list;
+    static Immortal<std::vector<QPointer<AlertView>>> list;
+    return *list;
 }
 
 std::vector<QPointer<ActionSheet>> &shownSheets()
 {
-    static std::vector<QPointer<ActionSheet>> list;
-    return list;
+    static Immortal<std::vector<QPointer<ActionSheet>>> list;
+    return *list;
 }
 
 const QColor kBlue(0, 122, 255);

@@ -1,5 +1,6 @@
 #include "Animation.h"
 
+#include "ProcessEnd.h"
 #include "Scheduler.h"
 
 #include <QHash>
@@ -22,8 +23,9 @@ struct Running
 
 QHash<quint64, std::shared_ptr<Running>> &running()
 {
-    static QHash<quint64, std::shared_ptr<Running>> r;
-    return r;
+    // What an animation holds may be reached while the program ends.
+    static Immortal<QHash<quint64, std::shared_ptr<Running>>> r;
+    return *r;
 }
 
 quint64 nextId = 1;

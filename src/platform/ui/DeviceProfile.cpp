@@ -1,12 +1,14 @@
 #include "DeviceProfile.h"
 
+#include "ProcessEnd.h"
+
 #include <QRegularExpression>
 
 namespace {
 DeviceProfile &currentProfile()
 {
-    static DeviceProfile profile = DeviceProfile::iPhone4Inch();
-    return profile;
+    static Immortal<DeviceProfile> profile(DeviceProfile::iPhone4Inch());
+    return *profile;
 }
 } // namespace
 

@@ -1,6 +1,7 @@
 #include "ImageLoader.h"
 
 #include "HttpClient.h"
+#include "ProcessEnd.h"
 #include "UiLog.h"
 
 #include <QCoreApplication>
@@ -12,8 +13,8 @@
 namespace {
 std::unique_ptr<ImageLoader> &sharedLoader()
 {
-    static std::unique_ptr<ImageLoader> loader;
-    return loader;
+    static Immortal<std::unique_ptr<ImageLoader>> loader;
+    return *loader;
 }
 } // namespace
 
@@ -22,9 +23,9 @@ ImageLoader &ImageLoader::shared()
     auto &loader = sharedLoader();
     if (!loader) {
         loader.reset(new ImageLoader);
-        // The network manager and the pictures go while the application still stands.
-        static const bool registered = (qAddPostRoutine(&ImageLoader::resetShared), true);
-        Q_UNUSED(registered);
+        // The pictures and their requests go while the application and the request layer still
+        // stand.
+        ProcessEnd::atEnd(ProcessEnd::Stage::Pictures, &ImageLoader::resetShared);
     }
     return *loader;
 }

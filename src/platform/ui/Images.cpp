@@ -4,6 +4,7 @@
 #include "ArtworkDrawing.h"
 #include "DeviceProfile.h"
 #include "PrebuiltArtwork.h"
+#include "ProcessEnd.h"
 #include "UiLog.h"
 
 #include <QCoreApplication>
@@ -28,14 +29,11 @@ const QString kPrefix = QStringLiteral(":/images/");
 
 QHash<QString, QPixmap> &cache()
 {
-    static QHash<QString, QPixmap> c;
-    static const bool cleared = [] {
-        // Pixmaps must go while the application still stands, not with the statics.
-        qAddPostRoutine([] { cache().clear(); });
-        return true;
-    }();
+    static Immortal<QHash<QString, QPixmap>> c;
+    // Pixmaps go while the application still stands, not with the statics.
+    static const bool cleared = (ProcessEnd::atEnd(ProcessEnd::Stage::Pictures, [] { cache().clear(); }), true);
     Q_UNUSED(cleared);
-    return c;
+    return *c;
 }
 
 QString stemOf(QString name)

@@ -4,6 +4,7 @@
 #include "AppPaths.h"
 #include "MediaTags.h"
 #include "MpvMediaProbe.h"
+#include "OutsideComponent.h"
 
 #include <QCollator>
 #include <QDirIterator>
@@ -14,12 +15,6 @@
 #include <algorithm>
 
 namespace {
-
-std::unique_ptr<LocalMediaLibrary> &installed()
-{
-    static std::unique_ptr<LocalMediaLibrary> library;
-    return library;
-}
 
 const QSet<QString> &songSuffixes()
 {
@@ -77,14 +72,12 @@ struct FolderMediaLibrary::Private
 
 LocalMediaLibrary &LocalMediaLibrary::shared()
 {
-    if (!installed())
-        installed() = std::make_unique<FolderMediaLibrary>();
-    return *installed();
+    return OutsideComponent<LocalMediaLibrary, FolderMediaLibrary>::shared();
 }
 
 void LocalMediaLibrary::install(std::unique_ptr<LocalMediaLibrary> library)
 {
-    installed() = std::move(library);
+    OutsideComponent<LocalMediaLibrary, FolderMediaLibrary>::install(std::move(library));
 }
 
 FolderMediaLibrary::FolderMediaLibrary()

@@ -3,6 +3,7 @@
 #include "MovieModule.h"
 #include "MpvMediaProbe.h"
 #include "PlatformModules.h"
+#include "ProcessEnd.h"
 
 #include <QList>
 #include <QPointer>
@@ -14,15 +15,16 @@ namespace {
 
 MoviePlayer::Factory &installedFactory()
 {
-    static MoviePlayer::Factory factory;
-    return factory;
+    static Immortal<MoviePlayer::Factory> factory;
+    return *factory;
 }
 
-// Players alive now, so that a volume change reaches each one. GUI thread only.
+// Players alive now, so that a volume change reaches each one. GUI thread only. A player kept
+// by a process-wide component may go while the program ends, so the list never goes.
 QList<MoviePlayer *> &livePlayers()
 {
-    static QList<MoviePlayer *> players;
-    return players;
+    static Immortal<QList<MoviePlayer *>> players;
+    return *players;
 }
 
 double &volumeSetting()

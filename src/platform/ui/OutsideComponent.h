@@ -1,9 +1,12 @@
 #pragma once
 
+#include "ProcessEnd.h"
+
 #include <memory>
 
-// The one installed implementation of an outside component (speech, analytics, sharing):
-// the platform's default one until the app or a test installs another.
+// The one installed implementation of an outside component (speech, analytics, sharing, sound,
+// the photo and music libraries): the platform's default one until the app or a test installs
+// another. It goes with the other components while the program ends.
 template<class Interface, class Default>
 class OutsideComponent
 {
@@ -11,15 +14,20 @@ public:
     static Interface &shared()
     {
         if (!slot())
-            slot() = std::make_unique<Default>();
+            install(std::make_unique<Default>());
         return *slot();
     }
-    static void install(std::unique_ptr<Interface> component) { slot() = std::move(component); }
+    static void install(std::unique_ptr<Interface> component)
+    {
+        if (component)
+            ProcessEnd::atEnd(ProcessEnd::Stage::Components, [] { slot().reset(); });
+        slot() = std::move(component);
+    }
 
 private:
     static std::unique_ptr<Interface> &slot()
     {
-        static std::unique_ptr<Interface> component;
-        return component;
+        static Immortal<std::unique_ptr<Interface>> component;
+        return *component;
     }
 };

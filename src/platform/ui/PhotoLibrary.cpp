@@ -4,6 +4,7 @@
 #include "AppPaths.h"
 #include "DeviceProfile.h"
 #include "MpvMediaProbe.h"
+#include "OutsideComponent.h"
 #include "PhotoPictures.h"
 
 #include <QCoreApplication>
@@ -21,12 +22,6 @@
 Q_LOGGING_CATEGORY(lcPhotos, "tolva.platform.photos")
 
 namespace {
-
-std::unique_ptr<PhotoLibrary> &installed()
-{
-    static std::unique_ptr<PhotoLibrary> library;
-    return library;
-}
 
 const QSet<QString> &videoSuffixes()
 {
@@ -96,14 +91,12 @@ struct FolderPhotoLibrary::Private
 
 PhotoLibrary &PhotoLibrary::shared()
 {
-    if (!installed())
-        installed() = std::make_unique<FolderPhotoLibrary>();
-    return *installed();
+    return OutsideComponent<PhotoLibrary, FolderPhotoLibrary>::shared();
 }
 
 void PhotoLibrary::install(std::unique_ptr<PhotoLibrary> library)
 {
-    installed() = std::move(library);
+    OutsideComponent<PhotoLibrary, FolderPhotoLibrary>::install(std::move(library));
 }
 
 FolderPhotoLibrary::FolderPhotoLibrary()

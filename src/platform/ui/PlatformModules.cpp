@@ -1,6 +1,7 @@
 #include "PlatformModules.h"
 
 #include "MoviePlayer.h"
+#include "ProcessEnd.h"
 #include "SpeechEngine.h"
 #include "UiLog.h"
 
@@ -27,16 +28,16 @@ double (*volatile g_moviePlayerLink)() = nullptr;
 SpeechModelFiles (*volatile g_speechEngineLink)(const QString &, QString *) = nullptr;
 const QLoggingCategory &(*volatile g_speechLogLink)() = nullptr;
 
-// The media probe asks from worker threads.
+// The media probe asks from worker threads, even while the program ends.
 QMutex &lock()
 {
-    static QMutex mutex;
-    return mutex;
+    static Immortal<QMutex> mutex;
+    return *mutex;
 }
 
 QStringList &folders()
 {
-    static QStringList list = [] {
+    static Immortal<QStringList> list([] {
         QStringList found;
         // An installed program: bin/tolva beside lib/tolva/modules.
         if (QCoreApplication::instance())
@@ -46,8 +47,8 @@ QStringList &folders()
         if (!build.isEmpty())
             found << build;
         return found;
-    }();
-    return list;
+    }());
+    return *list;
 }
 
 // One module: opened on the first ask, kept open for the life of the process (its code
@@ -120,26 +121,26 @@ struct Slot
 
 Slot &webSlot()
 {
-    static Slot slot("tolva_web");
-    return slot;
+    static Immortal<Slot> slot("tolva_web");
+    return *slot;
 }
 
 Slot &speechSlot()
 {
-    static Slot slot("tolva_speech");
-    return slot;
+    static Immortal<Slot> slot("tolva_speech");
+    return *slot;
 }
 
 Slot &movieSlot()
 {
-    static Slot slot("tolva_movie");
-    return slot;
+    static Immortal<Slot> slot("tolva_movie");
+    return *slot;
 }
 
 Slot &tagsSlot()
 {
-    static Slot slot("tolva_tags");
-    return slot;
+    static Immortal<Slot> slot("tolva_tags");
+    return *slot;
 }
 
 } // namespace

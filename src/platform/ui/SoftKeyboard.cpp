@@ -2,6 +2,7 @@
 
 #include "DeviceProfile.h"
 #include "NotificationCenter.h"
+#include "ProcessEnd.h"
 
 #include <QPointer>
 #include <QVariant>
@@ -12,8 +13,8 @@ namespace {
 
 QPointer<QWidget> &current()
 {
-    static QPointer<QWidget> responder;
-    return responder;
+    static Immortal<QPointer<QWidget>> responder;
+    return *responder;
 }
 
 void post(const QString &name, QWidget *view)

@@ -1,12 +1,14 @@
 #include "Theme.h"
 
+#include "ProcessEnd.h"
+
 namespace ui {
 
 namespace {
 Theme &installed()
 {
-    static Theme current;
-    return current;
+    static Immortal<Theme> current;
+    return *current;
 }
 } // namespace
 

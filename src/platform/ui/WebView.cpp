@@ -1,6 +1,7 @@
 #include "WebView.h"
 
 #include "PlatformModules.h"
+#include "ProcessEnd.h"
 #include "Scheduler.h"
 #include "UiLog.h"
 
@@ -11,8 +12,8 @@ namespace {
 // The views whose load is under way, from the request on.
 QList<WebView *> &loading()
 {
-    static QList<WebView *> views;
-    return views;
+    static Immortal<QList<WebView *>> views;
+    return *views;
 }
 
 } // namespace

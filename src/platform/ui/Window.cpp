@@ -2,6 +2,7 @@
 
 #include "Controls.h"
 #include "NotificationCenter.h"
+#include "ProcessEnd.h"
 #include "Theme.h"
 #include "UiLog.h"
 
@@ -69,8 +70,9 @@ QPixmap statusPicture(const QSize &size, qreal ratio, StatusBar::Style style)
         QString family;
         QPixmap picture;
     };
-    static std::vector<Drawn> drawn;
-    static const bool cleared = (qAddPostRoutine([] { drawn.clear(); }), true);
+    static Immortal<std::vector<Drawn>> kept;
+    std::vector<Drawn> &drawn = *kept;
+    static const bool cleared = (ProcessEnd::atEnd(ProcessEnd::Stage::Pictures, [] { kept->clear(); }), true);
     Q_UNUSED(cleared);
     const QString carrier = ui::theme().carrierName;
     const QString family = ui::theme().fontFamily;

@@ -4,6 +4,7 @@
 #include "MpvMediaProbeCore.h"
 #include "MpvMoviePlayer.h"
 #include "PlatformModules.h"
+#include "ProcessEnd.h"
 
 namespace {
 
@@ -23,6 +24,7 @@ public:
 
 extern "C" Q_DECL_EXPORT void *tolva_module_entry(int version)
 {
-    static Module module;
-    return version == PlatformModuleAbi::kVersion ? static_cast<MovieModule *>(&module) : nullptr;
+    // Objects the module made may still use it while the program ends.
+    static Immortal<Module> module;
+    return version == PlatformModuleAbi::kVersion ? static_cast<MovieModule *>(&*module) : nullptr;
 }

@@ -1,6 +1,7 @@
 #include "MpvMoviePlayer.h"
 
 #include "MpvCore.h"
+#include "ProcessEnd.h"
 
 #include <QLoggingCategory>
 #include <QOffscreenSurface>
@@ -25,8 +26,8 @@ namespace {
 
 QString &audioOutputSetting()
 {
-    static QString output = QStringLiteral("auto");
-    return output;
+    static Immortal<QString> output(QStringLiteral("auto"));
+    return *output;
 }
 
 const char *const kPreloadedHook = "on_preloaded";

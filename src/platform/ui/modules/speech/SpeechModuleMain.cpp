@@ -3,6 +3,7 @@
 #include "MicrophoneAudioSource.h"
 #include "PlatformModules.h"
 #include "PocketSphinxEngine.h"
+#include "ProcessEnd.h"
 #include "SpeechModule.h"
 
 namespace {
@@ -21,6 +22,7 @@ public:
 
 extern "C" Q_DECL_EXPORT void *tolva_module_entry(int version)
 {
-    static Module module;
-    return version == PlatformModuleAbi::kVersion ? static_cast<SpeechModule *>(&module) : nullptr;
+    // Objects the module made may still use it while the program ends.
+    static Immortal<Module> module;
+    return version == PlatformModuleAbi::kVersion ? static_cast<SpeechModule *>(&*module) : nullptr;
 }

@@ -2,6 +2,7 @@
 
 #include "MediaTagsModule.h"
 #include "PlatformModules.h"
+#include "ProcessEnd.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -140,6 +141,7 @@ public:
 
 extern "C" Q_DECL_EXPORT void *tolva_module_entry(int version)
 {
-    static Module module;
-    return version == PlatformModuleAbi::kVersion ? static_cast<MediaTagsModule *>(&module) : nullptr;
+    // Objects the module made may still use it while the program ends.
+    static Immortal<Module> module;
+    return version == PlatformModuleAbi::kVersion ? static_cast<MediaTagsModule *>(&*module) : nullptr;
 }

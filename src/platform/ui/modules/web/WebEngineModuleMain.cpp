@@ -1,6 +1,7 @@
 // The web module: the web view's engine on Qt WebEngine.
 
 #include "PlatformModules.h"
+#include "ProcessEnd.h"
 #include "WebEngineModule.h"
 #include "WebView.h"
 
@@ -174,6 +175,7 @@ public:
 
 extern "C" Q_DECL_EXPORT void *tolva_module_entry(int version)
 {
-    static Module module;
-    return version == PlatformModuleAbi::kVersion ? static_cast<WebEngineModule *>(&module) : nullptr;
+    // Objects the module made may still use it while the program ends.
+    static Immortal<Module> module;
+    return version == PlatformModuleAbi::kVersion ? static_cast<WebEngineModule *>(&*module) : nullptr;
 }
