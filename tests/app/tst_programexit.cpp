@@ -70,20 +70,25 @@ QProcessEnvironment childEnvironment()
     return env;
 }
 
+// What the program says goes to a file beside its home, so that runs side by side never wait
+// for this process to read their pipes.
+QString consoleFile(const Run &run)
+{
+    return run.home->filePath(u"console.txt"_s);
+}
+
 void start(Run &run, const QStringList &arguments)
 {
     run.process->setProcessEnvironment(childEnvironment());
-    run.process->setProcessChannelMode(QProcess::SeparateChannels);
+    run.process->setProcessChannelMode(QProcess::MergedChannels);
+    run.process->setStandardOutputFile(consoleFile(run));
     run.process->start(program(), QStringList{u"--home"_s, run.home->path()} + arguments);
 }
 
-// How the run ended, for a failure message: the status, or the signal, and what it said.
-QString account(QProcess &process)
+QByteArray console(const Run &run)
 {
-    const QString how = process.exitStatus() == QProcess::NormalExit
-                            ? u"ended with status %1"_s.arg(process.exitCode())
-                            : u"was ended by a signal (%1)"_s.arg(process.errorString());
-    return how + u"\n"_s + QString::fromLocal8Bit(process.readAllStandardError().right(6000));
+    QFile file(consoleFile(run));
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 bool sanitizerReported(const QByteArray &errors)
@@ -96,9 +101,10 @@ bool sanitizerReported(const QByteArray &errors)
 void checkEnded(Run &run, QList<int> allowed)
 {
     QProcess &process = *run.process;
-    QVERIFY2(process.waitForFinished(600000), qPrintable(u"the program did not end: "_s + account(process)));
-    const QByteArray errors = process.readAllStandardError();
+    const bool ended = process.waitForFinished(600000);
+    const QByteArray errors = console(run);
     const QString said = QString::fromLocal8Bit(errors.right(6000));
+    QVERIFY2(ended, qPrintable(u"the program did not end:\n"_s + said));
     QVERIFY2(process.exitStatus() == QProcess::NormalExit,
              qPrintable(u"the program was ended by a signal:\n"_s + said));
     QVERIFY2(allowed.contains(process.exitCode()),
@@ -169,9 +175,11 @@ void ProgramExitTest::closedWindowEnds()
     Run run;
     const QString settingsFile = QDir(run.home->path()).filePath(u"Library/Preferences/defaults.ini"_s);
     for (int launch = 0; launch < 2; ++launch) {
+        // Up once the bundled service has a port and the program has kept it (again: the first
+        // launch's is taken away, while the rest of what it kept stays for the second).
+        QSettings(settingsFile, QSettings::IniFormat).remove(u"samplePort"_s);
         start(run, {});
         QVERIFY2(run.process->waitForStarted(30000), qPrintable(run.process->errorString()));
-        // Up once the bundled service has a port and the program has kept it.
         QTRY_VERIFY_WITH_TIMEOUT(QSettings(settingsFile, QSettings::IniFormat).value(u"samplePort"_s).toUInt() > 0,
                                  120000);
         run.process->terminate();
