@@ -17,7 +17,11 @@ void dropOrphan(QWidget *view)
 
 CustomViewController::CustomViewController(QObject *parent)
     : ViewController(parent)
-{}
+{
+    // The view starts at the top of the screen, under the status bar; its first scroll view
+    // is then inset by the bar's height.
+    edgesForExtendedLayout = RectEdgeTop;
+}
 
 CustomViewController::~CustomViewController()
 {

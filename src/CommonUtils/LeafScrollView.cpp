@@ -60,6 +60,7 @@ void LeafScrollView::prepare()
 {
     const qreal w = width(), h = height();
     showsHorizontalScrollIndicator = false;
+    scrollsToTop = false;
 
     m_bgFrame = QRectF(0, -kHeaderBand, w, h - kHeaderBand);
     m_bgImageView = new ImageView(this);

@@ -18,7 +18,8 @@ class LeafScrollView : public ScrollView
 public:
     static constexpr qreal kHeaderBand = 120;
     static constexpr qreal kRefreshThreshold = 55;
-    // The status bar the content starts under.
+    // The status bar's height: the screen's automatic top inset, by which the content rests
+    // pulled down, so at rest nothing is stretched.
     static constexpr qreal kTopBarAllowance = 20;
 
     explicit LeafScrollView(const QRectF &frame, QWidget *parent = nullptr);

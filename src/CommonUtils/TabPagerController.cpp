@@ -117,6 +117,7 @@ void TabPagerController::defaultSettings()
 
     m_pageViewController = std::make_unique<PageViewController>();
     ScrollView *inner = m_pageViewController->scrollView();
+    inner->scrollsToTop = false; // the pages' own lists answer a tap on the status bar
     m_origPageScrollViewDelegate.set(inner->delegate());
     inner->setDelegate(this);
     m_pageViewController->setDataSource(this);

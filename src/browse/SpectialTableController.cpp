@@ -32,6 +32,7 @@ void SpectialTableController::createTableView()
     m_tableView = new TableView(QRectF(0, 0, device.width, device.height - kBarsHeight), TableView::Style::Grouped);
     ui::setBackgroundColor(m_tableView, Qt::transparent);
     m_tableView->separatorColor = Qt::transparent;
+    m_tableView->scrollsToTop = false;
     m_tableView->rowHeight = kRowHeight;
     m_tableView->registerClass(kCellIdentifier, [] { return new SpecialTableViewCell(kCellIdentifier); });
     m_tableView->setDataSource(this);

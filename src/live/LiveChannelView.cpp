@@ -128,6 +128,7 @@ LiveChannelView::LiveChannelView(const QRectF &frame, uint type, QWidget *parent
                                 TableView::Style::Grouped);
     ui::setTag(table, kTableTag);
     ui::setBackgroundColor(table, Qt::transparent);
+    table->scrollsToTop = false;
     const qreal cellWidth = ui::frame(table).width();
     table->registerClass(kChannelCellId, [] { return new LiveChannelCell(kChannelCellId); });
     table->registerClass(kPlaceCellId, [cellWidth] { return new LivePlaceChannelCell(kPlaceCellId, cellWidth); });

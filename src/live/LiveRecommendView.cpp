@@ -161,6 +161,7 @@ TableView *LiveRecommendView::createTableView(qreal height)
     auto *table = new TableView(QRectF(0, 0, DeviceProfile::current().width, height), TableView::Style::Grouped);
     ui::setBackgroundColor(table, Qt::transparent);
     table->separatorColor = Qt::transparent;
+    table->scrollsToTop = false;
     table->setDataSource(this);
     table->setDelegate(this);
     ui::addSubview(this, table);

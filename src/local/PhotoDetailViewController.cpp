@@ -21,7 +21,12 @@ int photoIndexOf(const QWidget *view)
 
 PhotoDetailViewController::PhotoDetailViewController(QObject *parent)
     : ViewController(parent)
-{}
+{
+    // The pager fills the space between the status bar and the bottom bar exactly, its photos
+    // as tall as it is: an inset would push them onto the bottom bar and let them move up and
+    // down between pages.
+    automaticallyAdjustsScrollViewInsets = false;
+}
 
 PhotoDetailViewController::~PhotoDetailViewController()
 {

@@ -113,6 +113,7 @@ TableView *MovieHotLiveView::createTableView(const QRectF &frame)
 {
     auto *table = new TableView(frame, TableView::Style::Plain);
     ui::setBackgroundColor(table, Qt::transparent);
+    table->scrollsToTop = false;
     table->separatorInsetLeft = 0;
     table->registerClass(kCellIdentifier, [] { return new MovieHotLiveTableViewCell(kCellIdentifier); });
     return table;

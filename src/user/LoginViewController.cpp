@@ -73,7 +73,11 @@ qint64 typeOf(const QVariant &entry)
 
 LoginViewController::LoginViewController(QObject *parent)
     : CustomViewController(parent)
-{}
+{
+    // The form is framed below the bar already, and the controls start where its rows end
+    // (y 186): the status bar's inset would push the second row over them.
+    automaticallyAdjustsScrollViewInsets = false;
+}
 
 LoginViewController::~LoginViewController()
 {

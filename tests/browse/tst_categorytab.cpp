@@ -167,6 +167,8 @@ void CategoryTabTest::gridShowsTheFourteenEntries()
     CollectionView *grid = category.grid();
     QVERIFY(grid);
     QCOMPARE(ui::frame(grid), QRectF(0, 44, 320, 568 - 44 - 49));
+    // The grid starts under the bar; the status bar's inset puts its first row just below it.
+    QCOMPARE(category.cell(0)->mapTo(category.window.get(), QPoint(0, 0)).y(), 64);
     QCOMPARE(grid->numberOfSections(), 1);
     QCOMPARE(grid->numberOfItems(0), 14);
 

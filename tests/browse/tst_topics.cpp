@@ -457,6 +457,9 @@ void TopicsTest::gridShowsTheFirstAlbumOnly()
     TAKE_VIEW(Label, title, cell, MovieCollectionViewCell::kTitleTag);
     QCOMPARE(title->text(), u"甲1"_s);
     QCOMPARE(grid->collectionView()->frameForItem(IndexPath::forItem(0, 0)).size(), QSizeF(97, 164));
+    // The grid starts under the bar: with the status bar's inset the first posters show 7
+    // points below it.
+    QCOMPARE(cell->mapTo(cell->window(), QPoint(0, 0)).y(), 64 + 7);
 
     // A pull-up appends the next page's first album 0.5 s after its reply.
     service.setReplyBody(gridPath(), albumVideosReply({u"丙"_s, u"丁"_s}, 2, 2));

@@ -677,10 +677,11 @@ void OrderEditorTest::scrollViewLeavesTheDragToTheTile()
     ui::setFrame(editor->view(), 0, 0, 320, 568);
     window->setRootViewController(std::move(host));
     TAKE_TILE(tile, editor.get(), "热血");
+    const QPointF rest = scroll->contentOffset(); // under the status bar's inset
 
     DRAG(tile, QPointF(0, 300), clock, 0.3);
     ViewTest::advance(clock, 0.5);
-    QCOMPARE(scroll->contentOffset(), QPointF(0, 0));
+    QCOMPARE(scroll->contentOffset(), rest);
     QCOMPARE(titlesOf(editor->firstAreaTags()), QStringList{"治愈"});
     QCOMPARE(titlesOf(editor->secondAreaTags()), (QStringList{"悬疑", "热血"}));
     VERIFY_SETTLED(editor.get());

@@ -107,6 +107,8 @@ void PhotoGridTest::fivePhotosInTwoRows()
     QCOMPARE(grid->m_viewNaviBar()->m_labelTitle()->text(), u"相机胶卷"_s);
     TableView *table = grid->tableView();
     QCOMPARE(ui::frame(table), QRectF(0, 44, 320, 568 - 44));
+    // The first row of thumbnails shows whole, just below the bar.
+    QCOMPARE(table->cellForRow(IndexPath::forRow(0, 0))->mapTo(table->window(), QPoint(0, 0)).y(), 64);
     QCOMPARE(table->numberOfRows(0), 2);
     const int xs[] = {4, 82, 160, 238, 4};
     for (int k = 0; k < 5; ++k) {

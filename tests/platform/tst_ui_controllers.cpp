@@ -1,9 +1,11 @@
 #include "Controls.h"
 #include "Scheduler.h"
+#include "ScrollView.h"
 #include "ViewController.h"
 #include "ViewTestHelpers.h"
 #include "Window.h"
 
+#include <QScopeGuard>
 #include <QTest>
 
 // A screen that writes its life cycle into a shared log.
@@ -69,6 +71,60 @@ public:
     QStringList *log;
 };
 
+// A screen built as the app builds its own: a 64-point bar first, a list under it, the bar
+// brought to the front when the screen appears. `place` says where the list goes instead:
+// "second" behind a background view, "itself" as the whole view, "later" after appearing,
+// "child" as a child controller's whole view, behind a background view.
+class ListScreen : public ViewController
+{
+public:
+    explicit ListScreen(QString place, qreal ownInset = 0)
+        : place(std::move(place))
+        , ownInset(ownInset)
+    {}
+    void loadView() override
+    {
+        if (place != "itself")
+            return ViewController::loadView();
+        list = new ScrollView;
+        list->setContentSize({320, 1000});
+        setView(list);
+    }
+    void viewDidLoad() override
+    {
+        if (place == "itself")
+            return;
+        if (place == "second" || place == "child")
+            ui::addSubview(view(), new View(QRectF(0, 0, 320, 568)));
+        bar = new View(QRectF(0, 0, 320, 64));
+        ui::addSubview(view(), bar);
+        if (place == "child") {
+            auto *page = static_cast<ListScreen *>(addChildViewController(std::make_unique<ListScreen>("itself")));
+            ui::addSubview(view(), page->view());
+            list = page->list;
+        } else if (place != "later") {
+            addList();
+        }
+    }
+    void viewWillAppear(bool) override
+    {
+        if (bar)
+            bar->raise();
+    }
+    void addList()
+    {
+        list = new ScrollView(QRectF(0, 44, 320, 524));
+        list->setContentSize({320, 1000});
+        list->setContentInset(QMarginsF(0, ownInset, 0, 0));
+        ui::addSubview(view(), list);
+        bar->raise();
+    }
+    QString place;
+    qreal ownInset;
+    QWidget *bar = nullptr;
+    ScrollView *list = nullptr;
+};
+
 class UiControllersTest : public QObject
 {
     Q_OBJECT
@@ -80,6 +136,8 @@ private slots:
     void childControllersFollowTheirParent();
     void modalPresentAndDismiss();
     void hidesBottomBarWhilePushedScreenIsShown();
+    void firstScrollViewIsInsetByTheStatusBar_data();
+    void firstScrollViewIsInsetByTheStatusBar();
     void backSwipeFromTheEdgePopsUnlessSwitchedOff_data();
     void backSwipeFromTheEdgePopsUnlessSwitchedOff();
     void windowTurnsOnlyToOrientationsTheTopScreenAllows();
@@ -327,6 +385,89 @@ void UiControllersTest::hidesBottomBarWhilePushedScreenIsShown()
     navigation->popToRootViewController(false);
     QVERIFY(tabBar->tabBar()->isVisible());
     QCOMPARE(navigation->count(), 1);
+}
+
+void UiControllersTest::firstScrollViewIsInsetByTheStatusBar_data()
+{
+    QTest::addColumn<QString>("place");
+    QTest::addColumn<bool>("pushed"); // else the root of a tab
+    QTest::addColumn<bool>("statusBarHidden");
+    QTest::addColumn<bool>("adjusts");
+    QTest::addColumn<int>("edges");
+    QTest::addColumn<qreal>("ownInset");
+    QTest::addColumn<QString>("then");
+    QTest::addColumn<qreal>("top");
+    QTest::addColumn<qreal>("offset");
+    const int top = ViewController::RectEdgeTop, all = ViewController::RectEdgeAll;
+    const int bottom = ViewController::RectEdgeBottom;
+    QTest::newRow("first sub-view, tab root") << "first" << false << false << true << all << 0.0 << "" << 20.0 << -20.0;
+    QTest::newRow("first sub-view, pushed") << "first" << true << false << true << top << 0.0 << "" << 20.0 << -20.0;
+    QTest::newRow("second sub-view") << "second" << true << false << true << top << 0.0 << "" << 0.0 << 0.0;
+    QTest::newRow("the view itself") << "itself" << false << false << true << top << 0.0 << "" << 20.0 << -20.0;
+    QTest::newRow("added after appearing") << "later" << true << false << true << top << 0.0 << "" << 20.0 << -20.0;
+    QTest::newRow("in a child controller") << "child" << true << false << true << top << 0.0 << "" << 0.0 << 0.0;
+    QTest::newRow("status bar hidden") << "first" << true << true << true << top << 0.0 << "" << 0.0 << 0.0;
+    QTest::newRow("switch off") << "first" << true << false << false << top << 0.0 << "" << 0.0 << 0.0;
+    QTest::newRow("top edge not extended") << "first" << true << false << true << bottom << 0.0 << "" << 0.0 << 0.0;
+    QTest::newRow("own inset, switch on") << "first" << true << false << true << top << 10.0 << "" << 30.0 << -30.0;
+    QTest::newRow("own inset, switch off") << "first" << true << false << false << top << 10.0 << "" << 10.0 << 0.0;
+    QTest::newRow("two layouts") << "first" << true << false << true << top << 0.0 << "layout again" << 20.0 << -20.0;
+    QTest::newRow("status bar hides later")
+        << "first" << false << false << true << top << 0.0 << "status bar hides" << 0.0 << 0.0;
+    QTest::newRow("status bar shows later")
+        << "first" << true << true << true << top << 0.0 << "status bar shows" << 20.0 << -20.0;
+    QTest::newRow("scrolled list keeps its place")
+        << "first" << true << false << true << top << 0.0 << "scroll, status bar hides" << 0.0 << 100.0;
+}
+
+// The phone's automatic inset: the scroll view that is a screen's view or its back-most
+// sub-view starts below the status bar, once, whatever number of layouts follow.
+void UiControllersTest::firstScrollViewIsInsetByTheStatusBar()
+{
+    QFETCH(QString, place);
+    QFETCH(bool, pushed);
+    QFETCH(bool, statusBarHidden);
+    QFETCH(bool, adjusts);
+    QFETCH(int, edges);
+    QFETCH(qreal, ownInset);
+    QFETCH(QString, then);
+    QFETCH(qreal, top);
+    QFETCH(qreal, offset);
+    TestClock clock;
+    Application &app = Application::shared();
+    app.setStatusBarHidden(statusBarHidden);
+    const auto showStatusBar = qScopeGuard([&app] { app.setStatusBarHidden(false); });
+    ViewTest::TestWindow window;
+    auto owned = std::make_unique<ListScreen>(place, ownInset);
+    ListScreen *screen = owned.get();
+    screen->automaticallyAdjustsScrollViewInsets = adjusts;
+    screen->edgesForExtendedLayout = edges;
+    if (pushed) {
+        ViewTest::pushOverBlank(window.get(), std::move(owned));
+    } else {
+        auto tabs = std::make_unique<TabBarController>();
+        std::vector<std::unique_ptr<ViewController>> list;
+        list.push_back(std::make_unique<NavigationController>(std::move(owned)));
+        tabs->setViewControllers(std::move(list));
+        window->setRootViewController(std::move(tabs));
+    }
+    if (place == "later")
+        screen->addList();
+    if (then == "layout again") {
+        screen->layoutView();
+        screen->view()->resize(320, 500);
+        screen->view()->resize(320, 568);
+    } else if (then.startsWith("scroll")) {
+        screen->list->setContentOffset({0, 100});
+    }
+    if (then.endsWith("status bar hides"))
+        app.setStatusBarHidden(true);
+    else if (then == "status bar shows")
+        app.setStatusBarHidden(false);
+    // A sub-view added after appearing is looked at on the next turn of the event loop.
+    QTRY_COMPARE(screen->list->contentInset().top(), top);
+    QCOMPARE(screen->list->contentOffset().y(), offset);
+    QCOMPARE(screen->list->automaticTopInset(), top - ownInset);
 }
 
 void UiControllersTest::backSwipeFromTheEdgePopsUnlessSwitchedOff_data()

@@ -5,6 +5,8 @@
 #include "ScrollView.h"
 #include "ViewTestHelpers.h"
 
+#include "Window.h"
+
 #include <QTest>
 
 // Writes the scroll view's delegate calls into a log.
@@ -42,6 +44,7 @@ private slots:
     void refreshHeaderTextsFollowThePull();
     void refreshFooterLoadsMoreBelowTheContent();
     void shortListWithAHeaderCanBePulled();
+    void pullDownAndScrollToTopFollowTheAutomaticInset();
 };
 
 namespace {
@@ -54,6 +57,23 @@ std::unique_ptr<ScrollView> pager(QWidget *parent)
     sv->show();
     return sv;
 }
+
+// A list under the app's bar with a pull-down header, in a window, counting its refreshes.
+struct ListWithHeader
+{
+    explicit ListWithHeader(qreal contentHeight = 2911)
+        : sv(QRectF(0, 44, 320, 475), window.get())
+    {
+        sv.setContentSize(QSizeF(320, contentHeight));
+        sv.show();
+        header = RefreshControl::addHeader(&sv);
+        QObject::connect(header, &RefreshControl::refreshing, [this] { ++refreshes; });
+    }
+    ViewTest::TestWindow window;
+    ScrollView sv;
+    RefreshControl *header = nullptr;
+    int refreshes = 0;
+};
 } // namespace
 
 void UiScrollTest::pagingLandsOnPageBoundaries_data()
@@ -191,16 +211,12 @@ void UiScrollTest::dragStartingOnAButtonDoesNotTapIt()
 void UiScrollTest::refreshHeaderTextsFollowThePull()
 {
     TestClock clock;
-    ViewTest::TestWindow window;
-    ScrollView sv(QRectF(0, 44, 320, 475), window.get());
-    sv.setContentSize(QSizeF(320, 2911));
-    sv.show();
-    RefreshControl *header = RefreshControl::addHeader(&sv);
+    ListWithHeader list;
+    ScrollView &sv = list.sv;
+    RefreshControl *header = list.header;
     header->setTitle("下拉可以刷新", RefreshControl::State::Idle);
     header->setTitle("松开即可刷新...", RefreshControl::State::Pulling);
     header->setTitle("加载中...", RefreshControl::State::Refreshing);
-    int refreshes = 0;
-    connect(header, &RefreshControl::refreshing, [&] { ++refreshes; });
     QCOMPARE(header->currentTitle(), QString("下拉可以刷新"));
 
     // Half the finger's way past the edge: 80 points of finger pull the content 40.
@@ -214,12 +230,12 @@ void UiScrollTest::refreshHeaderTextsFollowThePull()
     QCOMPARE(header->currentTitle(), QString("下拉可以刷新"));
     sv.endDrag(QPointF());
     ViewTest::advance(clock, 0.5);
-    QCOMPARE(refreshes, 0);
+    QCOMPARE(list.refreshes, 0);
 
     sv.beginDrag();
     sv.dragBy(QPointF(0, 140));
     sv.endDrag(QPointF());
-    QCOMPARE(refreshes, 1);
+    QCOMPARE(list.refreshes, 1);
     QCOMPARE(header->currentTitle(), QString("加载中..."));
     ViewTest::advance(clock, 0.5);
     QCOMPARE(sv.contentOffset().y(), -qreal(RefreshControl::kHeaderHeight)); // held open
@@ -265,17 +281,56 @@ void UiScrollTest::refreshFooterLoadsMoreBelowTheContent()
 void UiScrollTest::shortListWithAHeaderCanBePulled()
 {
     TestClock clock;
-    ViewTest::TestWindow window;
-    ScrollView sv(QRectF(0, 44, 320, 475), window.get());
-    sv.setContentSize(QSizeF(320, 200)); // two rows of posters: less than the view
-    sv.show();
-    RefreshControl *header = RefreshControl::addHeader(&sv);
-    int refreshes = 0;
-    connect(header, &RefreshControl::refreshing, [&] { ++refreshes; });
+    ListWithHeader list(200); // two rows of posters: less than the view
+    list.sv.beginDrag();
+    list.sv.dragBy(QPointF(0, 140));
+    list.sv.endDrag(QPointF());
+    QCOMPARE(list.refreshes, 1);
+}
+
+// A list under the app's bar rests 20 points down (the status bar's automatic inset): the
+// pull is measured from there, a refresh holds the header open below it and gives it back,
+// and a tap on the status bar brings the list back there.
+void UiScrollTest::pullDownAndScrollToTopFollowTheAutomaticInset()
+{
+    TestClock clock;
+    ListWithHeader list;
+    ScrollView &sv = list.sv;
+    RefreshControl *header = list.header;
+    sv.setAutomaticTopInset(20);
+    QCOMPARE(sv.contentOffset().y(), -20.0);
+    QCOMPARE(header->pullDistance(), 0.0);
+    // The header ends where the content starts: in the first 20 points, which the bar covers.
+    QCOMPARE(header->geometry().y() + header->height(), 20);
+
     sv.beginDrag();
+    sv.dragBy(QPointF(0, 80));
+    QCOMPARE(header->pullDistance(), 40.0);
     sv.dragBy(QPointF(0, 140));
     sv.endDrag(QPointF());
-    QCOMPARE(refreshes, 1);
+    QCOMPARE(list.refreshes, 1);
+    ViewTest::advance(clock, 0.5);
+    QCOMPARE(sv.contentOffset().y(), -20.0 - RefreshControl::kHeaderHeight);
+    header->endRefreshing();
+    ViewTest::advance(clock, 0.5);
+    QCOMPARE(sv.contentOffset().y(), -20.0);
+    QCOMPARE(sv.contentInset().top(), 20.0);
+
+    sv.setContentOffset(QPointF(0, 600));
+    QTest::mouseClick(list.window.get(), Qt::LeftButton, {}, QPoint(160, 10)); // on the status bar
+    ViewTest::advance(clock, 0.5);
+    QCOMPARE(sv.contentOffset().y(), -20.0);
+
+    // With two lists in sight that could scroll to the top, a tap scrolls neither.
+    ScrollView strip(QRectF(0, 519, 320, 49), list.window.get());
+    strip.setContentSize(QSizeF(640, 49));
+    strip.show();
+    sv.setContentOffset(QPointF(0, 600));
+    QVERIFY(!list.window->scrollToTop());
+    strip.scrollsToTop = false;
+    QVERIFY(list.window->scrollToTop());
+    ViewTest::advance(clock, 0.5);
+    QCOMPARE(sv.contentOffset().y(), -20.0);
 }
 
 QTEST_MAIN(UiScrollTest)

@@ -243,6 +243,9 @@ void LoginTest::screenIsBuiltFromItsTables()
         QCOMPARE(cell->textField()->isSecureTextEntry(), row == 1);
         QCOMPARE(ui::frame(cell->textField()).x(), ui::frame(cell->titleLabel()).width() + 43);
     }
+    // The form keeps no status bar inset: its rows end where the controls start.
+    QWidget *second = login->tableView()->cellForRow(IndexPath::forRow(1, 0));
+    QCOMPARE(second->mapTo(view, QPoint(0, second->height())).y(), 186 - 10);
     QVERIFY(!login->isRemember());
 }
 

@@ -190,10 +190,14 @@ void ParsonalTest::guestHeaderAndLayout()
     // The stretching view between the bar and the tab bar; the header band centred at y 60.
     LeafScrollView *scroll = tab->scrollView();
     QCOMPARE(ui::frame(scroll), QRectF(0, 44, 320, 568 - 44 - 49));
-    QCOMPARE(scroll->containerFrame(), QRectF(0, 120, 320, 340));
+    // At rest the content lies 20 points down, under the status bar's inset: the stretch rule's
+    // rest, where the container reaches the view's bottom (H − 120) and the band shows below the
+    // bar, at 60 in the content.
+    QCOMPARE(scroll->contentOffset(), QPointF(0, -20));
+    QCOMPARE(scroll->containerFrame(), QRectF(0, 120, 320, 475 - 120));
     QCOMPARE(scroll->contentSize(), QSizeF(320, 460));
     QCOMPARE(ui::frame(tab->headView()).size(), QSizeF(320, 85));
-    QVERIFY(QLineF(ui::frame(tab->headView()).center(), QPointF(160, 60)).length() <= 0.5);
+    QVERIFY(QLineF(ui::frame(tab->headView()).center(), QPointF(160, 60 + 20)).length() <= 0.5);
     QCOMPARE(ui::frame(tab->headBtn()).size(), QSizeF(48, 48));
     QVERIFY(QLineF(ui::frame(tab->headBtn()).center(), QPointF(76, 42.5)).length() <= 0.5);
     QCOMPARE(tab->headBtn()->layer().cornerRadius, 24.0);
@@ -461,9 +465,9 @@ void ParsonalTest::pullOnlyStretches()
     ViewTest::advance(*clock, 2);
     // Nothing is loading and everything is back where it was; nothing was sent.
     QVERIFY(!scroll->isLoading());
-    QCOMPARE(scroll->contentOffset(), QPointF(0, 0));
+    QCOMPARE(scroll->contentOffset(), QPointF(0, -20)); // at rest under the status bar's inset
     QCOMPARE(scroll->bgImageFrame(), rest);
-    QVERIFY(QLineF(ui::frame(tab->headView()).center(), QPointF(160, 60)).length() <= 0.5);
+    QVERIFY(QLineF(ui::frame(tab->headView()).center(), QPointF(160, 60 + 20)).length() <= 0.5);
     QVERIFY(service.requestLog().isEmpty());
 }
 

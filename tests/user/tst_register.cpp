@@ -481,7 +481,7 @@ void RegisterTest::keyboardMovesTheForm()
         return content->contentOffset() == offset;
     };
     form->formField(100)->setFocus();
-    QVERIFY(step(QPointF(0, 0)));
+    QVERIFY(step(QPointF(0, -20))); // at rest under the status bar's inset, where the form goes back to
     // Return moves along 100 → 101 → 102 → 103; the confirmation and birthday lift the form.
     QTest::keyClick(form->formField(100), Qt::Key_Return);
     QCOMPARE(focusedTag(), 101);

@@ -153,6 +153,8 @@ void SettingsTest::settingsScreenIsBuilt()
     QCOMPARE(ui::backgroundColor(screen->view()), ui::rgb(237, 236, 244));
     TableView *table = screen->tableView();
     QCOMPARE(ui::frame(table), QRectF(0, 44, 320, 524));
+    // Under the bar by the status bar's inset: the first row shows below its 15-point header.
+    QCOMPARE(cell(screen, 0, 0)->mapTo(window->get(), QPoint(0, 0)).y(), 64 + 15);
     QCOMPARE(table->style(), TableView::Style::Grouped);
     QVERIFY(!table->scrollEnabled);
     QCOMPARE(table->numberOfSections(), 3);

@@ -78,6 +78,25 @@ void ScrollView::setContentInset(const QMarginsF &inset)
     updateContentGeometry();
 }
 
+void ScrollView::setAutomaticTopInset(qreal amount)
+{
+    const qreal change = amount - m_automaticTopInset;
+    if (qFuzzyIsNull(change))
+        return;
+    // A view showing the top of its content follows, so its first row keeps its place below
+    // the bars; one scrolled into its content or under a finger keeps its own place.
+    const bool atTop = !m_dragging && !m_motion && m_offset.y() <= 0.5;
+    m_automaticTopInset = amount;
+    setContentInset(m_inset + QMarginsF(0, change, 0, 0));
+    if (atTop)
+        setContentOffset(QPointF(m_offset.x(), -m_inset.top()));
+}
+
+void ScrollView::scrollToTop()
+{
+    setContentOffset(QPointF(m_offset.x(), -m_inset.top()), true);
+}
+
 QPointF ScrollView::minimumOffset() const
 {
     return {-m_inset.left(), -m_inset.top()};

@@ -51,6 +51,11 @@ public:
     void setContentOffset(const QPointF &offset, bool animated = false);
     QMarginsF contentInset() const { return m_inset; }
     void setContentInset(const QMarginsF &inset);
+    // The part of the top inset that the screen's layout adds for what lies over the view's
+    // top (ViewController::topLayoutGuide). A new amount replaces the earlier one; a view at
+    // rest on its top edge stays on it, so its first row shows just below the bars.
+    qreal automaticTopInset() const { return m_automaticTopInset; }
+    void setAutomaticTopInset(qreal amount);
     void scrollRectToVisible(const QRectF &rect, bool animated);
     QPointF minimumOffset() const;
     QPointF maximumOffset() const;
@@ -62,8 +67,13 @@ public:
     bool scrollEnabled = true;
     bool showsHorizontalScrollIndicator = true;
     bool showsVerticalScrollIndicator = true;
+    // Whether a tap on the status bar may scroll this view to its top (see scrollToTop).
+    bool scrollsToTop = true;
     // Share of speed kept per millisecond while gliding.
     double decelerationRate = 0.998;
+
+    // Glides to the top edge of the content inset, as a tap on the status bar asks.
+    void scrollToTop();
 
     bool isDragging() const { return m_dragging; }
     bool isDecelerating() const { return m_decelerating; }
@@ -113,6 +123,7 @@ private:
     QSizeF m_contentSize;
     QPointF m_offset;
     QMarginsF m_inset;
+    qreal m_automaticTopInset = 0;
     QPointF m_dragStartOffset;
     QPointF m_dragStartGlobal;
     bool m_dragging = false;

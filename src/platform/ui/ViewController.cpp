@@ -5,10 +5,13 @@
 #include "DeviceProfile.h"
 #include "Images.h"
 #include "Scheduler.h"
+#include "ScrollView.h"
 #include "TouchRouter.h"
 #include "UiLog.h"
 #include "Window.h"
 
+#include <QChildEvent>
+#include <QCoreApplication>
 #include <QMouseEvent>
 #include <QPainter>
 
@@ -33,6 +36,41 @@ protected:
 };
 
 } // namespace
+
+// Starts the controller's layout pass when its view changes size or sub-views. A new or
+// removed sub-view is looked at on the next turn of the event loop: it is still being built
+// (or taken apart) when Qt reports it.
+class ViewController::LayoutWatcher : public QObject
+{
+public:
+    explicit LayoutWatcher(ViewController *owner)
+        : QObject(owner)
+        , m_owner(owner)
+    {}
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        switch (event->type()) {
+        case QEvent::Resize:
+        case QEvent::LayoutRequest:
+            if (m_owner->isShowing())
+                m_owner->layoutView();
+            break;
+        case QEvent::ChildAdded:
+        case QEvent::ChildRemoved:
+            if (m_owner->isShowing() && static_cast<QChildEvent *>(event)->child()->isWidgetType())
+                QCoreApplication::postEvent(watched, new QEvent(QEvent::LayoutRequest));
+            break;
+        default:
+            break;
+        }
+        return false;
+    }
+
+private:
+    ViewController *m_owner;
+};
 
 // Leaving controllers are deleted on a later turn: the call that removed them may come
 // from one of their own buttons, which must not be destroyed under its own signal.
@@ -76,6 +114,7 @@ QWidget *ViewController::view()
         if (!m_view->testAttribute(Qt::WA_Resized))
             m_view->resize(DeviceProfile::current().pointSize());
         m_loading = false;
+        m_view->installEventFilter(new LayoutWatcher(this));
         viewDidLoad();
     }
     return m_view;
@@ -84,6 +123,55 @@ QWidget *ViewController::view()
 void ViewController::loadView()
 {
     m_view = new View;
+}
+
+qreal ViewController::topLayoutGuide() const
+{
+    if (!(edgesForExtendedLayout & RectEdgeTop) || Application::shared().isStatusBarHidden())
+        return 0;
+    // A child controller's view lies where its parent put it, below whatever covers the top.
+    for (const ViewController *c = this; c->m_parent; c = c->m_parent) {
+        const auto &siblings = c->m_parent->m_children;
+        if (std::any_of(siblings.begin(), siblings.end(), [c](const auto &s) { return s.get() == c; }))
+            return 0;
+    }
+    return StatusBar::kHeight;
+}
+
+namespace {
+
+// The scroll view the automatic inset applies to: the view itself, else its back-most
+// sub-view. A container has none: its sub-views are its children's views.
+ScrollView *contentScrollView(const ViewController *controller, QWidget *view)
+{
+    if (qobject_cast<const NavigationController *>(controller) || qobject_cast<const TabBarController *>(controller))
+        return nullptr;
+    if (auto *scroll = qobject_cast<ScrollView *>(view))
+        return scroll;
+    // Children are kept back to front, so the first widget is the back-most sub-view.
+    const QObjectList &children = view->children();
+    const auto first =
+        std::find_if(children.begin(), children.end(), [](const QObject *o) { return o->isWidgetType(); });
+    return first == children.end() ? nullptr : qobject_cast<ScrollView *>(*first);
+}
+
+} // namespace
+
+void ViewController::layoutView()
+{
+    if (!isViewLoaded())
+        return;
+    if (ScrollView *scroll = contentScrollView(this, m_view))
+        scroll->setAutomaticTopInset(automaticallyAdjustsScrollViewInsets ? topLayoutGuide() : 0);
+}
+
+void ViewController::layoutShownViews()
+{
+    if (!isShowing())
+        return;
+    layoutView();
+    for (ViewController *child : shownChildren())
+        child->layoutShownViews();
 }
 
 void ViewController::didRotateFromInterfaceOrientation(Orientation from)
@@ -186,6 +274,7 @@ void ViewController::beginAppearanceTransition(bool appearing, bool animated)
     if (appearing) {
         m_appearance = Appearance::Appearing;
         viewWillAppear(animated);
+        layoutView();
     } else {
         m_appearance = Appearance::Disappearing;
         viewWillDisappear(animated);

@@ -68,6 +68,21 @@ public:
     virtual void didRotateFromInterfaceOrientation(Orientation from);
     Appearance appearance() const { return m_appearance; }
 
+    // The edges along which the view reaches under the bars around it (flags of RectEdge).
+    enum RectEdge { RectEdgeNone = 0, RectEdgeTop = 1, RectEdgeLeft = 2, RectEdgeBottom = 4, RectEdgeRight = 8 };
+    static constexpr int RectEdgeAll = RectEdgeTop | RectEdgeLeft | RectEdgeBottom | RectEdgeRight;
+    int edgesForExtendedLayout = RectEdgeAll;
+    // How much of the view's top lies under the status bar: its height while it shows, when
+    // the view reaches under it and its controller is not placed by a parent in its own view.
+    // No system navigation bar is ever drawn, so nothing else counts.
+    qreal topLayoutGuide() const;
+    // At each layout the scroll view that is the view, or else its back-most sub-view, gets
+    // the guide as extra top inset (ScrollView::setAutomaticTopInset).
+    bool automaticallyAdjustsScrollViewInsets = true;
+    // A layout pass: made on appearance, when the view changes size or its sub-views change,
+    // and when the status bar shows or hides.
+    void layoutView();
+
     // Rotation questions, asked by the window when it is turned.
     virtual bool shouldAutorotate() const { return true; }
     virtual int supportedInterfaceOrientations() const { return OrientationMask::AllButUpsideDown; }
@@ -109,6 +124,8 @@ public:
     static void releaseLater(const QObject *context, std::vector<std::unique_ptr<ViewController>> controllers);
 
 protected:
+    // For a loadView that makes a root view of its own kind (a list that is the whole screen).
+    void setView(QWidget *view) { m_view = view; }
     // The children told of appearance and rotation: by default the contained ones.
     virtual std::vector<ViewController *> shownChildren() const { return childViewControllers(); }
     // Containers lay their children out again when their view changes size.
@@ -120,7 +137,9 @@ private:
     friend class Window;
     friend class NavigationController;
     friend class TabBarController;
-    class ResizeWatcher;
+    class LayoutWatcher;
+    // This controller and the shown ones inside it lay their views out again.
+    void layoutShownViews();
 
     QPointer<QWidget> m_view;
     QString m_title;

@@ -3,6 +3,7 @@
 #include "Controls.h"
 #include "NotificationCenter.h"
 #include "ProcessEnd.h"
+#include "ScrollView.h"
 #include "Theme.h"
 #include "UiLog.h"
 
@@ -10,6 +11,7 @@
 #include <QDesktopServices>
 #include <QElapsedTimer>
 #include <QGuiApplication>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QThread>
 #include <QWindow>
@@ -235,6 +237,48 @@ QImage Window::snapshot()
     return grab().toImage();
 }
 
+bool Window::onStatusBar(const QPointF &position) const
+{
+    return m_statusBar->isVisible() && m_statusBar->geometry().contains(position.toPoint());
+}
+
+void Window::mousePressEvent(QMouseEvent *event)
+{
+    if (onStatusBar(event->position()))
+        event->accept();
+    else
+        View::mousePressEvent(event);
+}
+
+void Window::mouseReleaseEvent(QMouseEvent *event)
+{
+    if (onStatusBar(event->position()))
+        scrollToTop();
+    else
+        View::mouseReleaseEvent(event);
+}
+
+bool Window::scrollToTop()
+{
+    ScrollView *only = nullptr;
+    for (ScrollView *scroll : findChildren<ScrollView *>()) {
+        if (!scroll->scrollsToTop || !ui::isSeen(scroll))
+            continue;
+        if (only)
+            return false;
+        only = scroll;
+    }
+    if (only)
+        only->scrollToTop();
+    return only != nullptr;
+}
+
+void Window::layoutScreens()
+{
+    for (ViewController *c = m_root.get(); c; c = c->presentedViewController())
+        c->layoutShownViews();
+}
+
 // ---------------------------------------------------------------- Application
 
 Application &Application::shared()
@@ -376,4 +420,5 @@ void Application::applyStatusBar()
         return;
     m_keyWindow->statusBar()->setStyle(m_statusStyle);
     m_keyWindow->statusBar()->setVisible(!m_statusHidden);
+    m_keyWindow->layoutScreens();
 }

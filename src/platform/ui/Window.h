@@ -53,15 +53,24 @@ public:
     bool rotateTo(Orientation orientation);
     // A picture of the window as the user sees it.
     QImage snapshot();
+    // What a tap on the status bar does: the one scroll view in sight that scrolls to the
+    // top does so; with several, none does, as on the phone. True when one did. The bar itself
+    // lets touches through to what lies under it; a tap there that nothing takes comes here.
+    bool scrollToTop();
+    // The shown screens lay their views out again (the status bar showed or hid).
+    void layoutScreens();
 
 signals:
     void orientationChanged(Orientation orientation);
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
 
 private:
     friend class ViewController;
+    bool onStatusBar(const QPointF &position) const;
     void installPresented(ViewController *controller);
     void layoutContent();
 
