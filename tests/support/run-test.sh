@@ -98,6 +98,12 @@ if [[ ",$mode," == *,display,* ]]; then
     # show without a library name and no suppression can name them: leaks are checked by the
     # same code's offscreen tests; memory errors are still caught here.
     if [ -n "${ASAN_OPTIONS:-}" ]; then export ASAN_OPTIONS="$ASAN_OPTIONS:strict_string_checks=0:detect_leaks=0"; fi
+    # With a display and no session bus, libdbus tries to start a bus (for the sound server's
+    # client, from a player's thread) by forking, and a sanitizer build's child of a threaded
+    # process can stop for good on a lock another thread held. No bus launcher is installed, so
+    # the attempt fails anyway: an address that does not exist fails the same, without the fork.
+    # A keyring test's private bus replaces it.
+    export DBUS_SESSION_BUS_ADDRESS=${DBUS_SESSION_BUS_ADDRESS:-unix:path=$scratch/no-session-bus}
     set -- xvfb-run -a -s "-screen 0 1280x1024x24 -nolisten tcp" "$@"
 fi
 
